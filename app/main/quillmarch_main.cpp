@@ -1,0 +1,2 @@
+#include "engine/core/log.h"
+int main() { qm::Log::Info("Quillmarch"); return 0; }

@@ -1,0 +1,49 @@
+# Helpers that keep every folder's CMakeLists a few lines long.
+
+# Flags shared by every target of ours (never by third-party code).
+add_library(qm_options INTERFACE)
+target_compile_options(qm_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_include_directories(qm_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(QM_SANITIZE)
+  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# qm_add_library(<name> [DEPS targets...]): one static library from the .cpp
+# files directly inside the calling folder (subfolders are their own targets).
+function(qm_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    target_link_libraries(${name} PUBLIC qm_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE qm_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# qm_add_test(<name> DEPS targets...): one GoogleTest program from the .cpp
+# files of the calling folder, discovered by ctest.
+function(qm_add_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE QM_TEST_CONTENT_DIR="${QM_CONTENT_DIR}"
+                                             QM_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# qm_add_bench(<name> <source> DEPS targets...): one Google Benchmark program.
+function(qm_add_bench name src)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE QM_TEST_CONTENT_DIR="${QM_CONTENT_DIR}")
+endfunction()
