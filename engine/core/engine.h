@@ -1,0 +1,144 @@
+// The running engine: owns the world of objects, time, frame tasks, scenes,
+// randomness, preferences and device information, plus the
+// services other engine layers add (physics, rendering, audio...). Exactly one
+// Engine is current at a time; tests make their own.
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/device.h"
+#include "engine/core/layers.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace qm {
+
+class Engine;
+
+// A service that takes part in the frame. Each hook runs once per frame (the
+// fixed one once per physics step) in the order services were added.
+//
+// Frame order:
+//   1. time advances; EarlyUpdate (input, UI pointer events)
+//   2. scene loads progress; pending Start hooks run
+//   3. per physics step: components' FixedUpdate, then FixedUpdate services
+//   4. components' Update, then Update services (tweens, navigation)
+//   5. frame tasks: the Scaled pass, then the Unscaled pass
+//   6. Animate services (animators and their events)
+//   7. components' LateUpdate, then LateUpdate services (camera, UI layout)
+//   8. destruction of what is due
+//   9. Render services
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnEarlyUpdate(Engine& engine) {}
+  virtual void OnFixedUpdate(Engine& engine) {}
+  virtual void OnUpdate(Engine& engine) {}
+  virtual void OnAnimate(Engine& engine) {}
+  virtual void OnLateUpdate(Engine& engine) {}
+  virtual void OnRender(Engine& engine) {}
+};
+
+struct EngineConfig {
+  std::string contentDir;   // empty: the build's content folder
+  std::string dataDir;      // empty: in-memory preferences, no persistent files
+  uint64_t seed = 0;        // 0: seeded from the device clock
+  int screenWidth = 540;
+  int screenHeight = 960;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine; asserts that one exists.
+  static Engine& Get();
+  static Engine* TryGet();
+
+  const EngineConfig& config() const { return config_; }
+  World& world() { return *world_; }
+  Time& time() { return time_; }
+  TaskScheduler& tasks() { return *tasks_; }
+  SceneManager& scenes() { return *scenes_; }
+  Random& random() { return random_; }
+  Preferences& prefs() { return *prefs_; }
+  Device& device() { return device_; }
+  LayerTable& layers() { return layers_; }
+
+  // Services by type. Add takes ownership; systems among them join the frame.
+  template <class T>
+  T& AddService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    AddServiceImpl(typeid(T), std::unique_ptr<void, void (*)(void*)>(service.release(), [](void* p) { delete static_cast<T*>(p); }),
+                   SystemOf(&ref));
+    return ref;
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  // Finds or default-constructs.
+  template <class T>
+  T& Service() {
+    if (T* t = FindService<T>()) return *t;
+    return AddService(std::make_unique<T>());
+  }
+
+  void SetFrameClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
+  // Runs one frame.
+  void Step();
+  // Runs `frames` frames.
+  void StepFrames(int frames);
+  // Runs frames until `seconds` of unscaled time have passed.
+  void StepSeconds(double seconds);
+
+  // Quitting: set by Application quit requests; the main loop stops.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height) { screenWidth_ = width; screenHeight_ = height; }
+
+ private:
+  template <class T>
+  static EngineSystem* SystemOf(T* p) {
+    if constexpr (std::is_base_of_v<EngineSystem, T>) return p;
+    else return nullptr;
+  }
+  void AddServiceImpl(std::type_index type, std::unique_ptr<void, void (*)(void*)> service, EngineSystem* system);
+
+  EngineConfig config_;
+  Engine* previous_ = nullptr;
+  Time time_;
+  Random random_;
+  Device device_;
+  LayerTable layers_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<TaskScheduler> tasks_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Preferences> prefs_;
+  std::unique_ptr<FrameClock> clock_;
+  std::unordered_map<std::type_index, std::unique_ptr<void, void (*)(void*)>> services_;
+  std::vector<std::type_index> serviceOrder_;
+  std::vector<EngineSystem*> systems_;
+  double fixedAccumulator_ = 0;
+  int screenWidth_ = 540;
+  int screenHeight_ = 960;
+  bool quitRequested_ = false;
+};
+
+}  // namespace qm
