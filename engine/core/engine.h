@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/device.h"
+#include "engine/core/log.h"
 #include "engine/core/layers.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"

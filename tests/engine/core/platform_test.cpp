@@ -1,0 +1,140 @@
+// Preferences, the device clock, randomness and device helpers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/core/engine.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qm_prefs_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    path = (dir / "prefs.txt").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(PreferencesTest, SecondInstanceReadsWhatTheFirstSaved) {
+  {
+    Preferences prefs(path);
+    prefs.SetInt("Terms", 1);
+    prefs.SetFloat("Volume", 0.25f);
+    prefs.SetString("CloudSaveTime", "line one\nline\ttwo \\ end");
+    ASSERT_TRUE(prefs.Save());
+  }
+  Preferences again(path);
+  EXPECT_EQ(again.GetInt("Terms"), 1);
+  EXPECT_EQ(again.GetFloat("Volume"), 0.25f);
+  EXPECT_EQ(again.GetString("CloudSaveTime"), "line one\nline\ttwo \\ end");
+}
+
+TEST_F(PreferencesTest, DefaultsForMissingAndWrongTypedKeys) {
+  Preferences prefs(path);
+  prefs.SetString("Name", "abc");
+  EXPECT_EQ(prefs.GetInt("Missing", 7), 7);
+  EXPECT_EQ(prefs.GetInt("Name", 3), 3);
+  EXPECT_EQ(prefs.GetFloat("Name", 1.5f), 1.5f);
+  prefs.SetInt("Count", 2);
+  EXPECT_EQ(prefs.GetString("Count", "none"), "none");
+  prefs.DeleteAll();
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_FALSE(Preferences(path).HasKey("Count"));
+}
+
+TEST_F(PreferencesTest, DamagedFileKeepsWhatSurvives) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "i\tGood\t5\n"
+        << "garbage without tabs\n"
+        << "i\tBadInt\tnot-a-number\n"
+        << "x\tUnknownType\t1\n"
+        << "s\tBroken\\q\tescape\n"
+        << std::string("\0\xff\xfe", 3) << "\n"
+        << "s\tAlsoGood\thello";  // no final newline
+  }
+  Log::SetEcho(false);
+  Preferences prefs(path);
+  Log::SetEcho(true);
+  EXPECT_EQ(prefs.GetInt("Good"), 5);
+  EXPECT_EQ(prefs.GetString("AlsoGood"), "hello");
+  EXPECT_FALSE(prefs.HasKey("BadInt"));
+  EXPECT_FALSE(prefs.HasKey("UnknownType"));
+}
+
+TEST(DeviceClockTest, MovesAcrossMidnightOnlyWhenTold) {
+  using namespace std::chrono;
+  DeviceClock clock;
+  clock.Set(sys_days{year{2027} / 3 / 14} + hours{23} + minutes{59} + seconds{30});
+  clock.SetLocalOffset(hours{9});
+  auto dayOf = [](DeviceClock::TimePoint t) { return floor<days>(t); };
+  auto before = dayOf(clock.UtcNow());
+  EXPECT_EQ(dayOf(clock.LocalNow()), before + days{1}) << "local time is already past midnight";
+  clock.OnFrame(60.0);  // a manual clock ignores frames unless it follows them
+  EXPECT_EQ(dayOf(clock.UtcNow()), before);
+  clock.Advance(seconds{45});
+  EXPECT_EQ(dayOf(clock.UtcNow()), before + days{1});
+  clock.SetFollowFrames(true);
+  auto t0 = clock.UtcNow();
+  clock.OnFrame(0.5);
+  EXPECT_EQ(duration_cast<milliseconds>(clock.UtcNow() - t0).count(), 500);
+}
+
+TEST(RandomTest, SeedReproducesAndRangesHoldTheirEnds) {
+  Random a(42), b(42);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(a.NextU64(), b.NextU64());
+  Random r(7);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.Range(3, 6);
+    EXPECT_GE(v, 3);
+    EXPECT_LT(v, 6);
+    seen.insert(v);
+    float f = r.Range(-1.0f, 1.0f);
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+    EXPECT_LE(r.InsideUnitCircle().SqrMagnitude(), 1.0f);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(r.Range(5, 5), 5);
+  std::string guid = r.NewGuid();
+  ASSERT_EQ(guid.size(), 36u);
+  EXPECT_EQ(guid[14], '4');
+  EXPECT_TRUE(guid[19] == '8' || guid[19] == '9' || guid[19] == 'a' || guid[19] == 'b');
+  EXPECT_NE(guid, r.NewGuid());
+}
+
+TEST(DeviceTest, LanguagesUrlsAndOpening) {
+  struct Case {
+    const char* locale;
+    SystemLanguage language;
+  };
+  for (Case c : {Case{"en_US.UTF-8", SystemLanguage::English}, Case{"fr_FR", SystemLanguage::French},
+                 Case{"de_DE.UTF-8", SystemLanguage::German}, Case{"ja_JP", SystemLanguage::Japanese},
+                 Case{"ko_KR.UTF-8", SystemLanguage::Korean}, Case{"pt_BR", SystemLanguage::Portuguese},
+                 Case{"es_ES", SystemLanguage::Spanish}, Case{"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+                 Case{"zh_CN", SystemLanguage::ChineseSimplified}, Case{"C", SystemLanguage::English},
+                 Case{"xx_YY", SystemLanguage::Unknown}})
+    EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+  EXPECT_EQ(int(SystemLanguage::ChineseTraditional), 41);
+  EXPECT_EQ(EscapeURL("QUILLMARCH. Feed Back"), "QUILLMARCH.+Feed+Back");
+  EXPECT_EQ(EscapeURL("a&b=c/d"), "a%26b%3Dc%2Fd");
+  Engine engine;  // headless: nothing is opened, the request is recorded
+  EXPECT_FALSE(engine.device().OpenURL("https://example.invalid/?q=1"));
+  ASSERT_EQ(engine.device().openedUrls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm

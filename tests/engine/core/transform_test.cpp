@@ -1,0 +1,141 @@
+// Re-parenting, sibling order, world/local placement and handles.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+
+namespace qm {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, ReparentKeepsWorldPlacementOrLocal) {
+  Engine engine;
+  World& world = engine.world();
+  Transform& parent = world.CreateObject("parent").transform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetLocalScale({2, 2, 1});
+  parent.SetEulerAngles({0, 0, 90});
+  Transform& a = world.CreateObject("a").transform();
+  a.SetPosition({1, 2, 0});
+  a.SetParent(&parent, /*worldPositionStays=*/true);
+  ExpectNear(a.position(), {1, 2, 0});
+  ExpectNear(a.lossyScale(), {1, 1, 1});
+  // World (1,2) is (-9,2) from the parent, (2,9) unrotated, (1,4.5) unscaled.
+  ExpectNear(a.localPosition(), {1, 4.5f, 0});
+
+  Transform& b = world.CreateObject("b").transform();
+  b.SetLocalPosition({1, 0, 0});
+  b.SetParent(&parent, /*worldPositionStays=*/false);
+  ExpectNear(b.localPosition(), {1, 0, 0});
+  ExpectNear(b.position(), {10, 2, 0});
+  b.SetParent(nullptr, true);
+  ExpectNear(b.position(), {10, 2, 0});
+  EXPECT_EQ(b.parent(), nullptr);
+}
+
+TEST(TransformTest, SiblingOrderAndPaths) {
+  Engine engine;
+  World& world = engine.world();
+  Transform& root = world.CreateObject("root").transform();
+  Transform& a = world.CreateObject("a", &root).transform();
+  Transform& b = world.CreateObject("b", &root).transform();
+  Transform& c = world.CreateObject("c", &root).transform();
+  world.CreateObject("deep", &b);
+  EXPECT_EQ(c.GetSiblingIndex(), 2);
+  c.SetAsFirstSibling();
+  EXPECT_EQ(&root.GetChild(0), &c);
+  EXPECT_EQ(a.GetSiblingIndex(), 1);
+  a.SetSiblingIndex(99);  // clamped to the end
+  EXPECT_EQ(&root.GetChild(2), &a);
+  EXPECT_EQ(root.Find("b/deep")->gameObject().name(), "deep");
+  EXPECT_EQ(root.Find("b/missing"), nullptr);
+  EXPECT_EQ(root.FindDeep("deep"), root.Find("b/deep"));
+  // A child cannot become its own ancestor's parent.
+  root.SetParent(&b);
+  EXPECT_EQ(root.parent(), nullptr);
+}
+
+TEST(TransformTest, YawOf180MirrorsAndEulerReadsBack) {
+  Engine engine;
+  Transform& t = engine.world().CreateObject("unit").transform();
+  t.SetLocalEulerAngles({0, 180, 0});
+  ExpectNear(t.TransformDirection({1, 0, 0}), {-1, 0, 0});
+  ExpectNear(t.localEulerAngles(), {0, 180, 0}, 1e-3f);
+  t.SetLocalEulerAngles({0, 0, 30});
+  ExpectNear(t.localEulerAngles(), {0, 0, 30}, 1e-3f);
+  t.SetLocalEulerAngles({10, 20, 30});
+  ExpectNear(t.localEulerAngles(), {10, 20, 30}, 1e-3f);
+}
+
+TEST(TransformTest, ActiveInHierarchyFollowsParentsAndReparenting) {
+  Engine engine;
+  World& world = engine.world();
+  GameObject& off = world.CreateObject("off");
+  off.SetActive(false);
+  GameObject& child = world.CreateObject("child");
+  EXPECT_TRUE(child.activeInHierarchy());
+  child.transform().SetParent(&off.transform());
+  EXPECT_FALSE(child.activeInHierarchy());
+  child.transform().SetParent(nullptr);
+  EXPECT_TRUE(child.activeInHierarchy());
+}
+
+TEST(HandleTest, ReadsEmptyAfterDestroyAndAfterRespawn) {
+  Engine engine;
+  World& world = engine.world();
+  GameObject& a = world.CreateObject("a");
+  ObjectHandle ha = a.handle();
+  EXPECT_EQ(world.Resolve(ha), &a);
+  a.BumpSpawn();  // a pool hands the object out again
+  EXPECT_EQ(world.Resolve(ha), nullptr);
+  EXPECT_EQ(world.Resolve(a.handle()), &a);
+  ObjectHandle current = a.handle();
+  world.Destroy(a);
+  engine.Step();
+  EXPECT_EQ(world.Resolve(current), nullptr);
+  // The freed slot is reused, but the old handle stays empty.
+  GameObject& b = world.CreateObject("b");
+  EXPECT_EQ(b.handle().index, current.index);
+  EXPECT_EQ(world.Resolve(current), nullptr);
+}
+
+TEST(HandleTest, InstanceIdsAvoidLayerNumbersAndAreUnique) {
+  Engine engine;
+  GameObject& a = engine.world().CreateObject("a");
+  GameObject& b = engine.world().CreateObject("b");
+  for (int id : {a.GetInstanceID(), a.transform().GetInstanceID(), b.GetInstanceID(), b.transform().GetInstanceID()})
+    EXPECT_GT(id, 31);
+  EXPECT_NE(a.GetInstanceID(), a.transform().GetInstanceID());
+  EXPECT_NE(a.GetInstanceID(), b.GetInstanceID());
+  EXPECT_EQ(engine.world().FindByInstanceId(b.GetInstanceID()), &b);
+}
+
+TEST(ObjectTest, ComponentLookupOnSelfChildrenAndParents) {
+  struct Marker : Component {};
+  struct Other : Component {};
+  Engine engine;
+  World& world = engine.world();
+  GameObject& root = world.CreateObject("root");
+  GameObject& mid = world.CreateObject("mid", &root.transform());
+  GameObject& leaf = world.CreateObject("leaf", &mid.transform());
+  auto& m = mid.AddComponent<Marker>();
+  EXPECT_EQ(root.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m);
+  EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &m);
+  EXPECT_EQ(leaf.GetComponentInParent<Other>(), nullptr);
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(/*includeInactive=*/true), &m);
+  EXPECT_EQ(world.FindObjectOfType<Marker>(), nullptr);
+  mid.SetActive(true);
+  EXPECT_EQ(world.FindObjectOfType<Marker>(), &m);
+  EXPECT_EQ(engine.layers().NameToLayer("Ignore Raycast"), 2);
+  EXPECT_EQ(engine.layers().NameToLayer("NoSuchLayer"), -1);
+}
+
+}  // namespace
+}  // namespace qm
