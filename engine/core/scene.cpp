@@ -57,6 +57,13 @@ bool SceneManager::Build(const std::string& name, Scene& scene) {
 }
 
 bool SceneManager::Activate(const std::string& name) {
+  bool coded = false;
+  for (auto& [n, b] : builders_) coded |= n == name;
+  Scene probe(name);
+  if (!coded && !(fileLoader_ && fileLoader_(engine_, name, probe, true))) {
+    Log::Error("Scene '" + name + "' is damaged; the loaded scenes stay");
+    return false;
+  }
   auto scene = std::make_unique<Scene>(name);
   scene->buildIndex = nextBuildIndex_++;
   // Old scenes go first, so the new scene's objects never meet them. Their

@@ -56,7 +56,8 @@ class SceneManager {
   // A scene the game builds in code. A registered builder wins over a file.
   void Register(const std::string& name, Builder builder);
   // Builds scenes that have no registered builder (scene files); returns false
-  // when it knows no such scene or the file is damaged (it logs why).
+  // when it knows no such scene or the file is damaged (it logs why). With
+  // `probeOnly` it only reads and checks the file.
   using FileLoader = std::function<bool(Engine& engine, const std::string& name, Scene& scene, bool probeOnly)>;
   void SetFileLoader(FileLoader loader) { fileLoader_ = std::move(loader); }
   bool Exists(const std::string& name) const;
