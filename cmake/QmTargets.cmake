@@ -5,7 +5,8 @@ add_library(qm_options INTERFACE)
 target_compile_options(qm_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_include_directories(qm_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(QM_SANITIZE)
-  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 keeps sanitized tests quick without hiding the frames of a report.
+  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
