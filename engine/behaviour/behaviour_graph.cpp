@@ -1,0 +1,166 @@
+#include "engine/behaviour/behaviour_graph.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace qm {
+
+namespace {
+
+GraphNode* FindTag(GraphNode& node, std::string_view tag) {
+  if (node.Tag() == tag) return &node;
+  for (const auto& child : node.Children()) {
+    if (GraphNode* found = FindTag(*child, tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BehaviourGraph::BehaviourGraph(std::shared_ptr<const GraphAsset> asset, Agents agents)
+    : asset_(std::move(asset)), agents_(std::move(agents)) {
+  assert(asset_ && "a graph needs a built asset (check the GraphAssetResult first)");
+  for (const VariableDef& v : asset_->Variables()) blackboard_.Declare(v.name, v.value);
+  run_.graphName = &asset_->Name();
+  root_ = behaviour_internal::CreateNodes(asset_->Root(), *this, blackboard_, agents_, run_);
+}
+
+BehaviourGraph::~BehaviourGraph() = default;
+
+void BehaviourGraph::Start() {
+  if (resetting_) return;
+  if (ticking_) {
+    // Paused or stopped earlier in this tick: the tick's end decides.
+    if (stopRequested_) startRequested_ = true;
+    paused_ = false;
+    return;
+  }
+  if (running_) {
+    paused_ = false;
+    return;
+  }
+  running_ = true;
+  paused_ = false;
+  status_ = NodeStatus::Running;
+}
+
+void BehaviourGraph::Stop(bool success) {
+  if (resetting_ || !running_) return;
+  if (ticking_) {
+    stopRequested_ = true;
+    stopSuccess_ = success;
+    startRequested_ = false;
+    run_.interrupted = true;
+    return;
+  }
+  EndRun(success ? NodeStatus::Success : NodeStatus::Failure);
+}
+
+void BehaviourGraph::Pause() {
+  if (!running_ || paused_) return;
+  paused_ = true;
+  if (ticking_) run_.interrupted = true;
+}
+
+void BehaviourGraph::Restart() {
+  if (resetting_) return;
+  if (ticking_) {
+    Stop(true);
+    startRequested_ = true;
+    return;
+  }
+  Stop(true);
+  Start();
+}
+
+void BehaviourGraph::Tick(float deltaTime) {
+  if (!running_ || paused_ || ticking_) return;
+  ticking_ = true;
+  run_.deltaTime = deltaTime;
+  run_.interrupted = false;
+  NodeStatus result = GraphNode::TickNode(*root_);
+  ticking_ = false;
+  run_.interrupted = false;
+
+  if (stopRequested_) {
+    stopRequested_ = false;
+    EndRun(stopSuccess_ ? NodeStatus::Success : NodeStatus::Failure);
+    if (startRequested_) {
+      startRequested_ = false;
+      Start();
+    }
+  } else if (result == NodeStatus::Success || result == NodeStatus::Failure) {
+    EndRun(result);
+  }
+  ApplyTickRequests();
+}
+
+void BehaviourGraph::EndRun(NodeStatus result) {
+  running_ = false;
+  paused_ = false;
+  resetting_ = true;
+  ResetNode(*root_);
+  resetting_ = false;
+  status_ = result;
+}
+
+void BehaviourGraph::ApplyTickRequests() {
+  std::vector<GraphNode*> requests;
+  requests.swap(resetRequests_);
+  for (GraphNode* node : requests) {
+    resetting_ = true;
+    ResetNode(*node);
+    resetting_ = false;
+  }
+}
+
+void BehaviourGraph::ResetNode(GraphNode& node) { GraphNode::ResetNode(node); }
+
+void BehaviourGraph::LateUpdate(float deltaTime) {
+  if (!running_ || paused_ || inLateUpdate_) return;
+  inLateUpdate_ = true;
+  run_.deltaTime = deltaTime;
+  const std::size_t count = lateUpdates_.size();
+  for (std::size_t i = 0; i < count && running_ && !paused_; ++i) {
+    if (!lateUpdates_[i].removed) lateUpdates_[i].fn(deltaTime);
+  }
+  inLateUpdate_ = false;
+  CompactLateUpdates();
+}
+
+const GraphNode* BehaviourGraph::FindNodeWithTag(std::string_view tag) const {
+  if (tag.empty()) return nullptr;
+  return FindTag(*root_, tag);
+}
+
+bool BehaviourGraph::ResetNodeWithTag(std::string_view tag) {
+  GraphNode* node = tag.empty() ? nullptr : FindTag(*root_, tag);
+  if (!node) return false;
+  if (ticking_) {
+    resetRequests_.push_back(node);
+  } else if (!resetting_) {
+    resetting_ = true;
+    ResetNode(*node);
+    resetting_ = false;
+  }
+  return true;
+}
+
+int BehaviourGraph::AddLateUpdate(std::function<void(float)> fn) {
+  int id = nextLateUpdateId_++;
+  lateUpdates_.push_back(LateUpdateEntry{id, std::move(fn), false});
+  return id;
+}
+
+void BehaviourGraph::RemoveLateUpdate(int id) {
+  for (LateUpdateEntry& e : lateUpdates_) {
+    if (e.id == id) e.removed = true;
+  }
+  if (!inLateUpdate_) CompactLateUpdates();
+}
+
+void BehaviourGraph::CompactLateUpdates() {
+  std::erase_if(lateUpdates_, [](const LateUpdateEntry& e) { return e.removed; });
+}
+
+}  // namespace qm

@@ -1,0 +1,152 @@
+// Typed variables shared by the tasks of one running graph: the graph file
+// declares them, the owner's code and the tasks read and write them by name.
+#pragma once
+
+#include <any>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "engine/core/math.h"
+
+namespace qm {
+
+// The order matches VariableValue's alternatives.
+enum class VariableType { Bool, Int, Float, String, Vector2, Vector3, Object };
+
+std::string_view VariableTypeName(VariableType type);
+
+// A reference to something outside the graph (a pointer or a weak handle of any
+// copyable type). Reading it as a type it does not hold gives an empty value,
+// so a stale or mistyped reference reads as "no target" rather than crashing.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+
+  template <class T>
+  static ObjectRef Of(T value) {
+    ObjectRef ref;
+    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+      if (value == nullptr) return ref;
+    }
+    ref.value_ = std::move(value);
+    return ref;
+  }
+
+  template <class T>
+  T Get() const {
+    if (const T* held = std::any_cast<T>(&value_)) return *held;
+    return T{};
+  }
+
+  template <class T>
+  bool Holds() const {
+    return std::any_cast<T>(&value_) != nullptr;
+  }
+
+  bool IsEmpty() const { return !value_.has_value(); }
+
+ private:
+  std::any value_;
+};
+
+using VariableValue = std::variant<bool, int, float, std::string, Vector2, Vector3, ObjectRef>;
+
+// Which variable type stores a C++ type: enums are kept as ints, and anything
+// that is not a plain value is an object reference.
+template <class T>
+constexpr VariableType VariableTypeOf() {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, bool>) return VariableType::Bool;
+  else if constexpr (std::is_same_v<U, int> || std::is_enum_v<U>) return VariableType::Int;
+  else if constexpr (std::is_same_v<U, float>) return VariableType::Float;
+  else if constexpr (std::is_same_v<U, std::string>) return VariableType::String;
+  else if constexpr (std::is_same_v<U, Vector2>) return VariableType::Vector2;
+  else if constexpr (std::is_same_v<U, Vector3>) return VariableType::Vector3;
+  else return VariableType::Object;
+}
+
+// Reads `value` as T; `ok` is false (and T{} returned) when the types differ.
+template <class T>
+T ReadVariableValue(const VariableValue& value, bool* ok = nullptr) {
+  constexpr VariableType type = VariableTypeOf<T>();
+  bool matches = value.index() == static_cast<std::size_t>(type);
+  T out{};
+  if (matches) {
+    if constexpr (type == VariableType::Object) {
+      const auto& ref = std::get<ObjectRef>(value);
+      matches = ref.IsEmpty() || ref.Holds<T>();
+      out = ref.Get<T>();
+    } else if constexpr (std::is_enum_v<T>) {
+      out = static_cast<T>(std::get<int>(value));
+    } else {
+      out = std::get<T>(value);
+    }
+  }
+  if (ok) *ok = matches;
+  return out;
+}
+
+// Writes `v` into `value` when the stored type agrees; returns false otherwise.
+template <class T>
+bool WriteVariableValue(VariableValue& value, const T& v) {
+  constexpr VariableType type = VariableTypeOf<T>();
+  if (value.index() != static_cast<std::size_t>(type)) return false;
+  if constexpr (type == VariableType::Object) value = ObjectRef::Of(v);
+  else if constexpr (std::is_enum_v<T>) value = static_cast<int>(v);
+  else value = v;
+  return true;
+}
+
+VariableValue DefaultVariableValue(VariableType type);
+
+struct Variable {
+  std::string name;
+  VariableValue value;
+  VariableType Type() const { return static_cast<VariableType>(value.index()); }
+};
+
+class Blackboard {
+ public:
+  // Adds a variable, or gives an existing one a new type and value.
+  Variable& Declare(std::string_view name, VariableValue initial);
+  Variable* Find(std::string_view name);
+  const Variable* Find(std::string_view name) const;
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
+  std::size_t Count() const { return variables_.size(); }
+
+  // Absent variables and other types read as `fallback`.
+  template <class T>
+  T Get(std::string_view name, T fallback = T{}) const {
+    const Variable* var = Find(name);
+    if (!var) return fallback;
+    bool ok = false;
+    T v = ReadVariableValue<T>(var->value, &ok);
+    return ok ? v : fallback;
+  }
+
+  // Creates the variable when absent. Returns false (and logs once) when the
+  // variable exists with another type.
+  template <class T>
+  bool Set(std::string_view name, const T& value) {
+    Variable* var = Find(name);
+    if (!var) {
+      var = &Declare(name, DefaultVariableValue(VariableTypeOf<T>()));
+    }
+    if (WriteVariableValue(var->value, value)) return true;
+    WarnTypeMismatch(*var, VariableTypeOf<T>());
+    return false;
+  }
+  bool Set(std::string_view name, const char* text) { return Set(name, std::string(text)); }
+
+ private:
+  void WarnTypeMismatch(const Variable& var, VariableType wanted) const;
+
+  // A deque so that bound parameters can keep pointers to variables added later.
+  std::deque<Variable> variables_;
+};
+
+}  // namespace qm
