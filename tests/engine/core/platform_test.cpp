@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 
 namespace qm {
 namespace {
@@ -134,6 +135,34 @@ TEST(DeviceTest, LanguagesUrlsAndOpening) {
   Engine engine;  // headless: nothing is opened, the request is recorded
   EXPECT_FALSE(engine.device().OpenURL("https://example.invalid/?q=1"));
   ASSERT_EQ(engine.device().openedUrls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(Utf8Test, LengthsAndRejections) {
+  struct Case {
+    std::string text;
+    size_t utf16;  // SIZE_MAX: invalid
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"\xC3\xA9", 1},                 // é
+      {"\xE2\x82\xAC", 1},             // €
+      {"\xF0\x9F\x98\x80", 2},         // U+1F600 needs a surrogate pair
+      {"\xC0\xAF", SIZE_MAX},          // overlong '/'
+      {"\xED\xA0\x80", SIZE_MAX},      // an encoded surrogate
+      {"\xF4\x90\x80\x80", SIZE_MAX},  // past U+10FFFF
+      {"\xE2\x82", SIZE_MAX},          // truncated
+      {"\x80", SIZE_MAX},              // a lone continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf16Length(c.text), c.utf16) << c.text.size();
+  const auto* grin = reinterpret_cast<const unsigned char*>("\xF0\x9F\x98\x80");
+  EXPECT_EQ(Utf8Decode(grin, 4), 0x1F600u);
 }
 
 }  // namespace
