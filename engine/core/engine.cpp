@@ -57,6 +57,12 @@ void Engine::AddServiceImpl(std::type_index type, std::unique_ptr<void, void (*)
   if (system) systems_.push_back(system);
 }
 
+void Engine::ForEachSystem(void (EngineSystem::*hook)(Engine&)) {
+  // By index: a hook may add a service (a tween started from a callback), and
+  // a system added mid-frame joins the current hook at once.
+  for (size_t i = 0; i < systems_.size(); ++i) (systems_[i]->*hook)(*this);
+}
+
 void Engine::Step() {
   double delta = clock_->NextDelta(time_.targetFrameRate);
   time_.Advance(delta);
@@ -64,7 +70,7 @@ void Engine::Step() {
   tasks_->BeginFrame();
   world_->currentScaledTime = time_.time;
 
-  for (EngineSystem* s : systems_) s->OnEarlyUpdate(*this);
+  ForEachSystem(&EngineSystem::OnEarlyUpdate);
   scenes_->Update();
   world_->RunStarts();
 
@@ -75,19 +81,19 @@ void Engine::Step() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedTimeStep = true;
     world_->RunFixedUpdate();
-    for (EngineSystem* s : systems_) s->OnFixedUpdate(*this);
+    ForEachSystem(&EngineSystem::OnFixedUpdate);
     time_.inFixedTimeStep = false;
   }
 
   world_->RunUpdate();
-  for (EngineSystem* s : systems_) s->OnUpdate(*this);
+  ForEachSystem(&EngineSystem::OnUpdate);
   tasks_->RunPass(TaskSegment::Scaled, time_.time);
   tasks_->RunPass(TaskSegment::Unscaled, time_.unscaledTime);
-  for (EngineSystem* s : systems_) s->OnAnimate(*this);
+  ForEachSystem(&EngineSystem::OnAnimate);
   world_->RunLateUpdate();
-  for (EngineSystem* s : systems_) s->OnLateUpdate(*this);
+  ForEachSystem(&EngineSystem::OnLateUpdate);
   world_->RunDestructions(time_.time);
-  for (EngineSystem* s : systems_) s->OnRender(*this);
+  ForEachSystem(&EngineSystem::OnRender);
 }
 
 void Engine::StepFrames(int frames) {

@@ -120,6 +120,7 @@ class Engine {
     if constexpr (std::is_base_of_v<EngineSystem, T>) return p;
     else return nullptr;
   }
+  void ForEachSystem(void (EngineSystem::*hook)(Engine&));
   void AddServiceImpl(std::type_index type, std::unique_ptr<void, void (*)(void*)> service, EngineSystem* system);
 
   EngineConfig config_;
