@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/audio_system.h"
 #include "engine/backend/platform_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -45,6 +46,10 @@ int RunApplication(const RunOptions& options, const Application& app) {
     engine.SetFrameClock(MakeRealFrameClock());
   }
   InputState& input = engine.Service<InputState>();
+  // Sound before anything that plays: a source made earlier would find a silent system.
+  AudioSystem& audio = headless ? engine.Service<AudioSystem>() : engine.AddService(AudioSystem::WithDevice());
+  std::string contentDir = config.contentDir.empty() ? std::string(QM_DEFAULT_CONTENT_DIR) : config.contentDir;
+  audio.catalogue().LoadFile(contentDir + "/sounds/catalogue.json");
 
   if (!options.inputScript.empty()) {
     std::ifstream in(options.inputScript, std::ios::binary);

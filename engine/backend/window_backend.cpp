@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
 #include "engine/backend/platform_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -123,6 +124,10 @@ class WindowBackend : public PlatformBackend {
         case SDL_MOUSEMOTION:
           if (input && (e.motion.state & SDL_BUTTON_LMASK))
             input->QueuePointer(PointerAction::Drag, float(e.motion.x), FlipY(e.motion.y));
+          break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+          if (AudioSystem* audio = engine.FindService<AudioSystem>()) audio->NotifyConfigurationChanged(true);
           break;
         case SDL_WINDOWEVENT:
           if (input && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input->QueueFocus(true);

@@ -1,0 +1,368 @@
+#include "engine/render/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace qm {
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+  return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
+          b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+}
+
+Affine2 Affine2::Inverse() const {
+  float det = Determinant();
+  if (std::fabs(det) < 1e-12f) return {};
+  float id = 1.0f / det;
+  Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
+  r.tx = -(r.a * tx + r.c * ty);
+  r.ty = -(r.b * tx + r.d * ty);
+  return r;
+}
+
+bool QuadShading::IsPlain() const {
+  return grayscale <= 0 && flash <= 0 && dissolve <= 0 && clipBottom <= 0 && fill.method == FillMethod::None;
+}
+
+namespace {
+
+// round(a * b / 255) for bytes, exactly.
+inline int Mul255(int a, int b) {
+  int t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline void BlendOver(Rgba8& d, int r, int g, int b, int a) {
+  if (a <= 0) return;
+  if (a >= 255) {
+    d = Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+    return;
+  }
+  int inv = 255 - a;
+  d.r = static_cast<uint8_t>(r + Mul255(d.r, inv));
+  d.g = static_cast<uint8_t>(g + Mul255(d.g, inv));
+  d.b = static_cast<uint8_t>(b + Mul255(d.b, inv));
+  d.a = static_cast<uint8_t>(a + Mul255(d.a, inv));
+}
+
+inline int ToByte(float v) { return static_cast<int>(mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+// Premultiplied tint as bytes.
+struct Tint {
+  int r, g, b, a;
+  bool white;
+  explicit Tint(const Color& c) {
+    float a01 = mathf::Clamp01(c.a);
+    r = ToByte(c.r * a01);
+    g = ToByte(c.g * a01);
+    b = ToByte(c.b * a01);
+    a = ToByte(a01);
+    white = r == 255 && g == 255 && b == 255 && a == 255;
+  }
+};
+
+// Columns [x0, x1) and rows [r0, r1) of the framebuffer a draw may touch.
+struct PixelBox {
+  int x0, x1, r0, r1;
+  bool Empty() const { return x0 >= x1 || r0 >= r1; }
+};
+
+PixelBox ClipBox(const Framebuffer& fb, const Rect* clip) {
+  PixelBox box{0, fb.width(), 0, fb.height()};
+  if (clip) {
+    const float h = static_cast<float>(fb.height());
+    // A pixel belongs to the clip when its centre does.
+    box.x0 = std::max(box.x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
+    box.x1 = std::min(box.x1, static_cast<int>(std::ceil(clip->xMax() - 0.5f)));
+    box.r0 = std::max(box.r0, static_cast<int>(std::floor(h - 0.5f - clip->yMax())) + 1);
+    box.r1 = std::min(box.r1, static_cast<int>(std::floor(h - 0.5f - clip->yMin())) + 1);
+  }
+  return box;
+}
+
+// Pixels whose centres lie inside the screen-space box [minX, maxX] x [minY, maxY].
+PixelBox Intersect(PixelBox box, const Framebuffer& fb, float minX, float maxX, float minY, float maxY) {
+  const float h = static_cast<float>(fb.height());
+  box.x0 = std::max(box.x0, static_cast<int>(std::floor(minX - 0.5f)));
+  box.x1 = std::min(box.x1, static_cast<int>(std::ceil(maxX + 0.5f)));
+  box.r0 = std::max(box.r0, static_cast<int>(std::floor(h - maxY - 0.5f)));
+  box.r1 = std::min(box.r1, static_cast<int>(std::ceil(h - minY + 0.5f)));
+  return box;
+}
+
+// Columns where start + step * x lies in [0, 1).
+void SolveUnitRange(float start, float step, int& lo, int& hi) {
+  if (std::fabs(step) < 1e-12f) {
+    if (!(start >= 0 && start < 1)) hi = lo;
+    return;
+  }
+  int a, b;
+  if (step > 0) {
+    a = static_cast<int>(std::ceil(-start / step));
+    b = static_cast<int>(std::ceil((1 - start) / step));
+  } else {
+    a = static_cast<int>(std::floor((1 - start) / step)) + 1;
+    b = static_cast<int>(std::floor(-start / step)) + 1;
+  }
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+}
+
+inline float Frac(float v) { return v - std::floor(v); }
+
+bool FillVisible(const FillSettings& fill, float s, float t) {
+  if (fill.amount >= 1) return true;
+  if (fill.amount <= 0) return false;
+  switch (fill.method) {
+    case FillMethod::None:
+      return true;
+    case FillMethod::Horizontal:
+      return fill.origin == FillOrigin::Right ? s >= 1 - fill.amount : s < fill.amount;
+    case FillMethod::Vertical:
+      return fill.origin == FillOrigin::Top ? t >= 1 - fill.amount : t < fill.amount;
+    case FillMethod::Radial360: {
+      float angle = std::atan2(t - 0.5f, s - 0.5f);
+      float start = 0;
+      switch (fill.origin) {
+        case FillOrigin::Bottom: start = -kPi / 2; break;
+        case FillOrigin::Right: start = 0; break;
+        case FillOrigin::Top: start = kPi / 2; break;
+        case FillOrigin::Left: start = kPi; break;
+      }
+      float swept = fill.clockwise ? start - angle : angle - start;
+      swept = swept - std::floor(swept / (2 * kPi)) * (2 * kPi);
+      return swept < fill.amount * 2 * kPi;
+    }
+  }
+  return true;
+}
+
+// Fixed pattern of 16 levels per 2x2 texel block for the stepped dissolve.
+inline int DissolveLevel(int tx, int ty) {
+  uint32_t h = static_cast<uint32_t>(tx >> 1) * 0x9E3779B1u ^ static_cast<uint32_t>(ty >> 1) * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 13;
+  return static_cast<int>(h & 15u);
+}
+
+}  // namespace
+
+void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
+  if (!q.texture || q.texture->width() == 0 || q.texture->height() == 0) return;
+  if (q.source.width <= 0 || q.source.height <= 0) return;
+  const Tint tint(q.shading.tint);
+  if (tint.a == 0) return;
+  const Affine2& m = q.toScreen;
+  if (std::fabs(m.Determinant()) < 1e-9f) return;
+
+  Vector2 corners[4] = {m.Apply({0, 0}), m.Apply({1, 0}), m.Apply({0, 1}), m.Apply({1, 1})};
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Vector2& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  PixelBox box = Intersect(ClipBox(fb, clip), fb, minX, maxX, minY, maxY);
+  if (box.Empty()) return;
+
+  const Affine2 inv = m.Inverse();
+  const Texture& tex = *q.texture;
+  const Rgba8* texels = tex.data();
+  const int texW = tex.width();
+  const int srcX0 = std::clamp(static_cast<int>(std::floor(q.source.x)), 0, texW - 1);
+  const int srcY0 = std::clamp(static_cast<int>(std::floor(q.source.y)), 0, tex.height() - 1);
+  const int srcX1 = std::clamp(static_cast<int>(std::ceil(q.source.x + q.source.width)) - 1, srcX0, texW - 1);
+  const int srcY1 = std::clamp(static_cast<int>(std::ceil(q.source.y + q.source.height)) - 1, srcY0, tex.height() - 1);
+  const QuadShading& sh = q.shading;
+  const bool plain = sh.IsPlain() && !q.repeat;
+  const float fbH = static_cast<float>(fb.height());
+
+  const int gray = ToByte(sh.grayscale);
+  const int flash = ToByte(sh.flash);
+  const int flashR = ToByte(sh.flashColor.r), flashG = ToByte(sh.flashColor.g), flashB = ToByte(sh.flashColor.b);
+  const int dissolveLevels = static_cast<int>(std::ceil(mathf::Clamp01(sh.dissolve) * 16.0f - 1e-4f));
+
+  for (int row = box.r0; row < box.r1; ++row) {
+    const float sy = fbH - static_cast<float>(row) - 0.5f;
+    // s and t of the quad at column 0's centre, and their change per column.
+    const float s0 = inv.a * 0.5f + inv.c * sy + inv.tx;
+    const float t0 = inv.b * 0.5f + inv.d * sy + inv.ty;
+    int lo = box.x0, hi = box.x1;
+    SolveUnitRange(s0, inv.a, lo, hi);
+    SolveUnitRange(t0, inv.b, lo, hi);
+    if (lo >= hi) continue;
+    Rgba8* dst = fb.Row(row);
+
+    if (plain) {
+      // Texel coordinates are linear in the column: step them in 16.16 fixed point.
+      auto texX = [&](float s) { return q.source.x + (q.uv.x + s * q.uv.width) * q.source.width; };
+      auto texY = [&](float t) { return q.source.y + (1.0f - (q.uv.y + t * q.uv.height)) * q.source.height; };
+      const float sLo = s0 + inv.a * lo, tLo = t0 + inv.b * lo;
+      int64_t fx = static_cast<int64_t>(texX(sLo) * 65536.0f);
+      int64_t fy = static_cast<int64_t>(texY(tLo) * 65536.0f);
+      const int64_t dfx = static_cast<int64_t>(inv.a * q.uv.width * q.source.width * 65536.0f);
+      const int64_t dfy = static_cast<int64_t>(-inv.b * q.uv.height * q.source.height * 65536.0f);
+      for (int x = lo; x < hi; ++x, fx += dfx, fy += dfy) {
+        const int tx = std::clamp(static_cast<int>(fx >> 16), srcX0, srcX1);
+        const int ty = std::clamp(static_cast<int>(fy >> 16), srcY0, srcY1);
+        const Rgba8 c = texels[static_cast<size_t>(ty) * texW + tx];
+        if (c.a == 0) continue;
+        if (tint.white) {
+          BlendOver(dst[x], c.r, c.g, c.b, c.a);
+        } else {
+          BlendOver(dst[x], Mul255(c.r, tint.r), Mul255(c.g, tint.g), Mul255(c.b, tint.b), Mul255(c.a, tint.a));
+        }
+      }
+      continue;
+    }
+
+    for (int x = lo; x < hi; ++x) {
+      const float s = s0 + inv.a * x, t = t0 + inv.b * x;
+      if (sh.clipBottom > 0 && t < sh.clipBottom) continue;
+      if (sh.fill.method != FillMethod::None && !FillVisible(sh.fill, s, t)) continue;
+      float u = q.uv.x + s * q.uv.width, v = q.uv.y + t * q.uv.height;
+      if (q.repeat) {
+        u = Frac(u);
+        v = Frac(v);
+      }
+      const int tx = std::clamp(static_cast<int>(std::floor(q.source.x + u * q.source.width)), srcX0, srcX1);
+      const int ty = std::clamp(static_cast<int>(std::floor(q.source.y + (1 - v) * q.source.height)), srcY0, srcY1);
+      if (dissolveLevels > 0 && DissolveLevel(tx, ty) < dissolveLevels) continue;
+      const Rgba8 c = texels[static_cast<size_t>(ty) * texW + tx];
+      if (c.a == 0) continue;
+      int r = c.r, g = c.g, b = c.b;
+      if (gray > 0) {
+        const int l = (77 * r + 150 * g + 29 * b) >> 8;
+        r += (l - r) * gray / 255;
+        g += (l - g) * gray / 255;
+        b += (l - b) * gray / 255;
+      }
+      if (flash > 0) {
+        // The flash colour takes the texel's coverage so edges stay soft.
+        const int fr = Mul255(flashR, c.a), fg = Mul255(flashG, c.a), fb2 = Mul255(flashB, c.a);
+        r += (fr - r) * flash / 255;
+        g += (fg - g) * flash / 255;
+        b += (fb2 - b) * flash / 255;
+      }
+      const int ca = c.a;
+      r = std::clamp(r, 0, ca);
+      g = std::clamp(g, 0, ca);
+      b = std::clamp(b, 0, ca);
+      BlendOver(dst[x], Mul255(r, tint.r), Mul255(g, tint.g), Mul255(b, tint.b), Mul255(c.a, tint.a));
+    }
+  }
+}
+
+void FillRectBlend(Framebuffer& fb, const Rect& rect, const Color& color, const Rect* clip) {
+  const Tint tint(color);
+  if (tint.a == 0) return;
+  PixelBox box = ClipBox(fb, clip);
+  PixelBox inside = ClipBox(fb, &rect);
+  box.x0 = std::max(box.x0, inside.x0);
+  box.x1 = std::min(box.x1, inside.x1);
+  box.r0 = std::max(box.r0, inside.r0);
+  box.r1 = std::min(box.r1, inside.r1);
+  for (int row = box.r0; row < box.r1; ++row) {
+    Rgba8* dst = fb.Row(row);
+    for (int x = box.x0; x < box.x1; ++x) BlendOver(dst[x], tint.r, tint.g, tint.b, tint.a);
+  }
+}
+
+void DrawCoverage(Framebuffer& fb, const uint8_t* coverage, int width, int height, int stride, int left, int topRow,
+                  const Color& color, const Rect* clip) {
+  const Tint tint(color);
+  if (tint.a == 0 || !coverage) return;
+  PixelBox box = ClipBox(fb, clip);
+  const int r0 = std::max(box.r0, topRow), r1 = std::min(box.r1, topRow + height);
+  const int x0 = std::max(box.x0, left), x1 = std::min(box.x1, left + width);
+  for (int row = r0; row < r1; ++row) {
+    const uint8_t* src = coverage + static_cast<size_t>(row - topRow) * stride - left;
+    Rgba8* dst = fb.Row(row);
+    for (int x = x0; x < x1; ++x) {
+      const int cov = src[x];
+      if (cov == 0) continue;
+      if (cov == 255 && tint.a == 255) {
+        dst[x] = Rgba8{static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b), 255};
+      } else {
+        BlendOver(dst[x], Mul255(tint.r, cov), Mul255(tint.g, cov), Mul255(tint.b, cov), Mul255(tint.a, cov));
+      }
+    }
+  }
+}
+
+void DrawTriangle(Framebuffer& fb, const MeshVertex& va, const MeshVertex& vb, const MeshVertex& vc,
+                  const Texture* texture, const Rect* clip) {
+  // Vertices snapped to 1/16 pixel in row space (y down) so shared edges
+  // give exactly opposite edge values and the fill rule is exact.
+  const float h = static_cast<float>(fb.height());
+  const MeshVertex* v[3] = {&va, &vb, &vc};
+  int64_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    X[i] = std::llround(v[i]->position.x * 16.0f);
+    Y[i] = std::llround((h - v[i]->position.y) * 16.0f);
+  }
+  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+    area = -area;
+  }
+  PixelBox box = ClipBox(fb, clip);
+  const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  box.x0 = std::max<int64_t>(box.x0, (minX - 8) >> 4);
+  box.x1 = std::min<int64_t>(box.x1, ((maxX - 8) >> 4) + 1);
+  box.r0 = std::max<int64_t>(box.r0, (minY - 8) >> 4);
+  box.r1 = std::min<int64_t>(box.r1, ((maxY - 8) >> 4) + 1);
+  if (box.Empty()) return;
+
+  // Edge i runs from vertex (i+1)%3 to (i+2)%3; its value weighs vertex i.
+  int64_t ex[3], ey[3], bias[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    ex[i] = X[k] - X[j];
+    ey[i] = Y[k] - Y[j];
+    const bool topLeft = (ey[i] == 0 && ex[i] > 0) || ey[i] < 0;
+    bias[i] = topLeft ? 0 : -1;
+  }
+  auto edge = [&](int i, int64_t px, int64_t py) {
+    const int j = (i + 1) % 3;
+    return ex[i] * (py - Y[j]) - ey[i] * (px - X[j]);
+  };
+
+  const float invArea = 1.0f / static_cast<float>(area);
+  const int texW = texture ? texture->width() : 0, texH = texture ? texture->height() : 0;
+  for (int row = box.r0; row < box.r1; ++row) {
+    Rgba8* dst = fb.Row(row);
+    const int64_t py = row * 16 + 8;
+    for (int x = box.x0; x < box.x1; ++x) {
+      const int64_t px = x * 16 + 8;
+      const int64_t e0 = edge(0, px, py), e1 = edge(1, px, py), e2 = edge(2, px, py);
+      if (e0 + bias[0] < 0 || e1 + bias[1] < 0 || e2 + bias[2] < 0) continue;
+      const float w0 = static_cast<float>(e0) * invArea, w1 = static_cast<float>(e1) * invArea;
+      const float w2 = 1.0f - w0 - w1;
+      Color col = v[0]->color * w0 + v[1]->color * w1 + v[2]->color * w2;
+      const float alpha = mathf::Clamp01(col.a);
+      int r = ToByte(col.r * alpha), g = ToByte(col.g * alpha), b = ToByte(col.b * alpha), a = ToByte(alpha);
+      if (texture && texW > 0 && texH > 0) {
+        const float u = v[0]->u * w0 + v[1]->u * w1 + v[2]->u * w2;
+        const float vv = v[0]->v * w0 + v[1]->v * w1 + v[2]->v * w2;
+        const int tx = std::min(texW - 1, static_cast<int>(Frac(u) * texW));
+        const int ty = std::min(texH - 1, static_cast<int>((1.0f - Frac(vv)) * texH));
+        const Rgba8 c = texture->GetPixel(tx, std::max(0, ty));
+        r = Mul255(r, c.r);
+        g = Mul255(g, c.g);
+        b = Mul255(b, c.b);
+        a = Mul255(a, c.a);
+      }
+      BlendOver(dst[x], r, g, b, a);
+    }
+  }
+}
+
+}  // namespace qm

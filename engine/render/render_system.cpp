@@ -1,0 +1,84 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_registry.h"
+
+namespace qm {
+
+int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
+  const int id = nextPassId_++;
+  Pass p{id, order, std::move(pass)};
+  auto at = std::upper_bound(passes_.begin(), passes_.end(), order, [](int o, const Pass& q) { return o < q.order; });
+  passes_.insert(at, std::move(p));
+  return id;
+}
+
+void RenderSystem::RemoveOverlayPass(int id) {
+  passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }), passes_.end());
+}
+
+void RenderSystem::Render(Engine& engine) {
+  if (framebuffer_.width() != engine.screenWidth() || framebuffer_.height() != engine.screenHeight())
+    framebuffer_.Resize(engine.screenWidth(), engine.screenHeight());
+  framebuffer_.Clear(Rgba8{0, 0, 0, 255});
+  stats_ = {};
+  lastOrder_.clear();
+
+  RendererRegistry& registry = RendererRegistry::Of(engine);
+  std::vector<Camera*> cameras;
+  for (Camera* c : registry.cameras())
+    if (c->isActiveAndEnabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+
+  struct Item {
+    int layer;
+    int order;
+    uint64_t serial;
+    Renderer* renderer;
+  };
+  std::vector<Item> items;
+  for (Camera* camera : cameras) {
+    ++stats_.cameras;
+    const Rect viewport = camera->pixelRect();
+    if (camera->clearFlags() == CameraClearFlags::SolidColor) {
+      Color bg = camera->backgroundColor();
+      bg.a = 1;
+      const Rgba8 px = Rgba8::FromColor(bg);
+      // Viewport rows: screen y runs up, framebuffer rows down.
+      const int x0 = static_cast<int>(viewport.x), w = static_cast<int>(viewport.width);
+      const int top = framebuffer_.height() - static_cast<int>(viewport.yMax());
+      framebuffer_.FillRect(x0, top, w, static_cast<int>(viewport.height), px);
+    }
+    const auto planes = camera->CalculateFrustumPlanes();
+    items.clear();
+    for (Renderer* r : registry.renderers()) {
+      if (!r->isActiveAndEnabled()) continue;
+      const int layerBit = 1 << (r->gameObject().layer() & 31);
+      if ((camera->cullingMask() & layerBit) == 0 || !Camera::TestPlanesAABB(planes, r->bounds())) {
+        ++stats_.culled;
+        continue;
+      }
+      items.push_back(Item{r->sortingLayerIndex(), r->sortingOrder(), r->serial(), r});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.serial < b.serial;
+    });
+    const RenderContext context{framebuffer_, *camera, camera->worldToScreen(), &viewport};
+    for (const Item& item : items) {
+      item.renderer->Draw(context);
+      lastOrder_.push_back(item.renderer);
+      ++stats_.drawn;
+    }
+  }
+
+  // A pass may add or remove passes; walk a copy.
+  std::vector<Pass> passes = passes_;
+  for (const Pass& p : passes) p.draw(framebuffer_);
+}
+
+}  // namespace qm

@@ -1,0 +1,383 @@
+#include "engine/render/sprite_catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/log.h"
+
+namespace qm {
+
+struct SpriteCatalogue::Pending {
+  std::string atlas;
+  float pixelsPerUnit = 100;
+  int padding = 2;
+  JsonValue entry;
+  std::string where;
+};
+
+namespace {
+
+constexpr int kMaxSpriteSize = 1024;
+constexpr int kMaxSeries = 10000;
+
+struct Resolved {
+  std::string name;
+  std::string atlas;
+  int padding = 2;
+  SpritePaintSpec paint;
+  bool placeholder = false;  // the "checker" shape
+  Vector2 pivot{0.5f, 0.5f};
+  Vector4 border;
+  float pixelsPerUnit = 100;
+};
+
+// A field of the entry, else of its style; null when neither has it.
+const JsonValue* FieldOf(const JsonValue& entry, const JsonValue* style, std::string_view name) {
+  if (const JsonValue* v = entry.Find(name)) return v;
+  return style ? style->Find(name) : nullptr;
+}
+
+bool ReadColor(const JsonValue& v, Color& out) {
+  if (!v.IsString()) return false;
+  std::string text(v.AsString());
+  bool ok = false;
+  Color c = Color::FromHex(text.c_str(), &ok);
+  if (ok) out = c;
+  return ok;
+}
+
+float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+std::string ReplaceN(const std::string& pattern, long long n) {
+  std::string out = pattern;
+  const std::string key = "{n}";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at)) {
+    std::string num = std::to_string(n);
+    out.replace(at, key.size(), num);
+    at += num.size();
+  }
+  return out;
+}
+
+}  // namespace
+
+SpriteCatalogue::SpriteCatalogue() {
+  auto texture = std::make_unique<Texture>("Builtin", 32, 32);
+  PaintPlaceholder(*texture, PixelRect{0, 0, 32, 32});
+  auto atlas = std::make_unique<SpriteAtlas>("Builtin", std::move(texture));
+  Sprite s;
+  s.name = "Placeholder";
+  s.rect = PixelRect{0, 0, 32, 32};
+  s.pixelsPerUnit = 32;  // one world unit: big enough to notice
+  placeholder_ = &atlas->Add(std::move(s));
+  byName_[placeholder_->name] = placeholder_;
+  atlases_.push_back(std::move(atlas));
+}
+
+SpriteCatalogue::~SpriteCatalogue() = default;
+
+void SpriteCatalogue::Report(SpriteCatalogueResult& result, std::string message) const {
+  Log::WarnOnce("sprite-catalogue:" + message, "Sprite catalogue: " + message);
+  result.ok = false;
+  result.errors.push_back(std::move(message));
+}
+
+SpriteCatalogueResult SpriteCatalogue::LoadDirectory(const std::string& dir) {
+  SpriteCatalogueResult result;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    Report(result, dir + ": cannot read the folder (" + ec.message() + ")");
+    return result;
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    JsonParseResult parsed = ReadJsonFile(path.string());
+    if (!parsed) {
+      Report(result, parsed.error.ToString());
+      continue;
+    }
+    SpriteCatalogueResult added = Add(parsed.value, path.string());
+    if (!added) {
+      result.ok = false;
+      result.errors.insert(result.errors.end(), added.errors.begin(), added.errors.end());
+    }
+  }
+  SpriteCatalogueResult built = Build();
+  if (!built) {
+    result.ok = false;
+    result.errors.insert(result.errors.end(), built.errors.begin(), built.errors.end());
+  }
+  return result;
+}
+
+SpriteCatalogueResult SpriteCatalogue::Add(const JsonValue& file, const std::string& source) {
+  SpriteCatalogueResult result;
+  if (!file.IsObject()) {
+    Report(result, source + ": expected an object with \"atlases\"");
+    return result;
+  }
+  if (const JsonValue* styles = file.Find("styles")) {
+    if (!styles->IsObject()) {
+      Report(result, source + ": \"styles\" must be an object");
+    } else {
+      for (const JsonMember& m : styles->Members()) {
+        if (!m.value.IsObject()) {
+          Report(result, source + ": styles." + m.name + ": must be an object");
+          continue;
+        }
+        if (styles_.count(m.name)) {
+          Report(result, source + ": styles." + m.name + ": style defined twice");
+          continue;
+        }
+        styles_[m.name] = m.value;
+      }
+    }
+  }
+  const JsonValue& atlases = file["atlases"];
+  if (!atlases.IsArray()) {
+    if (!file.Contains("styles")) Report(result, source + ": \"atlases\" must be an array");
+    return result;
+  }
+  for (size_t i = 0; i < atlases.Size(); ++i) {
+    const JsonValue& atlas = atlases[i];
+    const std::string where = source + ": atlases[" + std::to_string(i) + "]";
+    std::string name(atlas["name"].AsString());
+    if (name.empty()) {
+      Report(result, where + ": needs a \"name\"");
+      continue;
+    }
+    const float ppu = atlas["pixelsPerUnit"].AsFloat(100);
+    const int padding = atlas["padding"].AsInt(2);
+    if (padding < 0 || padding > 64) {
+      Report(result, where + ": \"padding\" must be 0..64");
+      continue;
+    }
+    const JsonValue& sprites = atlas["sprites"];
+    if (!sprites.IsArray()) {
+      Report(result, where + ": \"sprites\" must be an array");
+      continue;
+    }
+    for (size_t k = 0; k < sprites.Size(); ++k)
+      pending_.push_back(Pending{name, ppu > 0 ? ppu : 100, padding, sprites[k], where + ".sprites[" + std::to_string(k) + "]"});
+  }
+  return result;
+}
+
+SpriteCatalogueResult SpriteCatalogue::Build() {
+  SpriteCatalogueResult result;
+  std::vector<Pending> pending = std::move(pending_);
+  pending_.clear();
+
+  // Series entries expand into one entry per number.
+  struct Item {
+    std::string name;
+    const Pending* from;
+    std::string where;
+  };
+  std::vector<Item> items;
+  for (const Pending& p : pending) {
+    if (!p.entry.IsObject()) {
+      Report(result, p.where + ": must be an object");
+      continue;
+    }
+    if (const JsonValue* series = p.entry.Find("series")) {
+      std::string pattern(series->AsString());
+      const long long from = p.entry["from"].AsInt64(0), to = p.entry["to"].AsInt64(-1);
+      if (pattern.find("{n}") == std::string::npos) {
+        Report(result, p.where + ": \"series\" needs {n} in its name pattern");
+      } else if (to < from || to - from >= kMaxSeries) {
+        Report(result, p.where + ": \"from\"/\"to\" must give 1 to " + std::to_string(kMaxSeries) + " numbers");
+      } else {
+        for (long long n = from; n <= to; ++n) items.push_back({ReplaceN(pattern, n), &p, p.where});
+      }
+      continue;
+    }
+    std::string name(p.entry["name"].AsString());
+    if (name.empty()) {
+      Report(result, p.where + ": needs a \"name\"");
+      continue;
+    }
+    items.push_back({name, &p, p.where + " (\"" + name + "\")"});
+  }
+
+  std::vector<Resolved> resolved;
+  std::unordered_map<std::string, size_t> seen;
+  for (const Item& item : items) {
+    const JsonValue& e = item.from->entry;
+    const std::string& where = item.where;
+    const JsonValue* style = nullptr;
+    std::string styleName(e["style"].AsString());
+    if (!styleName.empty()) {
+      auto it = styles_.find(styleName);
+      if (it == styles_.end()) {
+        Report(result, where + ": unknown style \"" + styleName + "\"");
+        continue;
+      }
+      style = &it->second;
+    }
+    if (byName_.count(item.name) || seen.count(item.name)) {
+      Report(result, where + ": sprite \"" + item.name + "\" is already in the catalogue");
+      continue;
+    }
+    Resolved r;
+    r.name = item.name;
+    r.atlas = item.from->atlas;
+    r.padding = item.from->padding;
+    r.pixelsPerUnit = item.from->pixelsPerUnit;
+    bool bad = false;
+    auto fail = [&](const std::string& what) {
+      Report(result, where + ": " + what);
+      bad = true;
+    };
+    // Members of a style take colours, then symbols, in turn.
+    const int index = style ? styleCounters_[styleName]++ : 0;
+
+    if (const JsonValue* v = FieldOf(e, style, "shape")) {
+      std::string shape(v->AsString());
+      if (shape == "checker") {
+        r.placeholder = true;
+      } else if (!IsSpriteShape(shape)) {
+        fail("unknown shape \"" + shape + "\"");
+      }
+      r.paint.shape = shape;
+    }
+    if (const JsonValue* v = FieldOf(e, style, "size")) {
+      const int w = (*v)[0].AsInt(0), h = (*v)[1].AsInt(0);
+      if (!v->IsArray() || v->Size() != 2 || w <= 0 || h <= 0 || w > kMaxSpriteSize || h > kMaxSpriteSize) {
+        fail("\"size\" must be [width, height] in 1.." + std::to_string(kMaxSpriteSize));
+      } else {
+        r.paint.width = w;
+        r.paint.height = h;
+      }
+    }
+    const JsonValue* palette = style ? style->Find("palette") : nullptr;
+    const JsonValue* symbols = style ? style->Find("symbols") : nullptr;
+    const size_t paletteSize = palette && palette->IsArray() ? palette->Size() : 0;
+    if (const JsonValue* v = FieldOf(e, style, "fill")) {
+      if (!ReadColor(*v, r.paint.fill)) fail("\"fill\" must be a colour \"#RRGGBB\"");
+    } else if (paletteSize > 0) {
+      if (!ReadColor((*palette)[static_cast<size_t>(index) % paletteSize], r.paint.fill))
+        fail("style \"" + styleName + "\" has a bad palette colour");
+    }
+    if (const JsonValue* v = FieldOf(e, style, "outline")) {
+      if (v->AsString() == "none") {
+        r.paint.hasOutline = false;
+      } else if (!ReadColor(*v, r.paint.outline)) {
+        fail("\"outline\" must be a colour or \"none\"");
+      }
+    }
+    if (const JsonValue* v = FieldOf(e, style, "shading")) {
+      std::string_view s = v->AsString();
+      if (s == "flat") {
+        r.paint.twoTone = false;
+      } else if (s != "two-tone") {
+        fail("\"shading\" must be \"two-tone\" or \"flat\"");
+      }
+    }
+    if (const JsonValue* v = FieldOf(e, style, "radius")) r.paint.radius = v->AsFloat(-1);
+    if (const JsonValue* v = e.Find("symbol")) {
+      r.paint.symbol = std::string(v->AsString());
+    } else if (symbols && symbols->IsArray() && symbols->Size() > 0) {
+      const size_t step = paletteSize > 0 ? static_cast<size_t>(index) / paletteSize : static_cast<size_t>(index);
+      r.paint.symbol = std::string((*symbols)[step % symbols->Size()].AsString());
+    } else if (const JsonValue* sv = style ? style->Find("symbol") : nullptr) {
+      r.paint.symbol = std::string(sv->AsString());
+    }
+    if (r.paint.symbol == "none") r.paint.symbol.clear();
+    if (!r.paint.symbol.empty() && !IsSpriteSymbol(r.paint.symbol)) fail("unknown symbol \"" + r.paint.symbol + "\"");
+    // A symbol reads best light on dark and dark on light.
+    r.paint.symbolColor = Luminance(r.paint.fill) > 0.62f ? Color{r.paint.fill.r * 0.35f, r.paint.fill.g * 0.35f, r.paint.fill.b * 0.35f, 1}
+                                                          : Color::FromRgba8(0xFF, 0xF4, 0xD6);
+    if (const JsonValue* v = FieldOf(e, style, "symbolColor"))
+      if (!ReadColor(*v, r.paint.symbolColor)) fail("\"symbolColor\" must be a colour");
+    if (const JsonValue* v = e.Find("text")) r.paint.text = std::string(v->AsString());
+    if (const JsonValue* v = FieldOf(e, style, "textColor"))
+      if (!ReadColor(*v, r.paint.textColor)) fail("\"textColor\" must be a colour");
+    if (const JsonValue* v = FieldOf(e, style, "pivot")) {
+      if (!v->IsArray() || v->Size() != 2) fail("\"pivot\" must be [x, y]");
+      else r.pivot = Vector2{(*v)[0].AsFloat(0.5f), (*v)[1].AsFloat(0.5f)};
+    }
+    if (const JsonValue* v = FieldOf(e, style, "border")) {
+      if (!v->IsArray() || v->Size() != 4) {
+        fail("\"border\" must be [left, bottom, right, top]");
+      } else {
+        r.border = Vector4{(*v)[0].AsFloat(0), (*v)[1].AsFloat(0), (*v)[2].AsFloat(0), (*v)[3].AsFloat(0)};
+        if (r.border.x < 0 || r.border.y < 0 || r.border.z < 0 || r.border.w < 0 ||
+            r.border.x + r.border.z >= r.paint.width || r.border.y + r.border.w >= r.paint.height)
+          fail("\"border\" must leave a centre inside the size");
+      }
+    }
+    if (const JsonValue* v = FieldOf(e, style, "pixelsPerUnit")) {
+      float ppu = v->AsFloat(0);
+      if (ppu <= 0) fail("\"pixelsPerUnit\" must be above 0");
+      else r.pixelsPerUnit = ppu;
+    }
+    if (bad) continue;
+    seen[r.name] = resolved.size();
+    resolved.push_back(std::move(r));
+  }
+
+  // Group by atlas in order of first appearance.
+  std::vector<std::string> atlasOrder;
+  std::unordered_map<std::string, std::vector<size_t>> members;
+  for (size_t i = 0; i < resolved.size(); ++i) {
+    const std::string& a = resolved[i].atlas;
+    if (!members.count(a)) atlasOrder.push_back(a);
+    members[a].push_back(i);
+  }
+  for (const std::string& atlasName : atlasOrder) {
+    if (FindAtlas(atlasName)) {
+      Report(result, "atlas \"" + atlasName + "\" is already built; its new entries were skipped");
+      continue;
+    }
+    const std::vector<size_t>& list = members[atlasName];
+    std::vector<std::pair<int, int>> sizes;
+    for (size_t i : list) sizes.push_back({resolved[i].paint.width, resolved[i].paint.height});
+    AtlasLayout layout = PackAtlas(sizes, resolved[list.front()].padding);
+    auto atlas = std::make_unique<SpriteAtlas>(atlasName, std::make_unique<Texture>(atlasName, layout.width, layout.height));
+    for (size_t k = 0; k < list.size(); ++k) {
+      const Resolved& r = resolved[list[k]];
+      const PixelRect area = layout.rects[k];
+      if (r.placeholder) PaintPlaceholder(atlas->texture(), area);
+      else PaintSprite(atlas->texture(), area, r.paint, textPainter_);
+      Sprite s;
+      s.name = r.name;
+      s.rect = area;
+      s.pivot = r.pivot;
+      s.pixelsPerUnit = r.pixelsPerUnit;
+      s.border = r.border;
+      const Sprite& added = atlas->Add(std::move(s));
+      byName_[added.name] = &added;
+    }
+    atlases_.push_back(std::move(atlas));
+  }
+  return result;
+}
+
+const Sprite* SpriteCatalogue::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const Sprite& SpriteCatalogue::GetOrPlaceholder(std::string_view name) const {
+  if (const Sprite* s = Find(name)) return *s;
+  Log::WarnOnce("sprite:" + std::string(name), "Sprite catalogue has no sprite \"" + std::string(name) + "\"; drawing the placeholder");
+  return *placeholder_;
+}
+
+const SpriteAtlas* SpriteCatalogue::FindAtlas(std::string_view name) const {
+  for (const auto& a : atlases_)
+    if (a->name() == name) return a.get();
+  return nullptr;
+}
+
+std::vector<const SpriteAtlas*> SpriteCatalogue::atlases() const {
+  std::vector<const SpriteAtlas*> out;
+  for (const auto& a : atlases_) out.push_back(a.get());
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,353 @@
+#include "engine/render/sprite_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace qm {
+
+namespace {
+
+using Sdf = std::function<float(Vector2)>;  // signed distance in pixels, negative inside
+
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+Sdf Circle(Vector2 c, float r) {
+  return [=](Vector2 p) { return Length(p - c) - r; };
+}
+
+Sdf Ellipse(float a, float b) {
+  // Distance approximated by scaling the unit-circle distance; exact enough for outlines.
+  return [=](Vector2 p) {
+    float k = Length({p.x / a, p.y / b});
+    return (k - 1.0f) * std::min(a, b);
+  };
+}
+
+Sdf Box(Vector2 c, Vector2 half, float r) {
+  r = std::min(r, std::min(half.x, half.y));
+  return [=](Vector2 p) {
+    Vector2 q{std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
+    Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
+  };
+}
+
+Sdf Polygon(std::vector<Vector2> v) {
+  return [v = std::move(v)](Vector2 p) {
+    float d = Vector2::Dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+      Vector2 e = v[j] - v[i], w = p - v[i];
+      Vector2 b = w - e * mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
+      d = std::min(d, Vector2::Dot(b, b));
+      bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+  };
+}
+
+Sdf Union(Sdf a, Sdf b) {
+  return [=](Vector2 p) { return std::min(a(p), b(p)); };
+}
+Sdf Subtract(Sdf a, Sdf b) {
+  return [=](Vector2 p) { return std::max(a(p), -b(p)); };
+}
+Sdf Intersect(Sdf a, Sdf b) {
+  return [=](Vector2 p) { return std::max(a(p), b(p)); };
+}
+Sdf Rotate(Sdf a, float degrees) {
+  float c = std::cos(-degrees * kDeg2Rad), s = std::sin(-degrees * kDeg2Rad);
+  return [=](Vector2 p) { return a(Vector2{c * p.x - s * p.y, s * p.x + c * p.y}); };
+}
+
+// Polygon from points given in -1..1 units, scaled by `sx`, `sy` and moved to `c`.
+Sdf UnitPolygon(std::initializer_list<Vector2> pts, Vector2 c, float sx, float sy) {
+  std::vector<Vector2> v;
+  for (Vector2 p : pts) v.push_back({c.x + p.x * sx, c.y + p.y * sy});
+  return Polygon(std::move(v));
+}
+
+Sdf Star(Vector2 c, float outer, float inner) {
+  std::vector<Vector2> v;
+  for (int i = 0; i < 10; ++i) {
+    float a = kPi / 2 + i * kPi / 5;
+    float r = (i % 2 == 0) ? outer : inner;
+    v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return Polygon(std::move(v));
+}
+
+Sdf Heart(Vector2 c, float s) {
+  Sdf lobes = Union(Circle({c.x - 0.48f * s, c.y + 0.32f * s}, 0.52f * s), Circle({c.x + 0.48f * s, c.y + 0.32f * s}, 0.52f * s));
+  return Union(lobes, UnitPolygon({{-0.93f, 0.18f}, {0.93f, 0.18f}, {0, -0.95f}}, c, s, s));
+}
+
+Sdf Gem(Vector2 c, float sx, float sy) {
+  return UnitPolygon({{-0.6f, 0.95f}, {0.6f, 0.95f}, {1, 0.35f}, {0, -1}, {-1, 0.35f}}, c, sx, sy);
+}
+
+Sdf Shield(Vector2 c, float sx, float sy) {
+  return UnitPolygon({{-1, 0.95f}, {0, 1}, {1, 0.95f}, {1, 0.05f}, {0.8f, -0.45f}, {0.45f, -0.8f}, {0, -1},
+                      {-0.45f, -0.8f}, {-0.8f, -0.45f}, {-1, 0.05f}},
+                     c, sx, sy);
+}
+
+// A symbol centred at c, fitting a square of half-size s.
+Sdf SymbolSdf(std::string_view name, Vector2 c, float s) {
+  if (name == "star") return Star({c.x, c.y - 0.08f * s}, s, 0.45f * s);
+  if (name == "heart") return Heart({c.x, c.y + 0.05f * s}, s * 0.95f);
+  if (name == "sword") {
+    Sdf blade = UnitPolygon({{-0.13f, -0.35f}, {0.13f, -0.35f}, {0.13f, 0.7f}, {0, 0.98f}, {-0.13f, 0.7f}}, {0, 0}, s, s);
+    Sdf guard = Box({0, -0.42f * s}, {0.45f * s, 0.08f * s}, 0.04f * s);
+    Sdf grip = Box({0, -0.68f * s}, {0.08f * s, 0.2f * s}, 0);
+    Sdf pommel = Circle({0, -0.9f * s}, 0.11f * s);
+    Sdf sword = Rotate(Union(Union(blade, guard), Union(grip, pommel)), -45);
+    return [=](Vector2 p) { return sword(p - c); };
+  }
+  if (name == "shield") return Shield(c, 0.85f * s, s);
+  if (name == "bolt")
+    return UnitPolygon({{0.25f, 1}, {-0.6f, -0.1f}, {-0.05f, -0.1f}, {-0.3f, -1}, {0.6f, 0.15f}, {0.05f, 0.15f}}, c, s, s);
+  if (name == "drop") return Union(Circle({c.x, c.y - 0.32f * s}, 0.62f * s), UnitPolygon({{-0.55f, -0.05f}, {0.55f, -0.05f}, {0, 1}}, c, s, s));
+  if (name == "flame")
+    return UnitPolygon({{0, 1}, {0.35f, 0.45f}, {0.62f, 0.1f}, {0.58f, -0.5f}, {0.22f, -0.92f}, {-0.22f, -0.92f},
+                        {-0.58f, -0.5f}, {-0.62f, 0.05f}, {-0.38f, 0.35f}, {-0.22f, 0.02f}, {-0.1f, 0.55f}},
+                       c, s, s);
+  if (name == "crown")
+    return UnitPolygon({{-0.95f, -0.65f}, {0.95f, -0.65f}, {0.95f, 0.6f}, {0.48f, 0.1f}, {0, 0.8f}, {-0.48f, 0.1f}, {-0.95f, 0.6f}}, c, s, s);
+  if (name == "gem") return Gem(c, s, 0.85f * s);
+  if (name == "plus") return Union(Box(c, {0.3f * s, 0.88f * s}, 0.08f * s), Box(c, {0.88f * s, 0.3f * s}, 0.08f * s));
+  if (name == "house") return UnitPolygon({{-0.78f, -0.9f}, {0.78f, -0.9f}, {0.78f, 0.15f}, {0, 0.9f}, {-0.78f, 0.15f}}, c, s, s);
+  if (name == "tower")
+    return UnitPolygon({{-0.6f, -0.95f}, {0.6f, -0.95f}, {0.5f, 0.45f}, {0.72f, 0.45f}, {0.72f, 0.95f}, {0.42f, 0.95f},
+                        {0.42f, 0.72f}, {0.14f, 0.72f}, {0.14f, 0.95f}, {-0.14f, 0.95f}, {-0.14f, 0.72f}, {-0.42f, 0.72f},
+                        {-0.42f, 0.95f}, {-0.72f, 0.95f}, {-0.72f, 0.45f}, {-0.5f, 0.45f}},
+                       c, s, s);
+  if (name == "moon") return Subtract(Circle(c, 0.88f * s), Circle({c.x + 0.38f * s, c.y + 0.28f * s}, 0.72f * s));
+  if (name == "arrow")
+    return UnitPolygon({{0, 1}, {0.8f, 0.15f}, {0.3f, 0.15f}, {0.3f, -0.95f}, {-0.3f, -0.95f}, {-0.3f, 0.15f}, {-0.8f, 0.15f}}, c, s, s);
+  if (name == "leaf") {
+    Sdf vesica = Intersect(Circle({-0.55f * s, 0}, 1.05f * s), Circle({0.55f * s, 0}, 1.05f * s));
+    Sdf leaf = Rotate(vesica, 35);
+    return [=](Vector2 p) { return leaf(p - c); };
+  }
+  if (name == "ring") return [=](Vector2 p) { return std::fabs(Length(p - c) - 0.66f * s) - 0.22f * s; };
+  if (name == "skull") {
+    Sdf head = Union(Circle({c.x, c.y + 0.15f * s}, 0.78f * s), Box({c.x, c.y - 0.6f * s}, {0.42f * s, 0.3f * s}, 0.1f * s));
+    Sdf eyes = Union(Circle({c.x - 0.3f * s, c.y + 0.1f * s}, 0.2f * s), Circle({c.x + 0.3f * s, c.y + 0.1f * s}, 0.2f * s));
+    return Subtract(head, eyes);
+  }
+  return nullptr;
+}
+
+// The shape's outer boundary inside a w x h area (origin at its centre).
+Sdf ShapeSdf(const SpritePaintSpec& spec, float hx, float hy) {
+  const std::string& s = spec.shape;
+  const float m = std::min(hx, hy);
+  if (s == "square" || s == "rect") return Box({0, 0}, {hx, hy}, 0);
+  if (s == "roundrect" || s == "portrait") return Box({0, 0}, {hx, hy}, spec.radius >= 0 ? spec.radius : m * 0.28f);
+  if (s == "capsule") return Box({0, 0}, {hx, hy}, m);
+  if (s == "circle" || s == "coin") return Ellipse(hx, hy);
+  if (s == "diamond") return UnitPolygon({{0, 1}, {1, 0}, {0, -1}, {-1, 0}}, {0, 0}, hx, hy);
+  if (s == "hexagon") return UnitPolygon({{-0.5f, 1}, {0.5f, 1}, {1, 0}, {0.5f, -1}, {-0.5f, -1}, {-1, 0}}, {0, 0}, hx, hy);
+  if (s == "shield") return Shield({0, 0}, hx, hy);
+  if (s == "banner") return UnitPolygon({{-1, 1}, {1, 1}, {1, -1}, {0, -0.5f}, {-1, -1}}, {0, 0}, hx, hy);
+  if (s == "gem") return Gem({0, 0}, hx, hy);
+  if (s == "star") return Star({0, -0.06f * hy}, m, 0.47f * m);
+  if (s == "heart") return Heart({0, 0.04f * hy}, m);
+  return Box({0, 0}, {hx, hy}, 0);
+}
+
+struct Canvas {
+  int w, h;
+  std::vector<Color> px;  // premultiplied
+  Canvas(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, Color::Clear()) {}
+  // Centre of pixel (x, row) in area coordinates, y up.
+  Vector2 At(int x, int row) const { return {x + 0.5f - w * 0.5f, h * 0.5f - (row + 0.5f)}; }
+  void Over(int x, int row, Color c, float coverage) {
+    float a = mathf::Clamp01(c.a * coverage);
+    if (a <= 0) return;
+    Color& d = px[static_cast<size_t>(row) * w + x];
+    float k = 1 - a;
+    d = Color{c.r * a + d.r * k, c.g * a + d.g * k, c.b * a + d.b * k, a + d.a * k};
+  }
+};
+
+inline float Coverage(float d) { return mathf::Clamp01(0.5f - d); }
+
+Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Tint(const Color& c, float toWhite) { return Color::Lerp(c, Color{1, 1, 1, c.a}, toWhite); }
+
+// A filled shape with its outline band and, when two-tone, a darker lower
+// rim and a light upper rim.
+void PaintBody(Canvas& cv, const Sdf& sdf, const Color& fill, const Color* outline, float outlineWidth, bool twoTone, float rim) {
+  const float ow = outline ? outlineWidth : 0;
+  const Color dark = Shade(fill, 0.76f), light = Tint(fill, 0.32f);
+  for (int row = 0; row < cv.h; ++row)
+    for (int x = 0; x < cv.w; ++x) {
+      Vector2 p = cv.At(x, row);
+      float d = sdf(p);
+      float cov = Coverage(d);
+      if (cov <= 0) continue;
+      Color tone = fill;
+      if (twoTone) {
+        // Near the bottom edge a point a rim lower is outside; near the top, one a half rim higher.
+        float below = sdf({p.x, p.y - rim}) + ow;
+        float above = sdf({p.x, p.y + rim * 0.5f}) + ow;
+        tone = Color::Lerp(tone, dark, mathf::Clamp01(0.5f + below));
+        tone = Color::Lerp(tone, light, mathf::Clamp01(0.5f + above) * mathf::Clamp01(0.5f - below));
+      }
+      if (outline) tone = Color::Lerp(*outline, tone, Coverage(d + ow));
+      cv.Over(x, row, tone, cov);
+    }
+}
+
+void PaintPlain(Canvas& cv, const Sdf& sdf, const Color& color) {
+  for (int row = 0; row < cv.h; ++row)
+    for (int x = 0; x < cv.w; ++x) {
+      float cov = Coverage(sdf(cv.At(x, row)));
+      if (cov > 0) cv.Over(x, row, color, cov);
+    }
+}
+
+float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// The mask placed centred on (cx, cy) in canvas pixels, with a dark rim.
+void PaintMask(Canvas& cv, const CoverageMask& mask, float cx, float cy, const Color& color, const Color& rimColor, int rim) {
+  const int left = static_cast<int>(std::lround(cv.w * 0.5f + cx - mask.width * 0.5f));
+  const int top = static_cast<int>(std::lround(cv.h * 0.5f - cy - mask.height * 0.5f));
+  auto at = [&](int mx, int my) -> int {
+    if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) return 0;
+    return mask.alpha[static_cast<size_t>(my) * mask.width + mx];
+  };
+  for (int row = std::max(0, top - rim); row < std::min(cv.h, top + mask.height + rim); ++row)
+    for (int x = std::max(0, left - rim); x < std::min(cv.w, left + mask.width + rim); ++x) {
+      int m = 0;
+      for (int dy = -rim; dy <= rim; ++dy)
+        for (int dx = -rim; dx <= rim; ++dx) m = std::max(m, at(x - left + dx, row - top + dy));
+      if (m > 0) cv.Over(x, row, rimColor, m / 255.0f);
+    }
+  for (int row = std::max(0, top); row < std::min(cv.h, top + mask.height); ++row)
+    for (int x = std::max(0, left); x < std::min(cv.w, left + mask.width); ++x) {
+      int a = at(x - left, row - top);
+      if (a > 0) cv.Over(x, row, color, a / 255.0f);
+    }
+}
+
+void Store(const Canvas& cv, Texture& target, const PixelRect& area) {
+  for (int row = 0; row < cv.h; ++row)
+    for (int x = 0; x < cv.w; ++x) {
+      const Color& c = cv.px[static_cast<size_t>(row) * cv.w + x];
+      auto b = [](float v) { return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f); };
+      target.SetPixel(area.x + x, area.y + row, Rgba8{b(c.r), b(c.g), b(c.b), b(c.a)});
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& SpriteShapeNames() {
+  static const std::vector<std::string> names = {"square", "rect", "roundrect", "capsule", "circle", "coin", "diamond", "hexagon",
+                                                 "shield", "banner", "gem", "star", "heart", "portrait", "dash"};
+  return names;
+}
+
+const std::vector<std::string>& SpriteSymbolNames() {
+  static const std::vector<std::string> names = {"star", "heart", "sword", "shield", "bolt", "drop", "flame", "crown", "gem",
+                                                 "plus", "house", "tower", "moon", "arrow", "leaf", "ring", "skull"};
+  return names;
+}
+
+bool IsSpriteShape(std::string_view name) {
+  const auto& n = SpriteShapeNames();
+  return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+bool IsSpriteSymbol(std::string_view name) {
+  const auto& n = SpriteSymbolNames();
+  return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& spec, const SpriteTextPainter* text) {
+  if (area.width <= 0 || area.height <= 0) return;
+  Canvas cv(area.width, area.height);
+
+  if (spec.shape == "dash") {
+    // Line texture: a solid dash over the left 60 % of the width, then a gap.
+    const int dashEnd = std::max(1, static_cast<int>(std::lround(area.width * 0.6f)));
+    for (int row = 0; row < cv.h; ++row)
+      for (int x = 0; x < dashEnd; ++x) cv.Over(x, row, spec.fill, 1);
+    Store(cv, target, area);
+    return;
+  }
+
+  const bool crisp = spec.shape == "square" || spec.shape == "rect";
+  // Hard-edged shapes fill the area exactly; the others keep half a pixel for smoothing.
+  const float margin = crisp ? 0.0f : 0.75f;
+  const float hx = area.width * 0.5f - margin, hy = area.height * 0.5f - margin;
+  const float size = std::min(area.width, area.height);
+  const float outlineWidth = std::max(1.5f, size * 0.045f);
+  const float rim = std::max(2.0f, size * 0.09f);
+  const Sdf body = ShapeSdf(spec, hx, hy);
+  PaintBody(cv, body, spec.fill, spec.hasOutline ? &spec.outline : nullptr, outlineWidth, spec.twoTone, rim);
+
+  // Decorations that tell the shapes apart beyond their silhouette.
+  const Color innerTone = Luminance(spec.fill) > 0.5f ? Shade(spec.fill, 0.85f) : Tint(spec.fill, 0.18f);
+  float symbolHalf = std::min(hx, hy) * 0.55f;
+  Vector2 symbolCentre{0, 0};
+  if (spec.shape == "coin") {
+    PaintBody(cv, Ellipse(hx * 0.7f, hy * 0.7f), innerTone, &spec.outline, outlineWidth * 0.6f, false, rim);
+    symbolHalf = std::min(hx, hy) * 0.42f;
+  } else if (spec.shape == "portrait") {
+    const float inset = std::min(hx, hy) * 0.14f;
+    const float r = (spec.radius >= 0 ? spec.radius : std::min(hx, hy) * 0.28f) * 0.6f;
+    PaintBody(cv, Box({0, 0}, {hx - inset, hy - inset}, r), innerTone, &spec.outline, outlineWidth * 0.6f, false, rim);
+    symbolHalf = std::min(hx, hy) * 0.6f;
+  } else if (spec.shape == "gem") {
+    PaintPlain(cv, UnitPolygon({{-0.5f, 0.8f}, {0.5f, 0.8f}, {0.72f, 0.38f}, {-0.72f, 0.38f}}, {0, 0}, hx, hy), Color{1, 1, 1, 0.35f});
+  } else if (spec.shape == "shield") {
+    symbolCentre = {0, hy * 0.08f};
+    symbolHalf = std::min(hx, hy) * 0.5f;
+  } else if (spec.shape == "banner") {
+    symbolCentre = {0, hy * 0.22f};
+    symbolHalf = std::min(hx, hy * 0.7f) * 0.5f;
+  } else if (spec.shape == "star" || spec.shape == "heart") {
+    symbolHalf = std::min(hx, hy) * 0.35f;
+  }
+
+  if (!spec.symbol.empty()) {
+    if (Sdf sym = SymbolSdf(spec.symbol, symbolCentre, symbolHalf)) {
+      const Color symbolOutline = spec.hasOutline ? spec.outline : Shade(spec.symbolColor, 0.3f);
+      PaintBody(cv, sym, spec.symbolColor, &symbolOutline, std::max(1.2f, symbolHalf * 0.12f), spec.twoTone,
+                std::max(1.5f, symbolHalf * 0.14f));
+    }
+  }
+
+  if (!spec.text.empty() && text) {
+    // As large as fits the middle of the picture.
+    const float boxW = std::max(4.0f, std::min(hx, hy) * 1.5f), boxH = std::max(4.0f, std::min(hx, hy) * 0.9f);
+    int px = std::max(6, static_cast<int>(boxH));
+    CoverageMask mask = text->RenderText(spec.text, px, true);
+    if (mask.width > boxW && mask.width > 0) {
+      px = std::max(6, static_cast<int>(px * boxW / mask.width));
+      mask = text->RenderText(spec.text, px, true);
+    }
+    if (mask.width > 0 && mask.height > 0) {
+      // Text on a symbol sits low so both read; alone it sits in the middle.
+      const float cy = spec.symbol.empty() ? symbolCentre.y : symbolCentre.y - symbolHalf * 0.55f;
+      PaintMask(cv, mask, symbolCentre.x, cy, spec.textColor, spec.outline, std::max(1, px / 12));
+    }
+  }
+  Store(cv, target, area);
+}
+
+void PaintPlaceholder(Texture& target, const PixelRect& area) {
+  const int cell = std::max(1, std::min(area.width, area.height) / 4);
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+      target.SetPixel(area.x + x, area.y + y, magenta ? Rgba8{255, 0, 255, 255} : Rgba8{0, 0, 0, 255});
+    }
+}
+
+}  // namespace qm

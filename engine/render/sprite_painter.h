@@ -1,0 +1,59 @@
+// Draws catalogue pictures in the game's flat style: a simple shape in two
+// tones with a dark outline, an optional symbol and an optional short text.
+// The sprite catalogue paints every entry into its atlas with this.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
+namespace qm {
+
+// 8-bit coverage of rendered text, rows top first.
+struct CoverageMask {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> alpha;
+};
+
+// Renders short texts for pictures; the text layer provides one backed by
+// the game's font. Without one, texts are left out.
+class SpriteTextPainter {
+ public:
+  virtual ~SpriteTextPainter() = default;
+  // `pixelHeight` is the font size in pixels; an empty mask means nothing to draw.
+  virtual CoverageMask RenderText(std::string_view text, int pixelHeight, bool bold) const = 0;
+};
+
+// Everything that decides one picture, defaults applied.
+struct SpritePaintSpec {
+  std::string shape = "roundrect";
+  int width = 64;
+  int height = 64;
+  Color fill = Color::White();
+  Color outline = Color::FromRgba8(0x1F, 0x1B, 0x2D);
+  bool hasOutline = true;
+  bool twoTone = true;      // darker lower rim and a light upper rim
+  float radius = -1;        // corner radius in pixels for rounded shapes; < 0 picks one
+  std::string symbol;       // empty: none
+  Color symbolColor = Color::FromRgba8(0xFF, 0xF4, 0xD6);
+  std::string text;         // empty: none
+  Color textColor = Color::White();
+};
+
+// The shape and symbol names PaintSprite knows.
+const std::vector<std::string>& SpriteShapeNames();
+const std::vector<std::string>& SpriteSymbolNames();
+bool IsSpriteShape(std::string_view name);
+bool IsSpriteSymbol(std::string_view name);
+
+// Paints into `area` of `target`, replacing what was there.
+void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& spec, const SpriteTextPainter* text);
+
+// The magenta and black checker drawn for keys the catalogue lacks.
+void PaintPlaceholder(Texture& target, const PixelRect& area);
+
+}  // namespace qm

@@ -1,0 +1,91 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/assets/fields.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_catalogue.h"
+
+namespace qm {
+
+const Sprite* SpriteRenderer::sprite() const {
+  if (!sprite_ && !pendingKey_.empty()) {
+    Engine* engine = Engine::TryGet();
+    if (const SpriteCatalogue* catalogue = engine ? engine->FindService<SpriteCatalogue>() : nullptr) {
+      sprite_ = &catalogue->GetOrPlaceholder(pendingKey_);
+      pendingKey_.clear();
+    }
+  }
+  return sprite_;
+}
+
+void SpriteRenderer::SetSprite(const Sprite* sprite) {
+  sprite_ = sprite;
+  pendingKey_.clear();
+}
+
+void SpriteRenderer::SetSprite(std::string_view catalogueName) {
+  sprite_ = nullptr;
+  pendingKey_ = std::string(catalogueName);
+}
+
+Bounds SpriteRenderer::bounds() const {
+  const Sprite* s = sprite();
+  const Matrix4x4& m = transform().localToWorld();
+  if (!s) return Bounds{m.MultiplyPoint({0, 0, 0}), {}};
+  Bounds local = s->bounds();
+  if (options_.mode == SpriteDrawMode::Sliced && size_.x > 0 && size_.y > 0) {
+    local = Bounds{Vector3((0.5f - s->pivot.x) * size_.x, (0.5f - s->pivot.y) * size_.y, 0), Vector3(size_ * 0.5f)};
+  }
+  if (options_.flipX) local.center.x = -local.center.x;
+  if (options_.flipY) local.center.y = -local.center.y;
+  // Box of the transformed box: centre moves, extents take absolute axes.
+  const Vector3 c = m.MultiplyPoint(local.center);
+  const Vector3 ax = m.MultiplyVector({local.extents.x, 0, 0});
+  const Vector3 ay = m.MultiplyVector({0, local.extents.y, 0});
+  return Bounds{c, Vector3{std::fabs(ax.x) + std::fabs(ay.x), std::fabs(ax.y) + std::fabs(ay.y), std::fabs(ax.z) + std::fabs(ay.z)}};
+}
+
+void SpriteRenderer::Draw(const RenderContext& context) {
+  const Sprite* s = sprite();
+  if (!s) return;
+  const SpriteLook look = ResolveSpriteLook(properties(), color_);
+  if (look.shading.tint.a <= 0 && !look.outline) return;
+  const Affine2 toScreen = context.worldToScreen * ToAffine2(transform().localToWorld());
+  DrawSprite(context.framebuffer, *s, toScreen, look, options_, size_, context.clip);
+}
+
+namespace {
+template <class E>
+bool ReadEnum(const Fields& fields, std::string_view name, std::initializer_list<std::pair<const char*, E>> values, E& out) {
+  if (!fields.Has(name)) return true;
+  std::string text = fields.String(name);
+  for (const auto& [label, value] : values)
+    if (text == label) {
+      out = value;
+      return true;
+    }
+  fields.Error(name, "unknown value \"" + text + "\"");
+  return false;
+}
+}  // namespace
+
+bool SpriteRenderer::LoadFields(const Fields& fields) {
+  Renderer::LoadFields(fields);
+  if (fields.Has("sprite")) SetSprite(std::string_view(fields.String("sprite")));
+  color_ = fields.Colour("color", color_);
+  options_.flipX = fields.Bool("flipX", options_.flipX);
+  options_.flipY = fields.Bool("flipY", options_.flipY);
+  ReadEnum<SpriteDrawMode>(fields, "drawMode", {{"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced}}, options_.mode);
+  size_ = fields.Vec2("size", size_);
+  ReadEnum<FillMethod>(fields, "fillMethod",
+                       {{"None", FillMethod::None}, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+                        {"Radial360", FillMethod::Radial360}},
+                       options_.fill.method);
+  options_.fill.amount = mathf::Clamp01(fields.Float("fillAmount", options_.fill.amount));
+  ReadEnum<FillOrigin>(fields, "fillOrigin",
+                       {{"Bottom", FillOrigin::Bottom}, {"Right", FillOrigin::Right}, {"Top", FillOrigin::Top}, {"Left", FillOrigin::Left}},
+                       options_.fill.origin);
+  options_.fill.clockwise = fields.Bool("fillClockwise", options_.fill.clockwise);
+  return fields.ok();
+}
+
+}  // namespace qm
