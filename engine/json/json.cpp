@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <iterator>
-#include <new>
 #include <limits>
+#include <new>
 #include <unordered_set>
+
+#include "engine/core/utf8.h"
 
 namespace qm {
 
@@ -107,7 +107,7 @@ struct JsonValue::ArrayBlock {
   uint32_t size;
   uint32_t capacity;
 
-  JsonValue* items() { return std::launder(reinterpret_cast<JsonValue*>(this + 1)); }
+  JsonValue* items() { return reinterpret_cast<JsonValue*>(this + 1); }
 
   static ArrayBlock* New(size_t capacity) {
     void* memory = ::operator new(sizeof(ArrayBlock) + capacity * sizeof(JsonValue));
@@ -131,7 +131,7 @@ struct JsonValue::ObjectBlock {
   uint32_t capacity;
   std::atomic<uint64_t*> index;
 
-  JsonMember* members() { return std::launder(reinterpret_cast<JsonMember*>(this + 1)); }
+  JsonMember* members() { return reinterpret_cast<JsonMember*>(this + 1); }
 
   static ObjectBlock* New(size_t capacity) {
     void* memory = ::operator new(sizeof(ObjectBlock) + capacity * sizeof(JsonMember));
@@ -833,33 +833,6 @@ class JsonParser {
     }
   }
 
-  // Length of the valid UTF-8 sequence at `s`, or 0 (overlong forms,
-  // encoded surrogates and code points above U+10FFFF are invalid).
-  static size_t Utf8Sequence(const unsigned char* s, size_t avail) {
-    unsigned char c = s[0];
-    size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return 0;
-    }
-    if (avail < n) return 0;
-    if (s[1] < lo || s[1] > hi) return 0;
-    for (size_t i = 2; i < n; ++i) {
-      if (s[i] < 0x80 || s[i] > 0xBF) return 0;
-    }
-    return n;
-  }
-
   // Moves p_ over bytes that need no attention: not a quote, backslash,
   // control or non-ASCII byte. Eight at a time while it can.
   void SkipPlain() {
@@ -901,7 +874,7 @@ class JsonParser {
       }
       if (c == '\\') break;
       if (c < 0x20) return Fail(p_, "control character in string (must be escaped)");
-      const size_t n = Utf8Sequence(reinterpret_cast<const unsigned char*>(p_), static_cast<size_t>(end_ - p_));
+      const size_t n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p_), static_cast<size_t>(end_ - p_));
       if (n == 0) return Fail(p_, "invalid UTF-8 in string");
       p_ += n;
     }
@@ -921,7 +894,7 @@ class JsonParser {
       }
       if (c < 0x20) return Fail(p_, "control character in string (must be escaped)");
       if (c >= 0x80) {
-        const size_t n = Utf8Sequence(reinterpret_cast<const unsigned char*>(p_), static_cast<size_t>(end_ - p_));
+        const size_t n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p_), static_cast<size_t>(end_ - p_));
         if (n == 0) return Fail(p_, "invalid UTF-8 in string");
         buffer_.append(p_, n);
         p_ += n;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/json/json.h"
 
@@ -135,6 +138,27 @@ TEST(JsonValue, WideObjectLookupsMatchFileOrder) {
   JsonValue copy = v;
   EXPECT_EQ(copy["m4999"].AsInt(), 4999);
   EXPECT_EQ(copy, v);
+}
+
+// The index of a wide object is built by whichever reader looks first.
+TEST(JsonValue, FirstLookupsFromSeveralThreadsAgree) {
+  std::string text = "{";
+  for (int i = 0; i < 2000; ++i) text += (i ? ",\"n" : "\"n") + std::to_string(i) + "\":" + std::to_string(i);
+  text += "}";
+  for (int round = 0; round < 20; ++round) {
+    const JsonValue v = Parse(text);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+      readers.emplace_back([&v, &wrong, t] {
+        for (int i = t; i < 2000; i += 7) {
+          if (v["n" + std::to_string(i)].AsInt(-1) != i) ++wrong;
+        }
+      });
+    }
+    for (std::thread& reader : readers) reader.join();
+    ASSERT_EQ(wrong.load(), 0);
+  }
 }
 
 TEST(JsonValue, BuildingAndEditing) {
