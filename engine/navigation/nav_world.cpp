@@ -1,0 +1,225 @@
+#include "engine/navigation/nav_world.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_world_impl.h"
+
+namespace qm {
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxStraightCorners = 128;
+// The crowd keeps one filter per area-mask combination of the four area bits.
+constexpr int kFilterCount = 16;
+static_assert(kFilterCount <= DT_CROWD_MAX_QUERY_FILTER_TYPE);
+
+// Sampling patterns of the four avoidance qualities, from coarse to fine.
+void SetAvoidanceQualities(dtCrowd& crowd) {
+  struct Pattern {
+    unsigned char divs, rings, depth;
+  };
+  constexpr Pattern kPatterns[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < 4; ++i) {
+    dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = kPatterns[i].divs;
+    p.adaptiveRings = kPatterns[i].rings;
+    p.adaptiveDepth = kPatterns[i].depth;
+    crowd.setObstacleAvoidanceParams(i, &p);
+  }
+}
+
+}  // namespace
+
+void NavWorld::Impl::ToMesh(Vector3 p, float out[3]) const {
+  out[0] = p.x;
+  out[1] = groundY;
+  out[2] = p.z;
+}
+
+void NavWorld::Impl::MakeFilter(int32_t areaMask, dtQueryFilter* filter) {
+  filter->setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+  filter->setExcludeFlags(0);
+}
+
+bool NavWorld::Impl::FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* ref, Vector3* onMesh) const {
+  if (!std::isfinite(point.x) || !std::isfinite(point.z)) return false;
+  dtQueryFilter filter;
+  MakeFilter(areaMask, &filter);
+  float p[3], nearest[3];
+  ToMesh(point, p);
+  const float extents[3] = {settings.placementExtents.x, settings.placementExtents.y, settings.placementExtents.z};
+  dtPolyRef found = 0;
+  if (dtStatusFailed(query->findNearestPoly(p, extents, &filter, &found, nearest)) || found == 0) return false;
+  *ref = found;
+  *onMesh = FromMesh(nearest);
+  return true;
+}
+
+bool NavWorld::Impl::PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 end, int32_t areaMask,
+                                  std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial) const {
+  NavPolyRef endRef = 0;
+  Vector3 endOnMesh;
+  if (!FindNearest(end, areaMask, &endRef, &endOnMesh)) return false;
+  dtQueryFilter filter;
+  MakeFilter(areaMask, &filter);
+  float s[3], e[3];
+  ToMesh(start, s);
+  ToMesh(endOnMesh, e);
+  polys->resize(kNavMaxPathPolys);
+  int count = 0;
+  const dtStatus status = query->findPath(startRef, endRef, s, e, &filter, polys->data(), &count, kNavMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) return false;
+  polys->resize(size_t(count));
+  *partial = polys->back() != endRef;
+  if (*partial) {
+    // Head for the point of the last reachable polygon closest to the goal.
+    float closest[3];
+    if (dtStatusFailed(query->closestPointOnPoly(polys->back(), e, closest, nullptr))) return false;
+    *pathEnd = FromMesh(closest);
+  } else {
+    *pathEnd = endOnMesh;
+  }
+  return true;
+}
+
+float NavWorld::Impl::StraightPath(Vector3 start, Vector3 end, const NavPolyRef* polys, int count,
+                                   std::vector<Vector3>* corners, int maxCorners, bool* complete) const {
+  float s[3], e[3];
+  ToMesh(start, s);
+  ToMesh(end, e);
+  float buffer[kMaxStraightCorners * 3];
+  unsigned char flags[kMaxStraightCorners];
+  const int limit = maxCorners > 0 ? std::min(maxCorners, kMaxStraightCorners) : kMaxStraightCorners;
+  int n = 0;
+  query->findStraightPath(s, e, polys, count, buffer, flags, nullptr, &n, limit);
+  if (complete) *complete = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+  if (corners) corners->clear();
+  float length = 0;
+  Vector3 previous = start;
+  for (int i = 0; i < n; ++i) {
+    const Vector3 c = FromMesh(&buffer[i * 3]);
+    length += Vector3::Distance(previous, c);
+    previous = c;
+    if (corners) corners->push_back(c);
+  }
+  return length;
+}
+
+void NavWorld::Impl::PlaceCrowdAgent(int index, NavPolyRef ref, Vector3 position, Vector3 velocity) {
+  dtCrowdAgent* ag = crowd->getEditableAgent(index);
+  float p[3];
+  ToMesh(position, p);
+  ag->corridor.reset(ref, p);
+  ag->boundary.reset();
+  dtVcopy(ag->npos, p);
+  const float v[3] = {velocity.x, 0, velocity.z};
+  dtVcopy(ag->vel, v);
+  dtVset(ag->dvel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  ag->desiredSpeed = 0;
+  ag->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+NavWorld::NavWorld(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+NavWorld::~NavWorld() {
+  // Agents may outlive the world; they read as off the mesh from here on.
+  for (NavAgent* agent : impl_->agents) agent->Detach();
+}
+
+NavWorld::BuildResult NavWorld::Build(const NavField& field, const NavWorldSettings& settings) {
+  BuildResult result;
+  auto fail = [&](std::string text) {
+    Log::Error("navigation: " + text);
+    result.error = std::move(text);
+    return std::move(result);
+  };
+  if (settings.maxAgents < 1) return fail("settings: maxAgents must be at least 1");
+  if (!(settings.maxAgentRadius > 0)) return fail("settings: maxAgentRadius must be positive");
+  const Vector3 ext = settings.placementExtents;
+  if (!(ext.x > 0) || !(ext.y > 0) || !(ext.z > 0)) return fail("settings: placementExtents must be positive");
+
+  NavMeshBuild built = BuildNavMesh(field, settings);
+  if (!built.mesh) return fail(built.error);
+
+  auto impl = std::make_unique<Impl>();
+  impl->settings = settings;
+  impl->groundY = built.groundY;
+  impl->mesh = std::move(built.mesh);
+  impl->query.reset(dtAllocNavMeshQuery());
+  if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kQueryNodes)))
+    return fail("setting up path queries failed");
+  impl->crowd.reset(dtAllocCrowd());
+  if (!impl->crowd || !impl->crowd->init(settings.maxAgents, settings.maxAgentRadius, impl->mesh.get()))
+    return fail("setting up the crowd failed");
+  SetAvoidanceQualities(*impl->crowd);
+  for (int mask = 0; mask < kFilterCount; ++mask) Impl::MakeFilter(mask, impl->crowd->getEditableFilter(mask));
+
+  result.world.reset(new NavWorld(std::move(impl)));
+  return result;
+}
+
+std::unique_ptr<NavAgent> NavWorld::CreateAgent(Vector3 position, const NavAgentSettings& settings) {
+  std::unique_ptr<NavAgent> agent(new NavAgent(impl_.get(), position, settings));
+  impl_->agents.push_back(agent.get());
+  return agent;
+}
+
+void NavWorld::Update(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  auto& agents = impl_->agents;
+  for (NavAgent* a : agents)
+    if (a->Active() && a->s_->pending) a->PlanPath();
+  bool anyInCrowd = false;
+  for (NavAgent* a : agents) {
+    if (!a->Active()) continue;
+    a->StepBeforeCrowd(dt);
+    anyInCrowd |= a->s_->crowdIndex >= 0;
+  }
+  if (anyInCrowd) impl_->crowd->update(dt, nullptr);
+  for (NavAgent* a : agents)
+    if (a->Active()) a->StepAfterCrowd();
+}
+
+bool NavWorld::CalculatePath(Vector3 from, Vector3 to, int32_t areaMask, NavPath& path) const {
+  NavPolyRef startRef = 0;
+  Vector3 start;
+  if (!impl_->FindNearest(from, areaMask, &startRef, &start)) return false;
+  std::vector<NavPolyRef> polys;
+  Vector3 end;
+  bool partial = false;
+  if (!impl_->PlanCorridor(startRef, start, to, areaMask, &polys, &end, &partial)) return false;
+  impl_->StraightPath(start, end, polys.data(), int(polys.size()), &path.corners);
+  path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return true;
+}
+
+bool NavWorld::SamplePosition(Vector3 point, int32_t areaMask, NavSample* hit) const {
+  NavPolyRef ref = 0;
+  Vector3 onMesh;
+  if (!impl_->FindNearest(point, areaMask, &ref, &onMesh)) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(impl_->mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+  if (hit) {
+    hit->position = onMesh;
+    hit->area = static_cast<NavArea>(poly->getArea());
+  }
+  return true;
+}
+
+const NavWorldSettings& NavWorld::settings() const { return impl_->settings; }
+
+int NavWorld::agentCount() const { return int(impl_->agents.size()); }
+
+}  // namespace qm

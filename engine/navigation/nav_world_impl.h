@@ -1,0 +1,76 @@
+// Engine-private: the state NavWorld and NavAgent share behind their public
+// headers. Only this folder's .cpp files include it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh_builder.h"
+#include "engine/navigation/nav_world.h"
+
+class dtQueryFilter;
+
+namespace qm {
+
+struct NavAgent::State {
+  NavAgentSettings settings;
+  bool enabled = true;
+  bool onMesh = false;
+  NavPolyRef poly = 0;   // the polygon under the agent while on the mesh
+  Vector3 nextPosition;  // simulated, on the ground plane
+  Vector3 position;      // what the owner shows
+  Vector3 velocity;
+  bool updatePosition = true;
+
+  bool hasDestination = false;
+  Vector3 destination;
+  std::unique_ptr<dtPathCorridor, DetourFree> corridor;  // the followed path
+  bool hasPath = false;
+  bool pending = false;
+  bool stale = false;
+  bool stopped = false;
+  NavPathStatus status = NavPathStatus::Invalid;
+
+  int crowdIndex = -1;  // slot in the crowd while avoiding, else -1
+  bool crowdSteering = false;  // the crowd runs avoidance for it (it wants to move)
+
+  // Per-step bookkeeping for the arrival test: where the step began, the
+  // heading, and how far short of the stopping point the agent was.
+  Vector3 stepStart;
+  Vector3 stepDirection;
+  bool stepOnFinalLeg = false;
+  float stepToStop = 0;
+};
+
+inline constexpr int kNavMaxPathPolys = 256;
+
+struct NavWorld::Impl {
+  NavWorldSettings settings;
+  std::unique_ptr<dtNavMesh, DetourFree> mesh;
+  std::unique_ptr<dtNavMeshQuery, DetourFree> query;
+  std::unique_ptr<dtCrowd, DetourFree> crowd;
+  float groundY = 0;
+  std::vector<NavAgent*> agents;  // creation order, which is also the update order
+
+  // Ground-plane point to the mesh library's space and back.
+  void ToMesh(Vector3 p, float out[3]) const;
+  static Vector3 FromMesh(const float* v) { return {v[0], 0, v[2]}; }
+
+  static void MakeFilter(int32_t areaMask, dtQueryFilter* filter);
+  // The nearest polygon the mask allows within the placement extents.
+  bool FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* ref, Vector3* onMesh) const;
+  // Plans from (startRef, start) towards `end`. Fills the polygon corridor and
+  // the point the path really ends at; false when no path can be made.
+  bool PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 end, int32_t areaMask,
+                    std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial) const;
+  // Corners of a polygon corridor from `start` towards `end` and their
+  // length. With `maxCorners` the walk may stop early; `complete` then says
+  // whether the corners reach the end.
+  float StraightPath(Vector3 start, Vector3 end, const NavPolyRef* polys, int count, std::vector<Vector3>* corners,
+                     int maxCorners = 0, bool* complete = nullptr) const;
+  // Puts a crowd agent at a point of polygon `ref` with the given velocity.
+  void PlaceCrowdAgent(int index, NavPolyRef ref, Vector3 position, Vector3 velocity);
+};
+
+}  // namespace qm
