@@ -57,7 +57,7 @@ class ParticleSystem : public Renderer {
  public:
   ParticleSettings& settings() { return settings_; }
   const ParticleSettings& settings() const { return settings_; }
-  // Null draws soft-edged squares... the catalogue's "Circle" when it has one.
+  // Without one, particles draw as the catalogue's "Circle", else as squares.
   void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
   const Sprite* sprite() const;
 
@@ -99,6 +99,7 @@ class ParticleSystem : public Renderer {
   bool LoadFields(const Fields& fields) override;
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -112,7 +113,6 @@ class ParticleSystem : public Renderer {
   Random random_{0x5EED};
   bool playing_ = false;
   bool emitting_ = false;
-  bool started_ = false;
   float cycleTime_ = 0;
   float emitDebt_ = 0;  // fractional particles owed by the rate
   size_t nextBurst_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace qm {
 
@@ -26,6 +27,49 @@ bool QuadShading::IsPlain() const {
 }
 
 namespace {
+
+// Float to int rounding without libm calls (the frame loop does this per row
+// and per pixel), saturated so far-off geometry cannot overflow.
+inline float Saturate(float v) { return v < -1e9f ? -1e9f : (v > 1e9f ? 1e9f : v); }
+inline int FloorToInt(float v) {
+  v = Saturate(v);
+  const int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i));
+}
+inline int CeilToInt(float v) {
+  v = Saturate(v);
+  const int i = static_cast<int>(v);
+  return i + (v > static_cast<float>(i));
+}
+
+inline uint32_t Pack(Rgba8 p) {
+  uint32_t v;
+  std::memcpy(&v, &p, sizeof v);
+  return v;
+}
+inline Rgba8 Unpack(uint32_t v) {
+  Rgba8 p;
+  std::memcpy(&p, &v, sizeof v);
+  return p;
+}
+// Every channel of a packed pixel times k / 255, two channels per multiply.
+inline uint32_t ScalePacked(uint32_t c, uint32_t k) {
+  uint32_t rb = (c & 0x00FF00FFu) * k + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ga = ((c >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+  ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ga;
+}
+// Premultiplied source over destination, packed.
+inline void BlendPacked(Rgba8& d, uint32_t src) {
+  const uint32_t a = src >> 24;
+  if (a == 0) return;
+  if (a == 255) {
+    d = Unpack(src);
+    return;
+  }
+  d = Unpack(src + ScalePacked(Pack(d), 255 - a));
+}
 
 // round(a * b / 255) for bytes, exactly.
 inline int Mul255(int a, int b) {
@@ -73,10 +117,10 @@ PixelBox ClipBox(const Framebuffer& fb, const Rect* clip) {
   if (clip) {
     const float h = static_cast<float>(fb.height());
     // A pixel belongs to the clip when its centre does.
-    box.x0 = std::max(box.x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
-    box.x1 = std::min(box.x1, static_cast<int>(std::ceil(clip->xMax() - 0.5f)));
-    box.r0 = std::max(box.r0, static_cast<int>(std::floor(h - 0.5f - clip->yMax())) + 1);
-    box.r1 = std::min(box.r1, static_cast<int>(std::floor(h - 0.5f - clip->yMin())) + 1);
+    box.x0 = std::max(box.x0, CeilToInt(clip->xMin() - 0.5f));
+    box.x1 = std::min(box.x1, CeilToInt(clip->xMax() - 0.5f));
+    box.r0 = std::max(box.r0, FloorToInt(h - 0.5f - clip->yMax()) + 1);
+    box.r1 = std::min(box.r1, FloorToInt(h - 0.5f - clip->yMin()) + 1);
   }
   return box;
 }
@@ -84,10 +128,10 @@ PixelBox ClipBox(const Framebuffer& fb, const Rect* clip) {
 // Pixels whose centres lie inside the screen-space box [minX, maxX] x [minY, maxY].
 PixelBox Intersect(PixelBox box, const Framebuffer& fb, float minX, float maxX, float minY, float maxY) {
   const float h = static_cast<float>(fb.height());
-  box.x0 = std::max(box.x0, static_cast<int>(std::floor(minX - 0.5f)));
-  box.x1 = std::min(box.x1, static_cast<int>(std::ceil(maxX + 0.5f)));
-  box.r0 = std::max(box.r0, static_cast<int>(std::floor(h - maxY - 0.5f)));
-  box.r1 = std::min(box.r1, static_cast<int>(std::ceil(h - minY + 0.5f)));
+  box.x0 = std::max(box.x0, FloorToInt(minX - 0.5f));
+  box.x1 = std::min(box.x1, CeilToInt(maxX + 0.5f));
+  box.r0 = std::max(box.r0, FloorToInt(h - maxY - 0.5f));
+  box.r1 = std::min(box.r1, CeilToInt(h - minY + 0.5f));
   return box;
 }
 
@@ -99,17 +143,17 @@ void SolveUnitRange(float start, float step, int& lo, int& hi) {
   }
   int a, b;
   if (step > 0) {
-    a = static_cast<int>(std::ceil(-start / step));
-    b = static_cast<int>(std::ceil((1 - start) / step));
+    a = CeilToInt(-start / step);
+    b = CeilToInt((1 - start) / step);
   } else {
-    a = static_cast<int>(std::floor((1 - start) / step)) + 1;
-    b = static_cast<int>(std::floor(-start / step)) + 1;
+    a = FloorToInt((1 - start) / step) + 1;
+    b = FloorToInt(-start / step) + 1;
   }
   lo = std::max(lo, a);
   hi = std::min(hi, b);
 }
 
-inline float Frac(float v) { return v - std::floor(v); }
+inline float Frac(float v) { return v - static_cast<float>(FloorToInt(v)); }
 
 bool FillVisible(const FillSettings& fill, float s, float t) {
   if (fill.amount >= 1) return true;
@@ -172,10 +216,10 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
   const Texture& tex = *q.texture;
   const Rgba8* texels = tex.data();
   const int texW = tex.width();
-  const int srcX0 = std::clamp(static_cast<int>(std::floor(q.source.x)), 0, texW - 1);
-  const int srcY0 = std::clamp(static_cast<int>(std::floor(q.source.y)), 0, tex.height() - 1);
-  const int srcX1 = std::clamp(static_cast<int>(std::ceil(q.source.x + q.source.width)) - 1, srcX0, texW - 1);
-  const int srcY1 = std::clamp(static_cast<int>(std::ceil(q.source.y + q.source.height)) - 1, srcY0, tex.height() - 1);
+  const int srcX0 = std::clamp(FloorToInt(q.source.x), 0, texW - 1);
+  const int srcY0 = std::clamp(FloorToInt(q.source.y), 0, tex.height() - 1);
+  const int srcX1 = std::clamp(CeilToInt(q.source.x + q.source.width) - 1, srcX0, texW - 1);
+  const int srcY1 = std::clamp(CeilToInt(q.source.y + q.source.height) - 1, srcY0, tex.height() - 1);
   const QuadShading& sh = q.shading;
   const bool plain = sh.IsPlain() && !q.repeat;
   const float fbH = static_cast<float>(fb.height());
@@ -183,7 +227,8 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
   const int gray = ToByte(sh.grayscale);
   const int flash = ToByte(sh.flash);
   const int flashR = ToByte(sh.flashColor.r), flashG = ToByte(sh.flashColor.g), flashB = ToByte(sh.flashColor.b);
-  const int dissolveLevels = static_cast<int>(std::ceil(mathf::Clamp01(sh.dissolve) * 16.0f - 1e-4f));
+  const int dissolveLevels = CeilToInt(mathf::Clamp01(sh.dissolve) * 16.0f - 1e-4f);
+  const bool grayTint = tint.r == tint.a && tint.g == tint.a && tint.b == tint.a;  // white at some alpha
 
   for (int row = box.r0; row < box.r1; ++row) {
     const float sy = fbH - static_cast<float>(row) - 0.5f;
@@ -205,16 +250,27 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
       int64_t fy = static_cast<int64_t>(texY(tLo) * 65536.0f);
       const int64_t dfx = static_cast<int64_t>(inv.a * q.uv.width * q.source.width * 65536.0f);
       const int64_t dfy = static_cast<int64_t>(-inv.b * q.uv.height * q.source.height * 65536.0f);
+      const Rgba8* rowTexels = nullptr;
+      int lastTy = -1;
       for (int x = lo; x < hi; ++x, fx += dfx, fy += dfy) {
         const int tx = std::clamp(static_cast<int>(fx >> 16), srcX0, srcX1);
         const int ty = std::clamp(static_cast<int>(fy >> 16), srcY0, srcY1);
-        const Rgba8 c = texels[static_cast<size_t>(ty) * texW + tx];
-        if (c.a == 0) continue;
-        if (tint.white) {
-          BlendOver(dst[x], c.r, c.g, c.b, c.a);
-        } else {
-          BlendOver(dst[x], Mul255(c.r, tint.r), Mul255(c.g, tint.g), Mul255(c.b, tint.b), Mul255(c.a, tint.a));
+        if (ty != lastTy) {
+          rowTexels = texels + static_cast<size_t>(ty) * texW;
+          lastTy = ty;
         }
+        uint32_t c = Pack(rowTexels[tx]);
+        if ((c >> 24) == 0) continue;
+        if (!tint.white) {
+          if (grayTint) {
+            c = ScalePacked(c, static_cast<uint32_t>(tint.a));
+          } else {
+            const Rgba8 p = Unpack(c);
+            c = Pack(Rgba8{static_cast<uint8_t>(Mul255(p.r, tint.r)), static_cast<uint8_t>(Mul255(p.g, tint.g)),
+                           static_cast<uint8_t>(Mul255(p.b, tint.b)), static_cast<uint8_t>(Mul255(p.a, tint.a))});
+          }
+        }
+        BlendPacked(dst[x], c);
       }
       continue;
     }
@@ -228,8 +284,8 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
         u = Frac(u);
         v = Frac(v);
       }
-      const int tx = std::clamp(static_cast<int>(std::floor(q.source.x + u * q.source.width)), srcX0, srcX1);
-      const int ty = std::clamp(static_cast<int>(std::floor(q.source.y + (1 - v) * q.source.height)), srcY0, srcY1);
+      const int tx = std::clamp(FloorToInt(q.source.x + u * q.source.width), srcX0, srcX1);
+      const int ty = std::clamp(FloorToInt(q.source.y + (1 - v) * q.source.height), srcY0, srcY1);
       if (dissolveLevels > 0 && DissolveLevel(tx, ty) < dissolveLevels) continue;
       const Rgba8 c = texels[static_cast<size_t>(ty) * texW + tx];
       if (c.a == 0) continue;
@@ -251,7 +307,12 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
       r = std::clamp(r, 0, ca);
       g = std::clamp(g, 0, ca);
       b = std::clamp(b, 0, ca);
-      BlendOver(dst[x], Mul255(r, tint.r), Mul255(g, tint.g), Mul255(b, tint.b), Mul255(c.a, tint.a));
+      const uint32_t shaded = Pack(Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), c.a});
+      BlendPacked(dst[x], tint.white ? shaded : (grayTint ? ScalePacked(shaded, static_cast<uint32_t>(tint.a))
+                                                          : Pack(Rgba8{static_cast<uint8_t>(Mul255(r, tint.r)),
+                                                                       static_cast<uint8_t>(Mul255(g, tint.g)),
+                                                                       static_cast<uint8_t>(Mul255(b, tint.b)),
+                                                                       static_cast<uint8_t>(Mul255(ca, tint.a))})));
     }
   }
 }

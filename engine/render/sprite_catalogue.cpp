@@ -281,7 +281,10 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
     if (const JsonValue* v = e.Find("symbol")) {
       r.paint.symbol = std::string(v->AsString());
     } else if (symbols && symbols->IsArray() && symbols->Size() > 0) {
-      const size_t step = paletteSize > 0 ? static_cast<size_t>(index) / paletteSize : static_cast<size_t>(index);
+      // Colour and symbol both change from one member to the next, and no
+      // pair repeats within palette x symbols members.
+      const size_t k = static_cast<size_t>(index);
+      const size_t step = paletteSize > 0 ? k % paletteSize + k / paletteSize : k;
       r.paint.symbol = std::string((*symbols)[step % symbols->Size()].AsString());
     } else if (const JsonValue* sv = style ? style->Find("symbol") : nullptr) {
       r.paint.symbol = std::string(sv->AsString());

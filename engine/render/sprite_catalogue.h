@@ -11,9 +11,10 @@
 // (a colour or "none"), "shading" ("two-tone" or "flat"), "radius", "symbol",
 // "symbolColor", "text", "textColor", "pivot": [x, y], "border": [left,
 // bottom, right, top] pixels, "pixelsPerUnit". Fields an entry leaves out
-// come from its style. An entry without a fill takes the next colour of its
-// style's palette and, once the palette is used up, the next symbol, so the
-// members of a family (cards, monsters, currencies, buildings) differ.
+// come from its style. An entry without a fill or symbol takes the next
+// colour of its style's palette and the next of its symbols, paired so no
+// two of the first palette x symbols members look alike: families (cards,
+// monsters, currencies, buildings) are added as bare names.
 // A series entry expands to many: { "series": "Card_{n}", "from": 1, "to": 40, "style": "card" }.
 #pragma once
 

@@ -99,9 +99,9 @@ Sdf SymbolSdf(std::string_view name, Vector2 c, float s) {
   if (name == "star") return Star({c.x, c.y - 0.08f * s}, s, 0.45f * s);
   if (name == "heart") return Heart({c.x, c.y + 0.05f * s}, s * 0.95f);
   if (name == "sword") {
-    Sdf blade = UnitPolygon({{-0.13f, -0.35f}, {0.13f, -0.35f}, {0.13f, 0.7f}, {0, 0.98f}, {-0.13f, 0.7f}}, {0, 0}, s, s);
-    Sdf guard = Box({0, -0.42f * s}, {0.45f * s, 0.08f * s}, 0.04f * s);
-    Sdf grip = Box({0, -0.68f * s}, {0.08f * s, 0.2f * s}, 0);
+    Sdf blade = UnitPolygon({{-0.17f, -0.35f}, {0.17f, -0.35f}, {0.17f, 0.66f}, {0, 0.98f}, {-0.17f, 0.66f}}, {0, 0}, s, s);
+    Sdf guard = Box({0, -0.42f * s}, {0.48f * s, 0.1f * s}, 0.04f * s);
+    Sdf grip = Box({0, -0.68f * s}, {0.1f * s, 0.2f * s}, 0);
     Sdf pommel = Circle({0, -0.9f * s}, 0.11f * s);
     Sdf sword = Rotate(Union(Union(blade, guard), Union(grip, pommel)), -45);
     return [=](Vector2 p) { return sword(p - c); };
@@ -315,17 +315,24 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
     symbolHalf = std::min(hx, hy) * 0.35f;
   }
 
+  const bool both = !spec.symbol.empty() && !spec.text.empty() && text;
+  if (both) {
+    // The symbol moves up and shrinks so a text fits under it.
+    symbolHalf *= 0.72f;
+    symbolCentre.y += symbolHalf * 0.45f;
+  }
   if (!spec.symbol.empty()) {
     if (Sdf sym = SymbolSdf(spec.symbol, symbolCentre, symbolHalf)) {
       const Color symbolOutline = spec.hasOutline ? spec.outline : Shade(spec.symbolColor, 0.3f);
-      PaintBody(cv, sym, spec.symbolColor, &symbolOutline, std::max(1.2f, symbolHalf * 0.12f), spec.twoTone,
+      PaintBody(cv, sym, spec.symbolColor, &symbolOutline, std::max(1.2f, symbolHalf * 0.07f), spec.twoTone,
                 std::max(1.5f, symbolHalf * 0.14f));
     }
   }
 
   if (!spec.text.empty() && text) {
     // As large as fits the middle of the picture.
-    const float boxW = std::max(4.0f, std::min(hx, hy) * 1.5f), boxH = std::max(4.0f, std::min(hx, hy) * 0.9f);
+    const float boxW = std::max(4.0f, std::min(hx, hy) * 1.5f);
+    const float boxH = std::max(4.0f, std::min(hx, hy) * (both ? 0.6f : 0.9f));
     int px = std::max(6, static_cast<int>(boxH));
     CoverageMask mask = text->RenderText(spec.text, px, true);
     if (mask.width > boxW && mask.width > 0) {
@@ -333,8 +340,8 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
       mask = text->RenderText(spec.text, px, true);
     }
     if (mask.width > 0 && mask.height > 0) {
-      // Text on a symbol sits low so both read; alone it sits in the middle.
-      const float cy = spec.symbol.empty() ? symbolCentre.y : symbolCentre.y - symbolHalf * 0.55f;
+      // Text under a symbol sits low so both read; alone it sits in the middle.
+      const float cy = both ? symbolCentre.y - symbolHalf * 1.05f - mask.height * 0.25f : symbolCentre.y;
       PaintMask(cv, mask, symbolCentre.x, cy, spec.textColor, spec.outline, std::max(1, px / 12));
     }
   }

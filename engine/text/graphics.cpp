@@ -1,0 +1,28 @@
+#include "engine/text/graphics.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/render/material.h"
+#include "engine/render/render_components.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_catalogue.h"
+#include "engine/text/text_renderer.h"
+
+namespace qm {
+
+GraphicsServices InstallGraphics(Engine& engine) {
+  RegisterRenderComponents(engine.Service<ComponentRegistry>());
+  MaterialLibrary& materials = engine.Service<MaterialLibrary>();
+  TextRenderer& text = engine.Service<TextRenderer>();
+  SpriteCatalogue* sprites = engine.FindService<SpriteCatalogue>();
+  if (!sprites) {
+    sprites = &engine.AddService(std::make_unique<SpriteCatalogue>());
+    sprites->SetTextPainter(&text);
+    const std::string content = engine.config().contentDir.empty() ? std::string(QM_DEFAULT_CONTENT_DIR) : engine.config().contentDir;
+    sprites->LoadDirectory(content + "/sprites");
+  }
+  RenderSystem& render = engine.Service<RenderSystem>();
+  return GraphicsServices{materials, text, *sprites, render};
+}
+
+}  // namespace qm
