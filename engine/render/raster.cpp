@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <bit>
 #include <cstring>
 
 namespace qm {
@@ -26,6 +27,9 @@ bool QuadShading::IsPlain() const {
   return grayscale <= 0 && flash <= 0 && dissolve <= 0 && clipBottom <= 0 && fill.method == FillMethod::None;
 }
 
+// The per-pixel helpers below must inline into the row loops.
+#define QM_INLINE inline __attribute__((always_inline))
+
 namespace {
 
 // Float to int rounding without libm calls (the frame loop does this per row
@@ -42,18 +46,12 @@ inline int CeilToInt(float v) {
   return i + (v > static_cast<float>(i));
 }
 
-inline uint32_t Pack(Rgba8 p) {
-  uint32_t v;
-  std::memcpy(&v, &p, sizeof v);
-  return v;
-}
-inline Rgba8 Unpack(uint32_t v) {
-  Rgba8 p;
-  std::memcpy(&p, &v, sizeof v);
-  return p;
-}
+// Pixels as one word: red in the low byte on the little-endian targets we ship.
+static_assert(sizeof(Rgba8) == 4);
+QM_INLINE uint32_t Pack(Rgba8 p) { return std::bit_cast<uint32_t>(p); }
+QM_INLINE Rgba8 Unpack(uint32_t v) { return std::bit_cast<Rgba8>(v); }
 // Every channel of a packed pixel times k / 255, two channels per multiply.
-inline uint32_t ScalePacked(uint32_t c, uint32_t k) {
+QM_INLINE uint32_t ScalePacked(uint32_t c, uint32_t k) {
   uint32_t rb = (c & 0x00FF00FFu) * k + 0x00800080u;
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   uint32_t ga = ((c >> 8) & 0x00FF00FFu) * k + 0x00800080u;
@@ -61,7 +59,7 @@ inline uint32_t ScalePacked(uint32_t c, uint32_t k) {
   return rb | ga;
 }
 // Premultiplied source over destination, packed.
-inline void BlendPacked(Rgba8& d, uint32_t src) {
+QM_INLINE void BlendPacked(Rgba8& d, uint32_t src) {
   const uint32_t a = src >> 24;
   if (a == 0) return;
   if (a == 255) {
@@ -72,12 +70,12 @@ inline void BlendPacked(Rgba8& d, uint32_t src) {
 }
 
 // round(a * b / 255) for bytes, exactly.
-inline int Mul255(int a, int b) {
+QM_INLINE int Mul255(int a, int b) {
   int t = a * b + 128;
   return (t + (t >> 8)) >> 8;
 }
 
-inline void BlendOver(Rgba8& d, int r, int g, int b, int a) {
+QM_INLINE void BlendOver(Rgba8& d, int r, int g, int b, int a) {
   if (a <= 0) return;
   if (a >= 255) {
     d = Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
@@ -193,11 +191,110 @@ inline int DissolveLevel(int tx, int ty) {
 
 }  // namespace
 
+namespace {
+
+// Per-draw constants of the shading pipeline, in bytes.
+struct Shader {
+  Tint tint;
+  bool grayTint;  // white at some alpha: one multiply for all channels
+  uint32_t gray, flash;
+  uint32_t flashRgb;  // packed, alpha byte 0
+  int dissolveLevels;
+  float clipBottom;
+  FillSettings fill;
+  bool effects;  // anything beyond tint
+
+  explicit Shader(const QuadShading& sh) : tint(sh.tint) {
+    grayTint = tint.r == tint.a && tint.g == tint.a && tint.b == tint.a;
+    gray = static_cast<uint32_t>(ToByte(sh.grayscale));
+    flash = static_cast<uint32_t>(ToByte(sh.flash));
+    flashRgb = static_cast<uint32_t>(ToByte(sh.flashColor.r)) | static_cast<uint32_t>(ToByte(sh.flashColor.g)) << 8 |
+               static_cast<uint32_t>(ToByte(sh.flashColor.b)) << 16;
+    dissolveLevels = CeilToInt(mathf::Clamp01(sh.dissolve) * 16.0f - 1e-4f);
+    clipBottom = sh.clipBottom;
+    fill = sh.fill;
+    effects = !sh.IsPlain();
+  }
+
+  QM_INLINE uint32_t Tinted(uint32_t c) const {
+    if (tint.white) return c;
+    if (grayTint) return ScalePacked(c, static_cast<uint32_t>(tint.a));
+    const Rgba8 p = Unpack(c);
+    return Pack(Rgba8{static_cast<uint8_t>(Mul255(p.r, tint.r)), static_cast<uint8_t>(Mul255(p.g, tint.g)),
+                      static_cast<uint8_t>(Mul255(p.b, tint.b)), static_cast<uint8_t>(Mul255(p.a, tint.a))});
+  }
+
+  // Grey and flash on a premultiplied texel, as blends of packed words.
+  // Each term is at most the texel's alpha share, so no channel can pass
+  // the alpha; the alpha itself stays.
+  QM_INLINE uint32_t Effects(uint32_t c) const {
+    const uint32_t alpha = c & 0xFF000000u;
+    if (gray > 0) {
+      const uint32_t l = ((77u * (c & 0xFF)) + 150u * ((c >> 8) & 0xFF) + 29u * ((c >> 16) & 0xFF)) >> 8;
+      c = ((ScalePacked(c, 255u - gray) + ScalePacked(l * 0x010101u, gray)) & 0x00FFFFFFu) | alpha;
+    }
+    if (flash > 0) {
+      const uint32_t target = ScalePacked(flashRgb, c >> 24);  // the flash colour at this coverage
+      c = ((ScalePacked(c, 255u - flash) + ScalePacked(target, flash)) & 0x00FFFFFFu) | alpha;
+    }
+    return c;
+  }
+};
+
+// Where one row of a quad samples: columns [lo, hi), texel coordinates in
+// 16.16 fixed point at lo and their change per column, and the quad's s, t.
+struct RowSpan {
+  int lo, hi;
+  int64_t fx, fy, dfx, dfy;
+  float s, t, ds, dt;
+};
+
+template <bool kEffects>
+void ShadeRow(Rgba8* dst, const RowSpan& span, const Rgba8* texels, int texW, int x0, int x1, int y0, int y1, const Shader& sh) {
+  int64_t fx = span.fx, fy = span.fy;
+  // Unrotated rows whose ends sample inside the picture need no clamping
+  // between them (the texel column is monotonic in x): the common case.
+  const int64_t lastX = fx + span.dfx * (span.hi - 1 - span.lo);
+  const int rowY = static_cast<int>(fy >> 16);
+  const bool masked = kEffects && (sh.clipBottom > 0 || sh.fill.method != FillMethod::None || sh.dissolveLevels > 0);
+  if (!masked && span.dfy == 0 && rowY >= y0 && rowY <= y1 && (fx >> 16) >= x0 && (fx >> 16) <= x1 && (lastX >> 16) >= x0 &&
+      (lastX >> 16) <= x1) {
+    const Rgba8* row = texels + static_cast<size_t>(rowY) * texW;
+    if (!kEffects && sh.tint.white) {
+      for (int x = span.lo; x < span.hi; ++x, fx += span.dfx) BlendPacked(dst[x], Pack(row[fx >> 16]));
+    } else {
+      for (int x = span.lo; x < span.hi; ++x, fx += span.dfx) {
+        uint32_t c = Pack(row[fx >> 16]);
+        if ((c >> 24) == 0) continue;
+        if constexpr (kEffects) c = sh.Effects(c);
+        BlendPacked(dst[x], sh.Tinted(c));
+      }
+    }
+    return;
+  }
+  float s = span.s, t = span.t;
+  for (int x = span.lo; x < span.hi; ++x, fx += span.dfx, fy += span.dfy, s += span.ds, t += span.dt) {
+    const int tx = std::clamp(static_cast<int>(fx >> 16), x0, x1);
+    const int ty = std::clamp(static_cast<int>(fy >> 16), y0, y1);
+    uint32_t c = Pack(texels[static_cast<size_t>(ty) * texW + tx]);
+    if ((c >> 24) == 0) continue;
+    if constexpr (kEffects) {
+      if (t < sh.clipBottom) continue;
+      if (sh.fill.method != FillMethod::None && !FillVisible(sh.fill, s, t)) continue;
+      if (sh.dissolveLevels > 0 && DissolveLevel(tx, ty) < sh.dissolveLevels) continue;
+      if (sh.gray > 0 || sh.flash > 0) c = sh.Effects(c);
+    }
+    BlendPacked(dst[x], sh.Tinted(c));
+  }
+}
+
+}  // namespace
+
 void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
   if (!q.texture || q.texture->width() == 0 || q.texture->height() == 0) return;
   if (q.source.width <= 0 || q.source.height <= 0) return;
-  const Tint tint(q.shading.tint);
-  if (tint.a == 0) return;
+  const Shader sh(q.shading);
+  if (sh.tint.a == 0) return;
   const Affine2& m = q.toScreen;
   if (std::fabs(m.Determinant()) < 1e-9f) return;
 
@@ -220,99 +317,63 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
   const int srcY0 = std::clamp(FloorToInt(q.source.y), 0, tex.height() - 1);
   const int srcX1 = std::clamp(CeilToInt(q.source.x + q.source.width) - 1, srcX0, texW - 1);
   const int srcY1 = std::clamp(CeilToInt(q.source.y + q.source.height) - 1, srcY0, tex.height() - 1);
-  const QuadShading& sh = q.shading;
-  const bool plain = sh.IsPlain() && !q.repeat;
   const float fbH = static_cast<float>(fb.height());
 
-  const int gray = ToByte(sh.grayscale);
-  const int flash = ToByte(sh.flash);
-  const int flashR = ToByte(sh.flashColor.r), flashG = ToByte(sh.flashColor.g), flashB = ToByte(sh.flashColor.b);
-  const int dissolveLevels = CeilToInt(mathf::Clamp01(sh.dissolve) * 16.0f - 1e-4f);
-  const bool grayTint = tint.r == tint.a && tint.g == tint.a && tint.b == tint.a;  // white at some alpha
+  // Texel coordinates are linear in s and t, so in the column: step them in fixed point.
+  const float kx = q.uv.width * q.source.width, ky = -q.uv.height * q.source.height;
+  const float bx = q.source.x + q.uv.x * q.source.width, by = q.source.y + (1.0f - q.uv.y) * q.source.height;
+  auto fixed = [](float v) { return static_cast<int64_t>(Saturate(v) * 65536.0f); };
+  const bool axisAligned = std::fabs(inv.b) < 1e-12f && std::fabs(inv.c) < 1e-12f;
+  // Unrotated quads share one column range for every row.
+  int alignedLo = box.x0, alignedHi = box.x1;
+  if (axisAligned) SolveUnitRange(inv.a * 0.5f + inv.tx, inv.a, alignedLo, alignedHi);
 
   for (int row = box.r0; row < box.r1; ++row) {
     const float sy = fbH - static_cast<float>(row) - 0.5f;
     // s and t of the quad at column 0's centre, and their change per column.
     const float s0 = inv.a * 0.5f + inv.c * sy + inv.tx;
     const float t0 = inv.b * 0.5f + inv.d * sy + inv.ty;
-    int lo = box.x0, hi = box.x1;
-    SolveUnitRange(s0, inv.a, lo, hi);
-    SolveUnitRange(t0, inv.b, lo, hi);
-    if (lo >= hi) continue;
+    RowSpan span;
+    if (axisAligned) {
+      if (!(t0 >= 0 && t0 < 1)) continue;
+      span.lo = alignedLo;
+      span.hi = alignedHi;
+    } else {
+      span.lo = box.x0;
+      span.hi = box.x1;
+      SolveUnitRange(s0, inv.a, span.lo, span.hi);
+      SolveUnitRange(t0, inv.b, span.lo, span.hi);
+    }
+    if (span.lo >= span.hi) continue;
+    span.s = s0 + inv.a * span.lo;
+    span.t = t0 + inv.b * span.lo;
+    span.ds = inv.a;
+    span.dt = inv.b;
     Rgba8* dst = fb.Row(row);
 
-    if (plain) {
-      // Texel coordinates are linear in the column: step them in 16.16 fixed point.
-      auto texX = [&](float s) { return q.source.x + (q.uv.x + s * q.uv.width) * q.source.width; };
-      auto texY = [&](float t) { return q.source.y + (1.0f - (q.uv.y + t * q.uv.height)) * q.source.height; };
-      const float sLo = s0 + inv.a * lo, tLo = t0 + inv.b * lo;
-      int64_t fx = static_cast<int64_t>(texX(sLo) * 65536.0f);
-      int64_t fy = static_cast<int64_t>(texY(tLo) * 65536.0f);
-      const int64_t dfx = static_cast<int64_t>(inv.a * q.uv.width * q.source.width * 65536.0f);
-      const int64_t dfy = static_cast<int64_t>(-inv.b * q.uv.height * q.source.height * 65536.0f);
-      const Rgba8* rowTexels = nullptr;
-      int lastTy = -1;
-      for (int x = lo; x < hi; ++x, fx += dfx, fy += dfy) {
-        const int tx = std::clamp(static_cast<int>(fx >> 16), srcX0, srcX1);
-        const int ty = std::clamp(static_cast<int>(fy >> 16), srcY0, srcY1);
-        if (ty != lastTy) {
-          rowTexels = texels + static_cast<size_t>(ty) * texW;
-          lastTy = ty;
-        }
-        uint32_t c = Pack(rowTexels[tx]);
-        if ((c >> 24) == 0) continue;
-        if (!tint.white) {
-          if (grayTint) {
-            c = ScalePacked(c, static_cast<uint32_t>(tint.a));
-          } else {
-            const Rgba8 p = Unpack(c);
-            c = Pack(Rgba8{static_cast<uint8_t>(Mul255(p.r, tint.r)), static_cast<uint8_t>(Mul255(p.g, tint.g)),
-                           static_cast<uint8_t>(Mul255(p.b, tint.b)), static_cast<uint8_t>(Mul255(p.a, tint.a))});
-          }
-        }
-        BlendPacked(dst[x], c);
-      }
+    if (!q.repeat) {
+      span.fx = fixed(bx + span.s * kx);
+      span.fy = fixed(by + span.t * ky);
+      span.dfx = fixed(inv.a * kx);
+      span.dfy = fixed(inv.b * ky);
+      if (sh.effects) ShadeRow<true>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh);
+      else ShadeRow<false>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh);
       continue;
     }
 
-    for (int x = lo; x < hi; ++x) {
-      const float s = s0 + inv.a * x, t = t0 + inv.b * x;
-      if (sh.clipBottom > 0 && t < sh.clipBottom) continue;
-      if (sh.fill.method != FillMethod::None && !FillVisible(sh.fill, s, t)) continue;
-      float u = q.uv.x + s * q.uv.width, v = q.uv.y + t * q.uv.height;
-      if (q.repeat) {
-        u = Frac(u);
-        v = Frac(v);
-      }
+    // Repeating pictures wrap per pixel.
+    float s = span.s, t = span.t;
+    for (int x = span.lo; x < span.hi; ++x, s += span.ds, t += span.dt) {
+      const float u = Frac(q.uv.x + s * q.uv.width), v = Frac(q.uv.y + t * q.uv.height);
       const int tx = std::clamp(FloorToInt(q.source.x + u * q.source.width), srcX0, srcX1);
       const int ty = std::clamp(FloorToInt(q.source.y + (1 - v) * q.source.height), srcY0, srcY1);
-      if (dissolveLevels > 0 && DissolveLevel(tx, ty) < dissolveLevels) continue;
-      const Rgba8 c = texels[static_cast<size_t>(ty) * texW + tx];
-      if (c.a == 0) continue;
-      int r = c.r, g = c.g, b = c.b;
-      if (gray > 0) {
-        const int l = (77 * r + 150 * g + 29 * b) >> 8;
-        r += (l - r) * gray / 255;
-        g += (l - g) * gray / 255;
-        b += (l - b) * gray / 255;
-      }
-      if (flash > 0) {
-        // The flash colour takes the texel's coverage so edges stay soft.
-        const int fr = Mul255(flashR, c.a), fg = Mul255(flashG, c.a), fb2 = Mul255(flashB, c.a);
-        r += (fr - r) * flash / 255;
-        g += (fg - g) * flash / 255;
-        b += (fb2 - b) * flash / 255;
-      }
-      const int ca = c.a;
-      r = std::clamp(r, 0, ca);
-      g = std::clamp(g, 0, ca);
-      b = std::clamp(b, 0, ca);
-      const uint32_t shaded = Pack(Rgba8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), c.a});
-      BlendPacked(dst[x], tint.white ? shaded : (grayTint ? ScalePacked(shaded, static_cast<uint32_t>(tint.a))
-                                                          : Pack(Rgba8{static_cast<uint8_t>(Mul255(r, tint.r)),
-                                                                       static_cast<uint8_t>(Mul255(g, tint.g)),
-                                                                       static_cast<uint8_t>(Mul255(b, tint.b)),
-                                                                       static_cast<uint8_t>(Mul255(ca, tint.a))})));
+      uint32_t c = Pack(texels[static_cast<size_t>(ty) * texW + tx]);
+      if ((c >> 24) == 0) continue;
+      if (t < sh.clipBottom) continue;
+      if (sh.fill.method != FillMethod::None && !FillVisible(sh.fill, s, t)) continue;
+      if (sh.dissolveLevels > 0 && DissolveLevel(tx, ty) < sh.dissolveLevels) continue;
+      if (sh.gray > 0 || sh.flash > 0) c = sh.Effects(c);
+      BlendPacked(dst[x], sh.Tinted(c));
     }
   }
 }

@@ -34,7 +34,16 @@ Sdf Box(Vector2 c, Vector2 half, float r) {
 }
 
 Sdf Polygon(std::vector<Vector2> v) {
-  return [v = std::move(v)](Vector2 p) {
+  Vector2 lo = v[0], hi = v[0];
+  for (Vector2 p : v) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return [v = std::move(v), lo, hi](Vector2 p) {
+    // Well outside the bounding box the box's distance is close enough:
+    // nothing there is drawn, and it is far cheaper than every edge.
+    const float ox = std::max({lo.x - p.x, p.x - hi.x, 0.0f}), oy = std::max({lo.y - p.y, p.y - hi.y, 0.0f});
+    if (ox > 4 || oy > 4) return std::sqrt(ox * ox + oy * oy);
     float d = Vector2::Dot(p - v[0], p - v[0]);
     float s = 1;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -181,17 +190,28 @@ Color Tint(const Color& c, float toWhite) { return Color::Lerp(c, Color{1, 1, 1,
 
 // A filled shape with its outline band and, when two-tone, a darker lower
 // rim and a light upper rim.
-void PaintBody(Canvas& cv, const Sdf& sdf, const Color& fill, const Color* outline, float outlineWidth, bool twoTone, float rim) {
+// `reach` (when above 0) bounds the shape: it lies within that many pixels
+// of `centre`, so pixels further out are skipped.
+void PaintBody(Canvas& cv, const Sdf& sdf, const Color& fill, const Color* outline, float outlineWidth, bool twoTone, float rim,
+               Vector2 centre = {}, float reach = 0) {
   const float ow = outline ? outlineWidth : 0;
   const Color dark = Shade(fill, 0.76f), light = Tint(fill, 0.32f);
-  for (int row = 0; row < cv.h; ++row)
-    for (int x = 0; x < cv.w; ++x) {
+  int x0 = 0, x1 = cv.w, r0 = 0, r1 = cv.h;
+  if (reach > 0) {
+    x0 = std::max(0, static_cast<int>(cv.w * 0.5f + centre.x - reach - 2));
+    x1 = std::min(cv.w, static_cast<int>(cv.w * 0.5f + centre.x + reach + 2));
+    r0 = std::max(0, static_cast<int>(cv.h * 0.5f - centre.y - reach - 2));
+    r1 = std::min(cv.h, static_cast<int>(cv.h * 0.5f - centre.y + reach + 2));
+  }
+  for (int row = r0; row < r1; ++row)
+    for (int x = x0; x < x1; ++x) {
       Vector2 p = cv.At(x, row);
       float d = sdf(p);
       float cov = Coverage(d);
       if (cov <= 0) continue;
       Color tone = fill;
-      if (twoTone) {
+      // Distances change at most one per pixel moved, so deep inside no rim can reach.
+      if (twoTone && d > -(rim + ow + 1)) {
         // Near the bottom edge a point a rim lower is outside; near the top, one a half rim higher.
         float below = sdf({p.x, p.y - rim}) + ow;
         float above = sdf({p.x, p.y + rim * 0.5f}) + ow;
@@ -324,8 +344,10 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
   if (!spec.symbol.empty()) {
     if (Sdf sym = SymbolSdf(spec.symbol, symbolCentre, symbolHalf)) {
       const Color symbolOutline = spec.hasOutline ? spec.outline : Shade(spec.symbolColor, 0.3f);
-      PaintBody(cv, sym, spec.symbolColor, &symbolOutline, std::max(1.2f, symbolHalf * 0.07f), spec.twoTone,
-                std::max(1.5f, symbolHalf * 0.14f));
+      // Every symbol stays within its half size of the centre.
+      const float symbolRim = std::max(1.2f, symbolHalf * 0.07f);
+      PaintBody(cv, sym, spec.symbolColor, &symbolOutline, symbolRim, spec.twoTone, std::max(1.5f, symbolHalf * 0.14f), symbolCentre,
+                symbolHalf * 1.05f + symbolRim);
     }
   }
 

@@ -204,7 +204,7 @@ TEST_F(EffectsTest, SlicedDrawingKeepsBordersWhileSimpleScalesThem) {
   Frame();
   EXPECT_EQ(AtWorld({-2.0f, 0}), kBlue);   // within 1 unit of the left edge at -2.25
   EXPECT_EQ(AtWorld({-1.0f, 0}), kRed);
-  EXPECT_EQ(AtWorld({0, 3.5f}), kBlue);    // top border, edge at 4 (off screen at 5? no: 4 < 5)
+  EXPECT_EQ(AtWorld({0, 3.5f}), kBlue);    // within 1 unit of the top edge at 4
   EXPECT_EQ(AtWorld({0, 2.5f}), kRed);
   EXPECT_EQ(AtWorld({-2.4f, 0}), kBlack);
   sr.SetDrawMode(SpriteDrawMode::Simple);
