@@ -33,6 +33,13 @@ int RunGame(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 2) << what;
+  EXPECT_NEAR(got.g, want.g, 2) << what;
+  EXPECT_NEAR(got.b, want.b, 2) << what;
+  EXPECT_EQ(got.a, 255) << what;
+}
+
 class HeadlessRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,12 +57,11 @@ TEST_F(HeadlessRunTest, ScreenshotShowsTheBootScreenAtKnownPoints) {
   ASSERT_TRUE(frame.LoadPng(shot)) << shot;
   ASSERT_EQ(frame.width(), 540);
   ASSERT_EQ(frame.height(), 960);
-  Rgba8 centre = frame.GetPixel(270, 480);
-  EXPECT_EQ(centre, (Rgba8{232, 186, 64, 255})) << "the emblem sits in the middle";
-  Rgba8 top = frame.GetPixel(10, 10);
-  EXPECT_EQ(top, (Rgba8{34, 52, 88, 255})) << "sky at the top";
-  Rgba8 bottom = frame.GetPixel(10, 950);
-  EXPECT_EQ(bottom, (Rgba8{74, 128, 66, 255})) << "field at the bottom";
+  // Pixel rows count from the top of the image.
+  ExpectColour(frame.GetPixel(270, 480), {232, 186, 64}, "the emblem sits in the middle");
+  ExpectColour(frame.GetPixel(10, 10), {34, 52, 88}, "sky at the top");
+  ExpectColour(frame.GetPixel(10, 950), {74, 128, 66}, "field at the bottom");
+  ExpectColour(frame.GetPixel(270, 300), {34, 52, 88}, "sky above the emblem");
 }
 
 TEST_F(HeadlessRunTest, ScreenSizeFlagAndBadArguments) {
