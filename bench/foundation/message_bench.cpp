@@ -1,0 +1,93 @@
+// Messages and state switches, the two hot paths of the foundation:
+// - a message with two parameters taken from the pool, delivered by the
+//   game-state hub to its main state and three sub-states, and returned
+//   (goal: at most 150 ns; the parameter record is its only allocation);
+// - a deferred switch of a one-state machine without rollback, applied by
+//   its Update (goal: at most 200 ns; no allocation).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/game_state_base.h"
+#include "foundation/single_finite_state_machine.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace qm {
+namespace {
+
+int gHandled = 0;
+
+class BenchMain : public GameState_Base {
+ public:
+  void OnEvent(EventMessage& msg) override {
+    if (msg.Msg == "OnCastleHP") gHandled += Cast<int, float>(msg.InParams)->item1;
+  }
+};
+class BenchSub : public GameSubState_Base {
+ public:
+  void OnEvent(EventMessage& msg) override {
+    if (msg.Msg == "OnCastleDamage") ++gHandled;
+  }
+};
+class BenchSubB : public BenchSub {};
+class BenchSubC : public BenchSub {};
+
+void BM_SendTwoParameterMessage(benchmark::State& state) {
+  Engine engine;
+  GameStateManager& hub = GameStateManager::Instance();
+  hub.SetNextStateImmediately<BenchMain>();
+  hub.AddSubStateImmediately<BenchSub>();
+  hub.AddSubStateImmediately<BenchSubB>();
+  hub.AddSubStateImmediately<BenchSubC>();
+  GameStateManager::Send("OnCastleHP", 1, 0.5f);  // warms the pool
+  long before = gAllocations.load();
+  for (auto _ : state) GameStateManager::Send("OnCastleHP", 1, 0.5f);
+  state.counters["allocations_per_message"] =
+      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+  benchmark::DoNotOptimize(gHandled);
+}
+BENCHMARK(BM_SendTwoParameterMessage)->Iterations(1'000'000);
+
+struct Owner {};
+class StateA : public FiniteState<Owner> {
+ public:
+  int entered = 0;
+  void OnEnter() override { ++entered; }
+};
+class StateB : public FiniteState<Owner> {};
+
+void BM_DeferredStateSwitch(benchmark::State& state) {
+  Owner owner;
+  SingleFiniteStateMachine<Owner> fsm(&owner, false);
+  fsm.SetNextState<StateA>();
+  fsm.Update();
+  fsm.SetNextState<StateB>();
+  fsm.Update();  // both objects made and stored
+  long before = gAllocations.load();
+  bool toA = true;
+  for (auto _ : state) {
+    if (toA) fsm.SetNextState<StateA>();
+    else fsm.SetNextState<StateB>();
+    fsm.Update();
+    toA = !toA;
+  }
+  state.counters["allocations_per_switch"] =
+      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_DeferredStateSwitch);
+
+}  // namespace
+}  // namespace qm
