@@ -102,8 +102,14 @@ class Material {
   bool IsKeywordEnabled(std::string_view keyword) const;
   const std::vector<std::string>& keywords() const { return keywords_; }
 
+  // Draw order among renderers of one sorting layer: lower queues draw first,
+  // then sorting order decides. 3000 is the queue of every transparent sprite.
+  int renderQueue() const { return renderQueue_; }
+  void SetRenderQueue(int queue) { renderQueue_ = queue; }
+
  private:
   std::string name_;
+  int renderQueue_ = 3000;
   PropertySheet properties_;
   std::vector<std::string> keywords_;
 };

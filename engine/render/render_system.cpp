@@ -35,6 +35,7 @@ void RenderSystem::Render(Engine& engine) {
 
   struct Item {
     int layer;
+    int queue;
     int order;
     uint64_t serial;
     Renderer* renderer;
@@ -61,10 +62,12 @@ void RenderSystem::Render(Engine& engine) {
         ++stats_.culled;
         continue;
       }
-      items.push_back(Item{r->sortingLayerIndex(), r->sortingOrder(), r->serial(), r});
+      const Material* m = r->activeMaterial();
+      items.push_back(Item{r->sortingLayerIndex(), m ? m->renderQueue() : 3000, r->sortingOrder(), r->serial(), r});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.queue != b.queue) return a.queue < b.queue;
       if (a.order != b.order) return a.order < b.order;
       return a.serial < b.serial;
     });

@@ -87,6 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"UnknownLayerSortsAsDefault", 0, 0, "NoSuchLayer", "Back", true, kRed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SpriteSceneTest, RenderQueueComesBeforeOrderButAfterLayer) {
+  RendererRegistry::Of(engine).sortingLayers().Set({"Default", "Front"});
+  SpriteRenderer& red = AddSprite("Red", {0, 0, 0});
+  SpriteRenderer& blue = AddSprite("Blue", {0.5f, 0, 0});
+  red.material().SetRenderQueue(3010);
+  blue.SetSortingOrder(5);
+  Frame();
+  EXPECT_EQ(AtWorld({0.25f, 0}), kRed) << "a later queue draws over a higher order";
+  blue.SetSortingLayerName("Front");
+  Frame();
+  EXPECT_EQ(AtWorld({0.25f, 0}), kBlue) << "the sorting layer still wins";
+}
+
 // A 4 x 2 texel sprite, left half red, right half green, pivot at its left edge.
 struct SplitSprite {
   Texture texture{"split", 4, 2};
