@@ -1,11 +1,13 @@
 #include "foundation/util_scene.h"
 
 #include <typeinfo>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 
 namespace qm::Util {
 namespace {
@@ -174,5 +176,29 @@ GameObject* GetPointerOverUIObject() {
 }
 
 bool IsPointerOverUIObject() { return GetPointerOverUIObject() != nullptr; }
+
+}  // namespace qm::Util
+
+namespace qm::Util {
+
+void SetRenderInfo(GameObject* object, int renderQueue, bool update) {
+  if (!object) return;
+  std::vector<Renderer*> renderers;
+  object->GetComponentsInChildren<Renderer>(renderers, /*includeInactive=*/true);
+  int reference = 0;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    Material& material = renderers[i]->material();
+    if (i == 0) {
+      reference = material.renderQueue();
+      material.SetRenderQueue(renderQueue);
+    } else {
+      material.SetRenderQueue(update ? renderQueue + (reference - material.renderQueue()) : renderQueue);
+    }
+    if (renderers[i]->sortingOrder() > 0) {
+      material.SetRenderQueue(renderQueue + renderers[i]->sortingOrder());
+      renderers[i]->SetSortingOrder(0);
+    }
+  }
+}
 
 }  // namespace qm::Util

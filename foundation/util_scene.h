@@ -63,6 +63,11 @@ void SetParentActive(Component* component, bool flag);
 // The object, then each child's sub-tree in order.
 void SetActiveRecursively(GameObject* object, bool flag);
 void SetLayer(GameObject* object, int layer);
+// Every renderer of the object and its descendants (self first, then children
+// depth first) takes renderQueue: the first one exactly, later ones shifted by
+// how their queue differed from the first one's when `update` is set. A
+// positive sorting order is then folded into the queue and cleared.
+void SetRenderInfo(GameObject* object, int renderQueue, bool update);
 // Depth first in child order; a child is tested before its own children.
 Transform* FindChild(const Transform* transform, std::string_view name);
 // "/Root/Panel/Button".

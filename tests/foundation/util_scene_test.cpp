@@ -14,6 +14,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace qm {
 namespace {
@@ -162,6 +163,30 @@ struct FakeProbe : IUIPointerProbe {
   GameObject* under = nullptr;
   GameObject* ObjectUnderPointer() const override { return under; }
 };
+
+TEST_F(UtilSceneTest, RenderInfoSetsQueuesAndFoldsPositiveOrders) {
+  struct Case {
+    bool update;
+    int expected[3];  // queues of root, child, grandchild
+  };
+  for (Case c : {Case{false, {4000, 4000, 4002}}, Case{true, {4000, 4010, 4002}}}) {
+    GameObject& root = engine.world().CreateObject("root");
+    GameObject& child = engine.world().CreateObject("child", &root.transform());
+    GameObject& grandchild = engine.world().CreateObject("grandchild", &child.transform());
+    auto& r0 = root.AddComponent<SpriteRenderer>();
+    auto& r1 = child.AddComponent<SpriteRenderer>();
+    auto& r2 = grandchild.AddComponent<SpriteRenderer>();
+    r0.material().SetRenderQueue(3000);
+    r1.material().SetRenderQueue(2990);  // ten below the first renderer
+    r2.SetSortingOrder(2);
+    Util::SetRenderInfo(&root, 4000, c.update);
+    EXPECT_EQ(r0.material().renderQueue(), c.expected[0]) << c.update;
+    EXPECT_EQ(r1.material().renderQueue(), c.expected[1]) << c.update;
+    EXPECT_EQ(r2.material().renderQueue(), c.expected[2]) << c.update;
+    EXPECT_EQ(r2.sortingOrder(), 0);
+  }
+  Util::SetRenderInfo(nullptr, 1, true);  // absent object: nothing
+}
 
 TEST_F(UtilSceneTest, PointerTestsWithoutAUIAnswerNothing) {
   EXPECT_FALSE(Util::IsPointerOverUIObject());
