@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev librecast-dev nlohmann-json3-dev libsimdjson-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
