@@ -51,10 +51,16 @@ class World {
   // The first live, active component of type T in creation order; null when none.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    // Slots are reused, so the oldest object is the one with the lowest id.
+    T* best = nullptr;
+    int bestId = 0;
     for (const auto& slot : slots_)
       if (slot.object && !slot.object->destroying_ && (includeInactive || slot.object->activeInHierarchy_))
-        if (T* t = slot.object->template GetComponent<T>()) return t;
-    return nullptr;
+        if (T* t = slot.object->template GetComponent<T>(); t && (!best || slot.object->instanceId_ < bestId)) {
+          best = t;
+          bestId = slot.object->instanceId_;
+        }
+    return best;
   }
   GameObject* FindByName(std::string_view name) const;  // active objects only
   size_t liveObjectCount() const { return liveCount_; }

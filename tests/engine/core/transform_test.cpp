@@ -133,6 +133,17 @@ TEST(ObjectTest, ComponentLookupOnSelfChildrenAndParents) {
   EXPECT_EQ(world.FindObjectOfType<Marker>(), nullptr);
   mid.SetActive(true);
   EXPECT_EQ(world.FindObjectOfType<Marker>(), &m);
+  // A newer object in a reused, lower slot does not win over an older one.
+  World other;
+  GameObject& first = other.CreateObject("first");
+  auto& older = other.CreateObject("second").AddComponent<Marker>();
+  other.DestroyImmediate(first);
+  GameObject& third = other.CreateObject("third");
+  ASSERT_EQ(third.handle().index, 0u);
+  auto& newer = third.AddComponent<Marker>();
+  EXPECT_EQ(other.FindObjectOfType<Marker>(), &older);
+  older.gameObject().SetActive(false);
+  EXPECT_EQ(other.FindObjectOfType<Marker>(), &newer);
   EXPECT_EQ(engine.layers().NameToLayer("Ignore Raycast"), 2);
   EXPECT_EQ(engine.layers().NameToLayer("NoSuchLayer"), -1);
 }
