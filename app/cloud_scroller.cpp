@@ -1,0 +1,46 @@
+#include "app/cloud_scroller.h"
+
+#include "engine/assets/fields.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace qm {
+namespace {
+
+constexpr int kMainTex = PropertyToID("_MainTex");
+constexpr int kMainTexSt = PropertyToID("_MainTex_ST");
+
+SpriteRenderer* OwnRenderer(SpriteRenderer*& slot, const Component& c) {
+  if (!slot) slot = c.gameObject().GetComponent<SpriteRenderer>();
+  return slot;
+}
+
+const Texture* TextureOf(SpriteRenderer* renderer) {
+  const Sprite* sprite = renderer ? renderer->sprite() : nullptr;
+  return sprite ? sprite->texture : nullptr;
+}
+
+}  // namespace
+
+void CloudScroller::Start() {
+  SpriteRenderer* renderer = OwnRenderer(spriteRenderer, *this);
+  block.SetTexture(kMainTex, TextureOf(renderer));
+  block.SetVector(kMainTexSt, Vector4{1, 1, 0, 0});
+  if (renderer) renderer->SetPropertyBlock(block);
+}
+
+void CloudScroller::Update() {
+  SpriteRenderer* renderer = OwnRenderer(spriteRenderer, *this);
+  if (renderer) renderer->GetPropertyBlock(block);
+  Vector4 st = block.GetVector(kMainTexSt, Vector4{1, 1, 0, 0});
+  st.z += float(Engine::Get().time().deltaTime) * scrollSpeed;
+  block.SetVector(kMainTexSt, st);
+  if (renderer) renderer->SetPropertyBlock(block);
+}
+
+bool CloudScroller::LoadFields(const Fields& fields) {
+  scrollSpeed = fields.Float("scrollSpeed", scrollSpeed);
+  return fields.ok();
+}
+
+}  // namespace qm
