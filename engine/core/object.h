@@ -83,6 +83,7 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
   bool destroyQueued_ = false;
+  bool startQueued_ = false;
   int32_t liveIndex_ = -1;  // position in the World's update list
 };
 

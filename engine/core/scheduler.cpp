@@ -129,9 +129,10 @@ bool TaskScheduler::Advance(Record& r) {
         return true;
       }
     }
-    // Keep the step alive while it runs: it may stop its own task.
-    Routine::Step step = r.steps[r.stepIndex];
-    Wait wait = step();
+    // Called in place: records are only freed when a pass compacts, never
+    // while a step runs, so a step may stop its own task; and a mutable
+    // lambda keeps its state between calls.
+    Wait wait = r.steps[r.stepIndex]();
     if (!byId_.count(id) || r.ended) return true;
     if (wait.kind == Wait::Kind::Done) {
       End(r);

@@ -90,7 +90,10 @@ void World::CallEnable(Component& c) {
   if (c.enabledCalled_ || c.destroyed_) return;
   c.enabledCalled_ = true;
   c.OnEnable();
-  if (!c.started_) startQueue_.push_back(&c);
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
 }
 
 void World::CallDisable(Component& c) {
@@ -240,7 +243,9 @@ void World::RunStarts() {
   ++passDepth_;
   for (size_t i = 0; i < starting_.size(); ++i) {
     Component* c = starting_[i];
-    if (!c || c->destroyed_ || c->started_ || !c->isActiveAndEnabled() || !c->enabledCalled_) continue;
+    if (!c) continue;
+    c->startQueued_ = false;  // a later enable queues it again
+    if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled() || !c->enabledCalled_) continue;
     c->started_ = true;
     c->Start();
   }

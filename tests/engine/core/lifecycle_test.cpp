@@ -143,6 +143,20 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsObjectAlive) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, TogglingBeforeTheFirstFrameStartsOnce) {
+  Engine engine;
+  engine.time().fixedDeltaTime = 0;
+  GameObject& obj = engine.world().CreateObject("a");
+  obj.AddComponent<Recorder>("a");
+  for (int i = 0; i < 3; ++i) {
+    obj.SetActive(false);
+    obj.SetActive(true);
+  }
+  Take();
+  engine.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
   Engine engine;  // 1/60 s frames, 0.02 s physics steps
   GameObject& obj = engine.world().CreateObject("a");

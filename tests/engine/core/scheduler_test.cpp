@@ -162,6 +162,16 @@ TEST_F(SchedulerTest, TaskStoppingItselfOrStartingOthersMidPass) {
   EXPECT_EQ(spawned, 2);
 }
 
+TEST_F(SchedulerTest, ALoopStepKeepsItsOwnStateBetweenCalls) {
+  int seen = 0;
+  tasks.StartLoop([n = 0, &seen]() mutable {
+    seen = ++n;
+    return Wait::Frame();
+  });
+  engine.StepFrames(3);
+  EXPECT_EQ(seen, 4);
+}
+
 TEST_F(SchedulerTest, AgainRepeatsAStepAfterItsWait) {
   int ticks = 0;
   bool done = false;
