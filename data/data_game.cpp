@@ -1,0 +1,73 @@
+// Data's part that holds the player's live state: its creation and
+// replacement, the start-up of the player state, the autosave and the cloud restore.
+#include "data/data.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace qm {
+
+GameData& Data::Game() {
+  Data& data = Instance();
+  if (!data.game_) data.ReplaceGame(std::make_unique<GameData>());
+  return *data.game_;
+}
+
+void Data::ReplaceGame(std::unique_ptr<GameData> game) {
+  // The clock must never read a dropped profile.
+  UtilTime::BindStoredOffset(game.get());
+  game_ = std::move(game);
+}
+
+eDataResult Data::Initialize() {
+  Tables().Initialize();
+  return InitializeGameData();
+}
+
+eDataResult Data::InitializeGameData() {
+  GameData& game = Game();
+  game.LoadData();
+  game.Initialize();
+  game.OnStart();
+  game.SaveData();
+  game.OnVersionCheck();
+  if (Engine* engine = Engine::TryGet()) engine->prefs().Save();
+  return eDataResult::Success;
+}
+
+void Data::SaveData(float delay) {
+  Data& data = Instance();
+  if (!data.autosave_) {
+    data.autosave_ = std::make_unique<ProfileAutosave>([] { return &Data::Game(); });
+  }
+  data.autosave_->Request(delay);
+}
+
+void Data::NewGameData() { Instance().ReplaceGame(std::make_unique<GameData>()); }
+
+void Data::DestoryGameData() {
+  NewGameData();
+  Game().DeleteData();
+}
+
+bool Data::InitializeCloudLoad() {
+  Engine* engine = Engine::TryGet();
+  GameDataServices* services = engine ? engine->FindService<GameDataServices>() : nullptr;
+  const std::string text = services && services->cloud ? services->cloud->GetStringCloud(GameData::KEY_USER) : "";
+  std::string why;
+  if (!GameData::IsValidProfileText(text, &why)) {
+    // Nothing is replaced, so the progress since the last save is not lost either.
+    Log::Warning("cloud profile not restored: " + (text.empty() ? std::string("no cloud copy") : why));
+    return false;
+  }
+  if (!GameData::LoadFromCloud(text)) return false;
+  NewGameData();
+  GameData& game = Game();
+  game.LoadData();
+  game.Initialize();
+  game.OnStart();
+  game.OnVersionCheck();
+  game.SaveData();
+  return true;
+}
+
+}  // namespace qm

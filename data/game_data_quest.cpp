@@ -1,0 +1,46 @@
+// GameData's quests: game events counted into the daily tasks, the current
+// guide quest's goal type and the level quests.
+#include "data/data.h"
+#include "data/quest_checker.h"
+
+namespace qm {
+
+bool GameData::AssignQuest(eQuestTimingType type, const IQuestChecker* checker, int accumulateValue,
+                           int arriveValue) {
+  if (IsLockContents(eLockContentsType::Quest)) return false;
+  static const QuestCheckTrue kAll;
+  const IQuestChecker& filter = checker ? *checker : kAll;
+  bool matched = false;
+  for (QuestTaskData& task : userData->questData.taskDataList) {
+    if (!task.IsMatch(type, filter)) continue;
+    task.Accept(accumulateValue, arriveValue);
+    matched = true;
+  }
+  return matched;
+}
+
+void GameData::AssignQuestDaily(std::string_view key) const { (void)TableData::GetTableQuestTaskData(key); }
+
+eGuideType GameData::GetGuideQuestType() const {
+  const GuideData* current = CurrentGuideData();
+  const TableGuideData* row = current ? current->TableGuideData() : nullptr;
+  return row ? row->guide_type : eGuideType::None;
+}
+
+bool GameData::IsLevelQuestReward(int level) const {
+  return level >= 1 && userData->level >= level && !userData->IsUserLevelQuestRewarded(level) &&
+         TableData::GetTableLevelQuestDataWithLevel(level) != nullptr;
+}
+
+bool GameData::OnRewardLevelQuest(int level) {
+  if (!IsLevelQuestReward(level)) return false;
+  const TableLevelQuestData* row = TableData::GetTableLevelQuestDataWithLevel(level);
+  userData->SetUserLevelQuestReward(level);
+  std::vector<RewardData> rewards;
+  rewards.emplace_back(std::string_view(row->gift_key), float(row->amount), eRewardCondition::None);
+  rewards.back().SetRewardTiming(eRewardTiming::LevelGoal);
+  AddReward(rewards);
+  return true;
+}
+
+}  // namespace qm

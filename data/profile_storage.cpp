@@ -1,0 +1,208 @@
+#include "data/profile_storage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/record/char_array_record.h"
+#include "engine/record/file_io.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool Rename(const std::string& from, const std::string& to, std::string& error) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) error = from + ": cannot rename to " + to + " (" + ec.message() + ")";
+  return !ec;
+}
+
+void Remove(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+// "<file>.<suffix>", or "<file>.<suffix>.<n>" with the first n free.
+std::string FreeName(const std::string& file, std::string_view suffix) {
+  std::string base = file + "." + std::string(suffix);
+  if (!Exists(base)) return base;
+  for (int n = 1; n < 100000; ++n) {
+    std::string candidate = base + "." + std::to_string(n);
+    if (!Exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+ProfileStorage::ProfileStorage(std::string folder, std::string_view key) : folder_(std::move(folder)) {
+  if (!folder_.empty()) path_ = folder_ + "/" + std::string(key) + ".bin";
+}
+
+ProfileSaveResult ProfileStorage::Save(std::string_view jsonText) {
+  ProfileSaveResult result;
+  if (jsonText.empty()) {
+    result.error = path_ + ": empty profile text, nothing written";
+    return result;
+  }
+  if (!enabled()) {
+    result.ok = true;
+    return result;
+  }
+  const std::string bytes = WriteCharArrayRecord(jsonText);
+  if (bytes.empty()) {
+    result.error = path_ + ": profile text too long for the record format";
+    return result;
+  }
+  // 1. The complete new file, flushed to storage, under the pending name.
+  const std::string pending = PendingPath();
+  FileWriteResult written = WriteFileAtomic(pending, bytes);
+  if (!written) {
+    result.error = written.error;
+    return result;
+  }
+  // 2. The current file becomes the backup; 3. the pending file becomes current.
+  // A crash between the two leaves the pending file, which the next load finishes.
+  if (Exists(path_) && !Rename(path_, BackupPath(), result.error)) {
+    Remove(pending);
+    return result;
+  }
+  if (!Rename(pending, path_, result.error)) return result;
+  result.ok = true;
+  return result;
+}
+
+bool ProfileStorage::ReadProfileFile(const std::string& file, ProfileLoadResult& out, bool& missing,
+                                     std::string& why) {
+  missing = false;
+  FileReadResult read = ReadWholeFile(file);
+  if (!read) {
+    missing = read.not_found;
+    why = read.error;
+    return false;
+  }
+  CharArrayReadResult record = ReadCharArrayRecord(read.data);
+  if (!record) {
+    why = file + ": not a profile record, " + record.error.ToString();
+    return false;
+  }
+  JsonParseResult parsed = ParseJson(record.text);
+  if (!parsed) {
+    why = file + ": profile text is not JSON, " + parsed.error.ToString();
+    return false;
+  }
+  if (!parsed.value.IsObject()) {
+    why = file + ": profile text is a JSON " + std::string(JsonKindName(parsed.value.Kind())) + ", not an object";
+    return false;
+  }
+  out.root = std::move(parsed.value);
+  out.text = std::move(record.text);
+  out.report.path = file;
+  return true;
+}
+
+std::string ProfileStorage::MoveAside(const std::string& file, std::string_view suffix) {
+  const std::string aside = FreeName(file, suffix);
+  std::string error;
+  if (aside.empty() || !Rename(file, aside, error)) {
+    Log::Error(error.empty() ? file + ": no free name to move it aside" : error);
+    return {};
+  }
+  return aside;
+}
+
+void ProfileStorage::FinishPendingSave(ProfileLoadReport& report) {
+  const std::string pending = PendingPath();
+  // A temporary of an unfinished write holds nothing the other files lack.
+  Remove(pending + ".tmp");
+  if (!Exists(pending)) return;
+  ProfileLoadResult probe;
+  bool missing = false;
+  std::string why;
+  if (!ReadProfileFile(pending, probe, missing, why)) {
+    if (missing) return;
+    report.problems.push_back(why);
+    if (std::string aside = MoveAside(pending, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
+    return;
+  }
+  // The pending file is newer than the current one: finish that save.
+  std::string error;
+  if (Exists(path_) && !Rename(path_, BackupPath(), error)) {
+    Log::Error(error);
+    return;
+  }
+  if (!Rename(pending, path_, error)) Log::Error(error);
+}
+
+ProfileLoadResult ProfileStorage::Load() {
+  ProfileLoadResult result;
+  if (!enabled()) return result;
+  ProfileLoadReport& report = result.report;
+  FinishPendingSave(report);
+
+  bool missing = false;
+  std::string why;
+  if (ReadProfileFile(path_, result, missing, why)) {
+    result.report.source = ProfileSource::Main;
+    return result;
+  }
+  const bool mainDamaged = !missing;
+  if (mainDamaged) {
+    report.problems.push_back(why);
+    if (std::string aside = MoveAside(path_, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
+  }
+
+  const std::string backup = BackupPath();
+  bool backupMissing = false;
+  ProfileLoadResult fromBackup;
+  if (ReadProfileFile(backup, fromBackup, backupMissing, why)) {
+    fromBackup.report = std::move(report);
+    fromBackup.report.path = backup;
+    fromBackup.report.source = ProfileSource::Backup;
+    fromBackup.report.notice = mainDamaged ? ProfileLoadNotice::FromBackup : ProfileLoadNotice::None;
+    return fromBackup;
+  }
+  if (!backupMissing) {
+    report.problems.push_back(why);
+    if (std::string aside = MoveAside(backup, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
+  }
+  if (!report.problems.empty()) report.notice = ProfileLoadNotice::NewProfile;
+  result.root = JsonValue();
+  result.text.clear();
+  result.report.path.clear();
+  return result;
+}
+
+void ProfileStorage::Delete() {
+  if (!enabled()) return;
+  for (const std::string& file : {path_, BackupPath(), PendingPath(), PendingPath() + ".tmp", path_ + ".tmp"}) {
+    Remove(file);
+  }
+}
+
+std::string ProfileStorage::CopyAside(const std::string& file, std::string_view suffix) {
+  FileReadResult read = ReadWholeFile(file);
+  if (!read) {
+    Log::Error(read.error);
+    return {};
+  }
+  const std::string aside = FreeName(file, suffix);
+  if (aside.empty()) return {};
+  FileWriteResult written = WriteFileAtomic(aside, read.data);
+  if (!written) {
+    Log::Error(written.error);
+    return {};
+  }
+  return aside;
+}
+
+}  // namespace qm

@@ -1,0 +1,21 @@
+// One tutorial chapter as the profile saves it: its first row's key and
+// whether it was finished. The chapter's type is filled from the row at start.
+#pragma once
+
+#include "data/i_game_data.h"
+#include "data/table_enums.h"
+
+namespace qm {
+
+struct TutorialData : IGameData {
+  bool isComplete = false;
+  eTutorialType tutorialType = eTutorialType::None;  // not saved
+
+  template <class F>
+  void Fields(F& f) {
+    IGameData::Fields(f);
+    f("isComplete", isComplete);
+  }
+};
+
+}  // namespace qm
