@@ -90,6 +90,19 @@ bool CardData::IsLockArena() const {
   return game_->User().bestArena < row->gain_arena;
 }
 
+float CardData::GetUSD(int count) const {
+  if (count == 0) return 0;
+  int64_t goldPerCard = 0;
+  switch (GradeType()) {
+    case eGradeType::Normal: goldPerCard = 10; break;
+    case eGradeType::Rare: goldPerCard = 100; break;
+    case eGradeType::Unique: goldPerCard = 1000; break;
+    case eGradeType::Legend: goldPerCard = 40000; break;
+    default: return 0;
+  }
+  return GameData::GetUSD(ePriceType::Gold, int64_t(count) * goldPerCard);
+}
+
 std::unique_ptr<CardData> CardData::ClonePrevCardData() const {
   auto clone = std::make_unique<CardData>(Key);
   clone->level = level - 1;

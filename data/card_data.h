@@ -63,6 +63,9 @@ struct CardData : BaseCardData {
   bool IsBonusTrophy() const;
   // Not yet unlocked by arena progress.
   bool IsLockArena() const;
+  // Dollar worth of that many copies, priced as gold by the card's grade.
+  float GetUSD(int count) const;
+  float GetUSD() const { return GetUSD(accuCardCount); }
   // A new record of this key one level lower, otherwise fresh: the stats
   // before a level-up.
   std::unique_ptr<CardData> ClonePrevCardData() const;

@@ -21,12 +21,6 @@ std::string PersistentFolder() {
 
 ProfileStorage StorageOf(std::string_view key) { return ProfileStorage(PersistentFolder(), key); }
 
-// Keys of a table in file order, for the ladder reconciliation.
-template <class Dictionary>
-bool HasRow(const Dictionary& table, const std::string& key) {
-  return table.ContainsKey(key);
-}
-
 // Appends a record for every row the list lacks, then drops the entries
 // whose row has left the table; the others keep their order and fields.
 template <class Record, class Dictionary>
@@ -36,7 +30,7 @@ void Reconcile(std::vector<std::unique_ptr<Record>>& list, const Dictionary& tab
     if (!present) list.push_back(std::make_unique<Record>(row.Key));
   }
   for (size_t i = list.size(); i-- > 0;) {
-    if (!HasRow(table, list[i]->Key)) list.erase(list.begin() + std::ptrdiff_t(i));
+    if (!table.ContainsKey(list[i]->Key)) list.erase(list.begin() + std::ptrdiff_t(i));
   }
 }
 
@@ -169,10 +163,14 @@ bool GameData::SaveData() {
   std::string text = WriteProfileJson(*userData);
   if (text.empty()) return true;
   ProfileStorage storage = StorageOf(KEY_USER);
-  // A profile of a newer schema than ours is kept aside before we first write over it.
+  // A profile of a newer schema than ours is kept aside before we first write
+  // over it; until that copy exists nothing is written.
   if (!newerVersionKept_ && loadReport_.source != ProfileSource::None && !loadReport_.path.empty() &&
       loadedVersion_ > kVersion) {
-    storage.CopyAside(loadReport_.path, "v" + std::to_string(loadedVersion_));
+    if (storage.CopyAside(loadReport_.path, "v" + std::to_string(loadedVersion_)).empty()) {
+      lastSaveError_ = loadReport_.path + ": a profile of a newer version could not be kept aside";
+      return false;
+    }
     newerVersionKept_ = true;
   }
   ProfileSaveResult saved = storage.Save(text);

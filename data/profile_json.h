@@ -212,10 +212,6 @@ std::string WriteProfileJson(const T& record) {
   profile_json_detail::WriteObject(out, record);
   return out;
 }
-template <class T>
-void AppendProfileJson(std::string& out, const T& record) {
-  profile_json_detail::WriteObject(out, record);
-}
 
 // Overwrites the fields of `record` that `object` holds; false (and nothing
 // read) when `object` is no JSON object.

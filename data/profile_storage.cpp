@@ -104,6 +104,13 @@ bool ProfileStorage::ReadProfileFile(const std::string& file, ProfileLoadResult&
     why = file + ": profile text is a JSON " + std::string(JsonKindName(parsed.value.Kind())) + ", not an object";
     return false;
   }
+  // Every writer of the profile puts its schema version first; an object
+  // without one is someone else's file.
+  const JsonValue* version = parsed.value.Find("version");
+  if (!version || !version->IsInteger()) {
+    why = file + ": a JSON object without the profile's \"version\" member";
+    return false;
+  }
   out.root = std::move(parsed.value);
   out.text = std::move(record.text);
   out.report.path = file;

@@ -66,7 +66,8 @@ class ProfileStorage {
   // returns the new path, "" on failure.
   std::string CopyAside(const std::string& file, std::string_view suffix);
 
-  // Reads and checks one file: the record wrapping, UTF-8, a JSON object.
+  // Reads and checks one file: the record wrapping, UTF-8, a JSON object
+  // with an integer "version" member.
   // False with `why` when it is damaged or foreign; `missing` when absent.
   static bool ReadProfileFile(const std::string& file, ProfileLoadResult& out, bool& missing, std::string& why);
 

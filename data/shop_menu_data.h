@@ -26,13 +26,9 @@ struct ShopMenuData : IShopMenuData {
   std::vector<std::unique_ptr<T>> shopDataList;
 
   // The first entry that can be bought now; null when none can.
-  virtual T* GetPurchaseData() {
-    for (auto& entry : shopDataList) {
-      if (entry && entry->CanPurchase()) return entry.get();
-    }
-    return nullptr;
-  }
-  virtual bool CanPurchase() { return GetPurchaseData() != nullptr; }
+  virtual T* GetPurchaseData() { return FirstPurchasable(); }
+  // Some entry can be bought now.
+  virtual bool CanPurchase() { return FirstPurchasable() != nullptr; }
   // Nothing can be bought now (an empty menu included).
   virtual bool IsPurchased() { return !CanPurchase(); }
   // Appends an entry made by `make` with that key unless the key is there
@@ -51,6 +47,12 @@ struct ShopMenuData : IShopMenuData {
     return nullptr;
   }
   std::vector<std::unique_ptr<T>>& ReflashShopDataList() { return shopDataList; }
+  T* FirstPurchasable() {
+    for (auto& entry : shopDataList) {
+      if (entry && entry->CanPurchase()) return entry.get();
+    }
+    return nullptr;
+  }
 
   template <class F>
   void Fields(F& f) {

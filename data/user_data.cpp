@@ -100,6 +100,14 @@ std::string UserData::GetFreeCardPackGiftKey() const {
   return TableData::GetDefineNameList("DefineNameList_FREE_CARDPACK_GIFT_KEYS", freeRewardCardPackIndex);
 }
 
+RewardData UserData::GetFreeCardPackRewardData() const {
+  const std::string giftKey = GetFreeCardPackGiftKey();
+  if (giftKey.empty() || !TableData::GetTableGiftData(giftKey)) return RewardData();
+  RewardData reward(giftKey, 1, eRewardCondition::Arena);
+  reward.SetRewardTiming(eRewardTiming::FreeCardPack);
+  return reward;
+}
+
 // Calendar days.
 
 int UserData::GetPassDay(DateTime since) const { return int(DayNumber(Now()) - DayNumber(since)); }

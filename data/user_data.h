@@ -26,6 +26,7 @@
 #include "data/pvp_deck_pool.h"
 #include "data/pvp_ticket.h"
 #include "data/quest_data.h"
+#include "data/reward_data.h"
 #include "data/shop_menu_data.h"
 #include "data/skin_data.h"
 #include "data/table_enums.h"
@@ -90,6 +91,9 @@ class UserData {
   bool IsFreeCardPackReward() const { return GetFreeCardPackRemainTime().Ticks <= 0; }
   // "" when the index is outside the list.
   std::string GetFreeCardPackGiftKey() const;
+  // One entry of the current gift drawn by its weights, amount 1, for the
+  // arena; an empty reward without a gift key or row.
+  RewardData GetFreeCardPackRewardData() const;
 
   // Calendar days of the game clock.
   // Midnights passed since `since`.

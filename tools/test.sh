@@ -8,6 +8,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QM_SETUP_TEST_TOOLS=1 "$root/tools/setup.sh"
 jobs="$(nproc)"
 
+echo "== Table asset matches its sources"
+python3 "$root/tools/tables/build_tbl_data.py" --check
+
 echo "== Tests (sanitizers on)"
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF >/dev/null

@@ -1,57 +1,36 @@
 #include "app/main/boot.h"
 
+#include "app/app_components.h"
+#include "app/game_start.h"
+#include "app/main/data_startup.h"
+#include "app/stand_in_ui_hub.h"
+#include "app/startup_data.h"
+#include "engine/animation/animation_system.h"
+#include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/text/graphics.h"
 
 namespace qm {
-namespace {
-
-// One world unit is this many pixels on the boot camera.
-constexpr float kPixelsPerUnit = 100;
-
-void AddBlock(Engine& engine, const char* name, Vector2 centre, Vector2 size, Color colour, int order) {
-  GameObject& obj = engine.world().CreateObject(name);
-  obj.transform().SetPosition({centre.x, centre.y, 0});
-  auto& sprite = obj.AddComponent<SpriteRenderer>();
-  sprite.SetSprite("White");
-  sprite.SetDrawMode(SpriteDrawMode::Sliced);
-  sprite.SetSize(size);
-  sprite.SetColor(colour);
-  sprite.SetSortingOrder(order);
-}
-
-// The first screen until the title arrives: the field's colours with the
-// castle's emblem in the middle, so a screenshot shows the game is alive.
-void BuildBootScene(Engine& engine, Scene&) {
-  float halfHeight = float(engine.screenHeight()) / kPixelsPerUnit / 2;
-  float halfWidth = float(engine.screenWidth()) / kPixelsPerUnit / 2;
-  GameObject& cameraObject = engine.world().CreateObject("Main Camera");
-  cameraObject.transform().SetPosition({0, 0, -10});
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.SetOrthographicSize(halfHeight);
-  camera.SetBackgroundColor(BootColours::kSky);
-  // The field covers the bottom quarter of the screen.
-  AddBlock(engine, "Field", {0, -halfHeight * 0.75f}, {halfWidth * 2 + 1, halfHeight * 0.5f}, BootColours::kField, 0);
-  float emblem = std::min(halfWidth, halfHeight) / 2;
-  AddBlock(engine, "Emblem", {0, 0}, {emblem, emblem}, BootColours::kEmblem, 1);
-}
-
-}  // namespace
 
 Application MakeGameApplication() {
   Application app;
   app.setup = [](Engine& engine) {
     InstallResources(engine);
     InstallGraphics(engine);
-    engine.scenes().Register("BootScene", BuildBootScene);
-    engine.scenes().LoadScene("BootScene");
+    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
+    RegisterAnimationComponents(registry);
+    RegisterAppComponents(registry);
+    RegisterStartupComponents(registry);
+    StartupData::Bind(&engine.AddService(std::make_unique<DataStartup>()));
+    StandInUIHub& ui = StandInUIHub::Instance();
+    ui.autoAnswerSeconds = kStandInPopupAnswerSeconds;
+    ui.keepRecord = false;
     Log::Info("Quillmarch " + engine.device().appVersion + (engine.config().headless ? " (headless)" : "") +
               ": screen " + std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight()));
+    if (!engine.scenes().LoadScene(kFirstScene)) Log::Error(std::string("The first scene \"") + kFirstScene + "\" did not load");
   };
   app.frame = [](Engine& engine) -> const Framebuffer* {
     RenderSystem* render = engine.FindService<RenderSystem>();

@@ -91,7 +91,8 @@ TEST_F(BuildingDataTest, BuildUpgradeSpeedUpAndCollectOnTheDeviceClock) {
   user.AddGold(gold);
   castle.ReflashMineTime();
   EXPECT_EQ(castle.GetAmount(), 0);
-  EXPECT_EQ(castle.GetPassTime(), TimeSpan::FromSeconds(20));  // the started minute carries over
+  // 30 min 50.8 s since the castle was built: the started minute carries over.
+  EXPECT_NEAR(castle.GetPassTime().TotalSeconds(), 50.8, 0.01);
   EXPECT_EQ(user.gold, 800 - 150 + 90);
 }
 

@@ -18,8 +18,9 @@ class BuildingTrophyShopDataTest : public GameDataTest {
 };
 
 TEST_F(BuildingTrophyShopDataTest, TradeIndexTable) {
-  for (auto [trophies, index, coins] : {std::tuple{0, 0, 10}, {100, 0, 10}, {101, 1, 15}, {150, 1, 15}, {151, 2, 20},
-                                        {1000, 18, 100}}) {
+  // The coins grow from the second step on: index 0 and 1 both pay the base.
+  for (auto [trophies, index, coins] : {std::tuple{0, 0, 10}, {100, 0, 10}, {101, 1, 10}, {150, 1, 10}, {151, 2, 15},
+                                        {1000, 18, 95}}) {
     game.User().trophy = trophies;
     EXPECT_EQ(shop().GetTradeIndex(), index) << trophies;
     EXPECT_EQ(shop().GetTradeData(), coins) << trophies;

@@ -64,6 +64,17 @@ TEST_F(CardDataTest, LevelsFollowTheCardLevelRowsOfTheGrade) {
   EXPECT_EQ(normal->ClonePrevCardData()->level, 4);
 }
 
+TEST_F(CardDataTest, CopiesArePricedAsGoldByGrade) {
+  CardData* normal = game.GetCardData("Card_10001");
+  EXPECT_FLOAT_EQ(normal->GetUSD(0), 0);
+  EXPECT_FLOAT_EQ(normal->GetUSD(3), GameData::GetUSD(ePriceType::Gold, 30));
+  EXPECT_FLOAT_EQ(game.GetCardData("Card_10002")->GetUSD(3), GameData::GetUSD(ePriceType::Gold, 300));
+  EXPECT_FLOAT_EQ(game.GetCardData("Card_10003")->GetUSD(3), GameData::GetUSD(ePriceType::Gold, 3000));
+  normal->accuCardCount = 5;
+  EXPECT_FLOAT_EQ(normal->GetUSD(), GameData::GetUSD(ePriceType::Gold, 50));
+  EXPECT_FLOAT_EQ(game.GetCardData("Card_20001")->GetUSD(0), 0);
+}
+
 TEST_F(CardDataTest, TrophiesUseCountsAndFavourites) {
   CardData* knight = game.GetCardData("Card_10001");
   CardData* archer = game.GetCardData("Card_10002");

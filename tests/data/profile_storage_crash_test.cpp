@@ -28,6 +28,7 @@ std::string ProfileText(int gold) {
     card->level = 1 + i % 9;
     user.cardDataList.push_back(std::move(card));
   }
+  user.version = 3;
   user.gold = gold;
   return WriteProfileJson(user);
 }

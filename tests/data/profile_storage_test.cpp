@@ -25,7 +25,7 @@ class ProfileStorageTest : public ::testing::Test {
   ScratchFolder folder;
   ProfileStorage storage{folder.path(), "key_user"};
 
-  std::string Gold(int gold) { return R"({"gold":)" + std::to_string(gold) + "}"; }
+  std::string Gold(int gold) { return R"({"version":3,"gold":)" + std::to_string(gold) + "}"; }
   int LoadedGold(const ProfileLoadResult& loaded) { return loaded.root["gold"].AsInt(-1); }
 };
 
@@ -57,7 +57,7 @@ TEST_F(ProfileStorageTest, DamagedFilesAreKeptAsideAndTheBackupOrANewProfileLoad
   std::mt19937 random(7);
   std::string randomBytes(300, '\0');
   for (char& c : randomBytes) c = char(random());
-  const std::string good = WriteCharArrayRecord(Gold(5));
+  const std::string good = WriteCharArrayRecord(R"({"version":3,"gold":5})");
   struct Case {
     const char* name;
     std::string bytes;
@@ -72,6 +72,7 @@ TEST_F(ProfileStorageTest, DamagedFilesAreKeptAsideAndTheBackupOrANewProfileLoad
        std::string("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00\x02hi\x0B", 26)},
       {"char array of no JSON", WriteCharArrayRecord("hello")},
       {"JSON that is no object", WriteCharArrayRecord("[1,2]")},
+      {"JSON object of no profile", WriteCharArrayRecord(R"({"settings":{"volume":3}})")},
   };
   for (const Case& c : cases) {
     for (const bool withBackup : {true, false}) {

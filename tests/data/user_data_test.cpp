@@ -182,6 +182,25 @@ TEST_F(UserDataTest, ContentInformationIsMarkedOnceAndFreeCardPackKeysComeFromTh
   EXPECT_TRUE(user.IsFreeCardPackReward());
 }
 
+TEST_F(UserDataTest, TheFreeCardPackRollsItsCurrentGift) {
+  LoadTables(ProfileTables().Row("Gift_B", "Gift",
+                                 R"("reward_type_list": ["Card"], "reward_key_list": ["Card_10003"],)"
+                                 R"( "reward_probability_list": [1])"));
+  GameData game;
+  UserData& user = game.User();
+  user.freeRewardCardPackIndex = 1;
+  RewardData reward = user.GetFreeCardPackRewardData();
+  EXPECT_EQ(reward.rewardType, eRewardType::Card);
+  EXPECT_EQ(reward.key, "Card_10003");
+  EXPECT_FLOAT_EQ(reward.amount, 1);
+  EXPECT_EQ(reward.rewardTiming, eRewardTiming::FreeCardPack);
+  EXPECT_EQ(reward.conditionMask, eRewardCondition::Arena);
+  user.freeRewardCardPackIndex = 0;  // "Gift_A" has no row
+  EXPECT_EQ(user.GetFreeCardPackRewardData().rewardType, eRewardType::None);
+  user.freeRewardCardPackIndex = 5;
+  EXPECT_FLOAT_EQ(user.GetFreeCardPackRewardData().amount, 0);
+}
+
 TEST_F(UserDataTest, TheFirstRunSetsTheStartingValuesOnce) {
   engine.device().systemLanguage = SystemLanguage::Russian;
   engine.device().clock.SetLocalOffset(std::chrono::minutes(-300));

@@ -1,0 +1,136 @@
+// The game binary's boot, run as a player runs it without a display: the
+// game states it prints on each road, the loading progress, and what its
+// last frame shows.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/framebuffer.h"
+
+extern char** environ;
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;
+  std::vector<std::string> lines;
+};
+
+// Runs the game with its output (both streams) caught in `log`.
+RunResult RunGame(std::vector<std::string> args, const fs::path& log) {
+  std::vector<char*> argv;
+  std::string binary = QM_GAME_BINARY;
+  argv.push_back(binary.data());
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  RunResult result;
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+  return result;
+}
+
+// The text after `prefix` of every line that starts with it.
+std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.starts_with(prefix)) found.push_back(line.substr(prefix.size()));
+  return found;
+}
+
+void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 2) << what;
+  EXPECT_NEAR(got.g, want.g, 2) << what;
+  EXPECT_NEAR(got.b, want.b, 2) << what;
+}
+
+class BootRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qm_boot_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A content folder that is the game's own but for its build configuration.
+  std::string ContentWithConfiguration(const std::string& json) {
+    fs::path content = dir / "content";
+    fs::create_directories(content / "GlobalData");
+    for (const auto& entry : fs::directory_iterator(QM_TEST_CONTENT_DIR))
+      if (entry.path().filename() != "GlobalData") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+    std::ofstream(content / "GlobalData" / "GlobalData.json") << json;
+    return content.string();
+  }
+
+  fs::path dir;
+};
+
+void ExpectProgressRisesToAHundred(const std::vector<std::string>& lines) {
+  std::vector<std::string> progress = After(lines, "Loading ");
+  ASSERT_FALSE(progress.empty());
+  int last = -1;
+  for (const std::string& p : progress) {
+    int value = std::stoi(p);
+    EXPECT_GT(value, last) << "progress only rises";
+    last = value;
+  }
+  EXPECT_EQ(progress.back(), "100%");
+}
+
+TEST_F(BootRunTest, ANewPlayerGoesFromTheTitleToTheFirstBattle) {
+  std::string shot = (dir / "battle.png").string();
+  RunResult run = RunGame({"--headless", "--frames", "900", "--data-dir", (dir / "data").string(), "--screenshot", shot},
+                          dir / "log.txt");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(After(run.lines, "Game state: "),
+            (std::vector<std::string>{"TitleState_Ready", "TitleState_Running", "DungeonState_Ready"}));
+  ExpectProgressRisesToAHundred(run.lines);
+  EXPECT_EQ(After(run.lines, "Popup: "), (std::vector<std::string>{"TermsPopup", "ProloguePopup"}));
+  Framebuffer frame;
+  ASSERT_TRUE(frame.LoadPng(shot));
+  ExpectColour(frame.GetPixel(270, 480), {96, 150, 80}, "the arena's field in the middle");
+  ExpectColour(frame.GetPixel(10, 10), {24, 40, 32}, "the arena's sky at the top");
+  EXPECT_TRUE(fs::exists(dir / "data" / "key_user.bin")) << "the new profile was saved";
+}
+
+TEST_F(BootRunTest, WithTutorialsOffTheTitleHandsOverToTheLobby) {
+  std::string content = ContentWithConfiguration(R"({"IsShowTutorial": false, "IsShowPrologue": false})");
+  std::string shot = (dir / "lobby.png").string();
+  RunResult run = RunGame({"--headless", "--frames", "900", "--content-dir", content, "--data-dir",
+                           (dir / "data").string(), "--screenshot", shot},
+                          dir / "log.txt");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(After(run.lines, "Game state: "), (std::vector<std::string>{"TitleState_Ready", "TitleState_Running",
+                                                                         "LobbyState_Ready", "LobbyState_Running"}));
+  ExpectProgressRisesToAHundred(run.lines);
+  EXPECT_EQ(After(run.lines, "Popup: "), std::vector<std::string>{"TermsPopup"});
+  Framebuffer frame;
+  ASSERT_TRUE(frame.LoadPng(shot));
+  ExpectColour(frame.GetPixel(10, 10), {40, 70, 95}, "the lobby's sky");
+  ExpectColour(frame.GetPixel(270, 900), {150, 110, 70}, "the town at the bottom");
+}
+
+}  // namespace
+}  // namespace qm
