@@ -197,7 +197,8 @@ void GameData::Failed_Arena() {
   user.arenaFailedContinuousCount = SaturateAdd(user.arenaFailedContinuousCount, 1);
   if (user.arenaFailedContinuousCount > row->stupid_condition_failed_count) {
     user.stupidArenaPlayCount = 0;
-    const float drawn = ListExtensions::Random(TableData::GetDefineValueList("DefineValueList_STUPID_PLAY_COUNT_RANGE"));
+    const std::vector<float>* range = TableData::GetDefineValueList("DefineValueList_STUPID_PLAY_COUNT_RANGE");
+    const float drawn = ListExtensions::Random(range);
     user.stupidArenaPlayMAX = TruncToInt(Util::RoundHalfEven(drawn));
   }
 }

@@ -77,8 +77,8 @@ void QuestTaskData::Initialize() {
   rewardDataList.clear();
   rewardDataList.emplace_back(scrolls ? std::string_view("Gift_SkinScrollRate") : std::string_view(row->gift_key_1),
                               float(row->reward_amount_1), eRewardCondition::Arena);
-  rewardDataList.emplace_back(std::string_view(row->gift_key_exp),
-                              float(row->reward_amount_exp) * float(game.GetCurrentArenaNum()), eRewardCondition::Arena);
+  const float expAmount = float(row->reward_amount_exp) * float(game.GetCurrentArenaNum());
+  rewardDataList.emplace_back(std::string_view(row->gift_key_exp), expAmount, eRewardCondition::Arena);
 }
 
 void QuestTaskData::InicializeChecker() {
@@ -210,7 +210,8 @@ void QuestData::Reflash() {
 }
 
 bool QuestData::IsDailyReward() const {
-  return std::any_of(rewardDataList.begin(), rewardDataList.end(), [](const RewardData& chest) { return !chest.isRewarded; });
+  return std::any_of(rewardDataList.begin(), rewardDataList.end(),
+                     [](const RewardData& chest) { return !chest.isRewarded; });
 }
 
 bool QuestData::IsDailyRewardPassTime(int index) {

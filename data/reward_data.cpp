@@ -73,7 +73,6 @@ void RewardData::SetUp(eRewardType type, float value, std::string itemKey, eRewa
 
 void RewardData::Initialize(const RewardData& other) {
   rewardTiming = other.rewardTiming;
-  onMatchFunc = other.onMatchFunc;
   SetUp(other.rewardType, other.amount, other.key, other.conditionMask);
 }
 

@@ -67,7 +67,7 @@ struct RewardData {
   // that has a key keeps its rate type (and grants nothing).
   void Initialize();
 
-  // Type, amount, key, condition, timing and filter of this one; not taken, no contents.
+  // Type, amount, key, condition and timing of this one; not taken, no contents.
   RewardData Clone() const;
   void SetRewardTiming(eRewardTiming timing) { rewardTiming = timing; }
 
@@ -91,8 +91,12 @@ struct RewardData {
   static bool IsCardBundle(eRewardType type);
   static bool IsRuneBundle(eRewardType type);
   static bool IsBundle(eRewardType type) { return IsCardBundle(type) || IsRuneBundle(type); }
-  static bool IsCardKind(eRewardType type) { return type == eRewardType::Card || IsCardBundle(type) || IsCardBox(type); }
-  static bool IsRuneKind(eRewardType type) { return type == eRewardType::Artifact || IsRuneBundle(type) || IsRuneBox(type); }
+  static bool IsCardKind(eRewardType type) {
+    return type == eRewardType::Card || IsCardBundle(type) || IsCardBox(type);
+  }
+  static bool IsRuneKind(eRewardType type) {
+    return type == eRewardType::Artifact || IsRuneBundle(type) || IsRuneBox(type);
+  }
   static bool IsBoosterKind(eRewardType type);
   bool IsCardBox() const { return IsCardBox(rewardType); }
   bool IsRuneBox() const { return IsRuneBox(rewardType); }
