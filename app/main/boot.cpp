@@ -1,5 +1,7 @@
 #include "app/main/boot.h"
 
+#include "app/main/data_runtime.h"
+
 #include "app/app_components.h"
 #include "app/game_start.h"
 #include "app/main/data_startup.h"
@@ -25,6 +27,9 @@ Application MakeGameApplication() {
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
     StartupData::Bind(&engine.AddService(std::make_unique<DataStartup>()));
+    // The services read the real tables and profile from here on.
+    RuntimeData::BindTables(&engine.AddService(std::make_unique<DataRuntimeTables>()));
+    RuntimeData::BindProfile(&engine.AddService(std::make_unique<DataRuntimeProfile>()));
     StandInUIHub& ui = StandInUIHub::Instance();
     ui.autoAnswerSeconds = kStandInPopupAnswerSeconds;
     ui.keepRecord = false;
