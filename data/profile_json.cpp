@@ -1,51 +1,10 @@
 #include "data/profile_json.h"
 
-#include "engine/core/utf8.h"
+#include "engine/json/json.h"
 
 namespace qm::profile_json_detail {
 
-void AppendString(std::string& out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '"';
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  size_t run = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = bytes[i];
-    if (c >= 0x80) {
-      const size_t length = Utf8SequenceLength(bytes + i, text.size() - i);
-      if (length != 0) {
-        i += length;
-        continue;
-      }
-      out.append(text.data() + run, i - run);
-      out += "\xEF\xBF\xBD";
-      run = ++i;
-      continue;
-    }
-    if (c >= 0x20 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
-    out.append(text.data() + run, i - run);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    }
-    run = ++i;
-  }
-  out.append(text.data() + run, text.size() - run);
-  out += '"';
-}
+void AppendString(std::string& out, std::string_view text) { AppendJsonString(out, text); }
 
 void AppendFloat(std::string& out, float value) {
   // JSON has no infinities or NaN; a broken float reads back as 0.

@@ -96,8 +96,9 @@ class ActionTaskBase : public Task {
 };
 
 // TAgent is the type the task acts on, or void for tasks that need none.
-template <class TAgent = void>
-class ConditionTask : public ConditionTaskBase {
+// Base is the kind of task (condition or action).
+template <class Base, class TAgent>
+class AgentTask : public Base {
  protected:
   TAgent& Agent() const { return *agent_; }
 
@@ -109,29 +110,15 @@ class ConditionTask : public ConditionTaskBase {
   TAgent* agent_ = nullptr;
 };
 
-template <>
-class ConditionTask<void> : public ConditionTaskBase {
+template <class Base>
+class AgentTask<Base, void> : public Base {
  private:
   bool BindAgent(const Agents&) override { return true; }
 };
 
 template <class TAgent = void>
-class ActionTask : public ActionTaskBase {
- protected:
-  TAgent& Agent() const { return *agent_; }
-
- private:
-  bool BindAgent(const Agents& agents) override {
-    agent_ = agents.Get<TAgent>();
-    return agent_ != nullptr;
-  }
-  TAgent* agent_ = nullptr;
-};
-
-template <>
-class ActionTask<void> : public ActionTaskBase {
- private:
-  bool BindAgent(const Agents&) override { return true; }
-};
+using ConditionTask = AgentTask<ConditionTaskBase, TAgent>;
+template <class TAgent = void>
+using ActionTask = AgentTask<ActionTaskBase, TAgent>;
 
 }  // namespace qm

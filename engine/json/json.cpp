@@ -1094,32 +1094,7 @@ JsonParseResult ReadJsonFile(const std::string& path, const JsonParseOptions& op
 
 namespace {
 
-void WriteString(std::string_view s, std::string& out) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '"';
-  size_t run = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-    }
-  }
-  out.append(s.data() + run, s.size() - run);
-  out += '"';
-}
+void WriteString(std::string_view s, std::string& out) { AppendJsonString(out, s); }
 
 // Shortest form that reads back to the same value; a ".0" keeps a whole
 // floating value from reading back as an integer.
@@ -1191,6 +1166,49 @@ void WriteValue(const JsonValue& v, std::string& out, const JsonWriteOptions& op
 }
 
 }  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t run = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = bytes[i];
+    if (c >= 0x80) {
+      const size_t length = Utf8SequenceLength(bytes + i, text.size() - i);
+      if (length != 0) {
+        i += length;
+        continue;
+      }
+      out.append(text.data() + run, i - run);
+      out += "\xEF\xBF\xBD";
+      run = ++i;
+      continue;
+    }
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    out.append(text.data() + run, i - run);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+    run = ++i;
+  }
+  out.append(text.data() + run, text.size() - run);
+  out += '"';
+}
 
 void WriteJson(const JsonValue& value, std::string& out, const JsonWriteOptions& options) {
   WriteValue(value, out, options, 0);

@@ -186,5 +186,9 @@ struct JsonWriteOptions {
 std::string WriteJson(const JsonValue& value, const JsonWriteOptions& options = {});
 // Appends to `out`.
 void WriteJson(const JsonValue& value, std::string& out, const JsonWriteOptions& options = {});
+// Appends `text` as a quoted JSON string; bytes that are not valid UTF-8 are
+// written as U+FFFD, so the output always reads back. For writers that build
+// their text directly (the profile).
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace qm
