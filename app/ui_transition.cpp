@@ -40,16 +40,26 @@ UITransition& UITransition::Show(bool isTip) {
     textTip_.clear();
   }
   phase_ = Phase::Covering;
-  if (AnimationPlayer* player = Player()) {
+  AnimationPlayer* player = Player();
+  if (player) {
     player->IsUnscaledTimeMode = true;
     player->SetClip(InName);
     player->OnPlay([this] { Covered(); });
-    if (!player->IsPlaying()) {  // no clip to play: covered at once
-      player->endCallback = nullptr;
-      Covered();
-    }
-  } else {
-    Covered();
+  }
+  if (!player || !player->IsPlaying()) {
+    // No in-clip to play: still cover one frame later, so that callbacks
+    // chained after Show are in place when the screen is covered.
+    if (player) player->endCallback = nullptr;
+    TaskOptions options;
+    options.segment = TaskSegment::Unscaled;
+    options.owner = &gameObject();
+    wait_ = Engine::Get().tasks().Start(Routine{[this] { return Wait::Frame(); },
+                                               [this] {
+                                                 wait_ = {};
+                                                 Covered();
+                                                 return Wait::Done();
+                                               }},
+                                        options);
   }
   return *this;
 }

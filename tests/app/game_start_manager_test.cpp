@@ -26,7 +26,9 @@ TEST_F(StartupTest, GlobalSceneActivatesOnlyOnceItsLoadStandsAtNinetyPercent) {
   ASSERT_TRUE(run.StepUntil([&] {
     if (AsyncOperation* load = start.AsyncState()) {
       seen.push_back(load->progress());
-      if (load->progress() < 0.9f) EXPECT_FALSE(load->allowSceneActivation) << "held below 90 %";
+      if (load->progress() < 0.9f) {
+        EXPECT_FALSE(load->allowSceneActivation) << "held below 90 %";
+      }
     }
     return engine.scenes().activeSceneName() == "GlobalScene";
   }));
@@ -100,7 +102,9 @@ TEST(WarmUpTest, EachPassWarmsTheNextIdleCopy) {
     std::vector<int> counts;
     std::vector<WarmUnit*> units;
     for (const auto& spawner : pool->SpawnList)
-      if (spawner->name() == name) EXPECT_EQ(spawner->spawnedCount(), 0u) << name << ": every copy went back";
+      if (spawner->name() == name) {
+        EXPECT_EQ(spawner->spawnedCount(), 0u) << name << ": every copy went back";
+      }
     pool->gameObject().GetComponentsInChildren(units, true);
     for (WarmUnit* unit : units)
       if (unit->gameObject().name().starts_with(name)) counts.push_back(unit->warmed);

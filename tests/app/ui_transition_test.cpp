@@ -166,6 +166,23 @@ TEST_F(TransitionTest, TheWaitIsAFixedTimeOrAConditionPolledOnRealTime) {
   EXPECT_EQ(transition->phase(), UITransition::Phase::Uncovering) << "the old condition still holds";
 }
 
+TEST_F(TransitionTest, WithoutClipsTheCallbacksChainedAfterShowStillRun) {
+  GameObject& object = engine.world().CreateObject("BareTransition");
+  object.AddComponent<ClipPlayer>();
+  object.AddComponent<AnimationPlayer>();
+  UITransition& bare = object.AddComponent<UITransition>();
+  std::vector<std::string> calls;
+  bare.Show(false)
+      .SetFadeIn([&] { calls.push_back("in"); })
+      .SetFadeWait([&] { calls.push_back("wait"); }, 0.0f)
+      .SetFadeOut([&] { calls.push_back("out"); });
+  EXPECT_EQ(bare.phase(), UITransition::Phase::Covering) << "covered one frame later, not inside Show";
+  EXPECT_TRUE(calls.empty());
+  engine.StepFrames(4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"in", "wait", "out"}));
+  EXPECT_EQ(bare.phase(), UITransition::Phase::Hidden);
+}
+
 class LoadingTest : public ::testing::Test {
  protected:
   LoadingTest() {

@@ -529,7 +529,9 @@ TEST(ContentTest, RewardRoadsAreContiguousAndLaddersAscend) {
   for (const TableArenaData& a : QM_TABLE(Arena)) {
     EXPECT_EQ(a.arena_num, ++number) << a.Key;
     EXPECT_GT(a.open_trophy, previous) << a.Key;
-    if (number == 1) EXPECT_EQ(a.open_trophy, 0);
+    if (number == 1) {
+      EXPECT_EQ(a.open_trophy, 0);
+    }
     previous = a.open_trophy;
     const TableArenaLevelData* first = QM_TABLE(ArenaLevel).Find(a.arena_level_key_list.at(0));
     EXPECT_LE(first->trophy, a.open_trophy) << a.Key << " starts without a difficulty step";
@@ -547,13 +549,17 @@ TEST(ContentTest, RewardRoadsAreContiguousAndLaddersAscend) {
   previous = -1;
   for (const TablePvPTierData& t : QM_TABLE(PvPTier)) {
     EXPECT_GT(t.open_trophy, previous) << t.Key;
-    if (previous < 0) EXPECT_EQ(t.open_trophy, 0);
+    if (previous < 0) {
+      EXPECT_EQ(t.open_trophy, 0);
+    }
     previous = t.open_trophy;
   }
   previous = -1;
   for (const TablePvPLevelData& l : QM_TABLE(PvPLevel)) {
     EXPECT_GT(l.pvp_trophy, previous) << l.Key;
-    if (previous < 0) EXPECT_EQ(l.pvp_trophy, 0);
+    if (previous < 0) {
+      EXPECT_EQ(l.pvp_trophy, 0);
+    }
     previous = l.pvp_trophy;
     bool tierExists = false;
     for (const TablePvPTierData& t : QM_TABLE(PvPTier)) tierExists = tierExists || t.tire_num == l.pvp_tier;

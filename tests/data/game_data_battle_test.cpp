@@ -134,7 +134,9 @@ TEST_F(ProgressTest, TrophyMilestonesAreReportedOnceEach) {
     user.trophy = user.bestTrophy = c.trophyBefore;
     WinArena();
     EXPECT_EQ(recorder.Numbers("LogEvent_FirstArchieve_Trophy"), c.reported) << c.trophyBefore;
-    if (!c.reported.empty()) EXPECT_EQ(user.logTrophy, c.reported.back());
+    if (!c.reported.empty()) {
+      EXPECT_EQ(user.logTrophy, c.reported.back());
+    }
   }
 }
 
