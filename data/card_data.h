@@ -47,6 +47,8 @@ struct CardData : BaseCardData {
   // The card's skins in the row's order; built on a call that finds the
   // cache empty, then kept.
   const std::vector<SkinData*>& GetSkinDataList();
+  // Puts other skins in place of the cached list (the PvP opponent's copies).
+  void ReplaceSkinDataList(std::vector<SkinData*> skins) { skinDataList = std::move(skins); }
   bool IsSkin() const;
   bool IsEquipSkin(std::string_view key) const { return skinKey == key; }
   void EquipSkin(const SkinData& skin);

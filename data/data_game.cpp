@@ -15,6 +15,12 @@ GameData& Data::Game() {
 void Data::ReplaceGame(std::unique_ptr<GameData> game) {
   // The clock must never read a dropped profile.
   UtilTime::BindStoredOffset(game.get());
+  // The battle flow's makers belong to the game, not to one profile: a
+  // replaced live state (a new or cloud-loaded profile) keeps them.
+  if (game_ && game) {
+    if (!game->DungeonDataFactory) game->DungeonDataFactory = game_->DungeonDataFactory;
+    if (!game->PlayerUserDataFactory) game->PlayerUserDataFactory = game_->PlayerUserDataFactory;
+  }
   game_ = std::move(game);
 }
 

@@ -19,6 +19,7 @@
 #include "data/game_data_services.h"
 #include "data/lock_contents_data.h"
 #include "data/notice_icon_data.h"
+#include "data/player_user_data.h"
 #include "data/profile_enums.h"
 #include "data/profile_storage.h"
 #include "data/user_data.h"
@@ -27,6 +28,7 @@
 
 namespace qm {
 
+struct BaseBattleRewardData;
 struct TableStatData;
 struct TableStatIncreaseData;
 struct TableTutorialData;
@@ -254,8 +256,19 @@ class GameData : public IStoredTimeOffset {
   float GetMonsterLevel() const;   // 1 without a current arena or level step
   // An assisted run (easier waves after repeated losses) is active.
   bool IsStupidArenaPlay() const { return userData->stupidArenaPlayCount < userData->stupidArenaPlayMAX; }
+  // The next arena road reward to show: the first unclaimed reward of the
+  // first arena whose rewards are not all taken; null when none is left.
+  BaseBattleRewardData* GetCurrentArenaRewardData() const;
   PvPData* GetPvPData(int index) const;
   PvPData* GetPrevPvPData() const;
+  // The PvP twin of GetCurrentArenaRewardData.
+  BaseBattleRewardData* GetCurrentPvPRewardData() const;
+  // The profile's PvP deck pool after its daily refresh, and its deck.
+  PvPDeckPool& PvPMineDeckPool();
+  DeckData& PvPDeck() { return PvPMineDeckPool().deck; }
+  // Arena entry makes a new arena side; PvP entry makes the player's side,
+  // then the generated opponent. The battle flow supplies the maker; without
+  // one the sides stay empty.
   void OnEnter_Arena();
   void OnEnter_PvP();
   bool IsPlayPvPWowSound() const { return DungeonType == eDungeonType::PvP && PvPWowSoundCount < 3; }
@@ -271,7 +284,9 @@ class GameData : public IStoredTimeOffset {
   // The next access makes a fresh battle record.
   void OnEnter_Dungeon() { dungeonData.reset(); }
   std::unique_ptr<DungeonData> dungeonData;
-  std::function<std::unique_ptr<DungeonData>(eDungeonType)> DungeonDataFactory;
+  // Makers take the live state they build for, so they can move with the
+  // game to a replacing live state (Data::ReplaceGame).
+  std::function<std::unique_ptr<DungeonData>(GameData&, eDungeonType)> DungeonDataFactory;
 
   // --- Tutorials and guide quests.
   bool IsTutorial() const { return CurrentTutorialData != nullptr; }
@@ -366,6 +381,8 @@ class GameData : public IStoredTimeOffset {
   bool IsLockSaveData = false;  // set by the tutorial screens while a tutorial runs
   eDungeonResultType ArenaResultType = eDungeonResultType::None;
   int ArenaGold = 0, ArenaStar = 0, ArenaTropy = 0, ArenaExp = 0, ArenaCardTropy = 0, ArenaPigGold = 0;
+  std::unique_ptr<PlayerUserData> ArenaUserData;
+  std::function<std::unique_ptr<PlayerUserData>(GameData&, ePlayerUserKind)> PlayerUserDataFactory;
   std::unordered_map<std::string, ArtifactData*> ArtifactDic;
   float artifactAtkRate = 0;
   bool IsArtifactAtkDirty = true;
@@ -381,6 +398,7 @@ class GameData : public IStoredTimeOffset {
   eDungeonType DungeonType = eDungeonType::None;
   std::vector<BuildingData*> BuildingDataList;
   std::map<eLockContentsType, std::unique_ptr<LockContentsData>> lockContentsDic;
+  std::unique_ptr<PlayerUserData> PVPUserMineData, PVPUserEnemyData;
   eDungeonResultType PvPResultType = eDungeonResultType::None;
   int PvPGold = 0, PvPStar = 0, PvPTropy = 0, PvPWowSoundCount = 0;
   bool IsArenaClearAdsGoldWatch = false;

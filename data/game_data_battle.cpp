@@ -82,7 +82,7 @@ PvPData* GameData::GetPrevPvPData() const {
 
 DungeonData* GameData::GetDungeonData() {
   if (!dungeonData && DungeonType != eDungeonType::None && DungeonDataFactory) {
-    dungeonData = DungeonDataFactory(DungeonType);
+    dungeonData = DungeonDataFactory(*this, DungeonType);
   }
   return dungeonData.get();
 }
@@ -93,6 +93,7 @@ void GameData::OnEnter_Arena() {
   if (!GetCurrentArenaData()) return;
   DungeonType = eDungeonType::Arena;
   OnEnter_Dungeon();
+  ArenaUserData = PlayerUserDataFactory ? PlayerUserDataFactory(*this, ePlayerUserKind::Arena) : nullptr;
   ArenaCardTropy = ArenaGold = ArenaStar = ArenaTropy = ArenaExp = 0;
   AddDeckCardUseCount();
 }
@@ -100,6 +101,9 @@ void GameData::OnEnter_Arena() {
 void GameData::OnEnter_PvP() {
   DungeonType = eDungeonType::PvP;
   OnEnter_Dungeon();
+  // The player's side first: its deck read applies the pool's daily refresh.
+  PVPUserMineData = PlayerUserDataFactory ? PlayerUserDataFactory(*this, ePlayerUserKind::PvPMine) : nullptr;
+  PVPUserEnemyData = PlayerUserDataFactory ? PlayerUserDataFactory(*this, ePlayerUserKind::PvPEnemy) : nullptr;
   PvPWowSoundCount = 0;
   PvPGold = 0;
   AssignGuide(eGuideType::PvPPlay, 1);

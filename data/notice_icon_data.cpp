@@ -15,31 +15,20 @@ bool HasMark(const GameData& game, eNoticeIconType place) { return game.GetNotic
 
 bool UpgradeComplete(const BuildingData* building) { return building && building->IsUpgradeComplete(); }
 
-// Some road reward of the ladder can be claimed: a reward whose number the
-// record has not passed yet and whose trophy threshold is reached.
-bool IsArenaRoadReward(const UserData& user) {
-  for (const auto& record : user.arenaList) {
-    const TableArenaData* arena = record ? record->TableArenaData() : nullptr;
-    if (!arena) continue;
-    for (const std::string& key : arena->arena_reward_key_list) {
-      const TableArenaRewardData* reward = TableData::GetTableArenaRewardData(key);
-      if (reward && reward->num >= record->rewardNum && user.trophy >= reward->trophy) return true;
-    }
+// Some milestone of some rung of a ladder can be claimed now.
+template <class Records>
+bool IsRoadReward(const Records& records) {
+  for (const auto& record : records) {
+    if (!record) continue;
+    for (const BaseBattleRewardData* milestone : record->GetRewardDataList())
+      if (milestone->IsReward()) return true;
   }
   return false;
 }
 
-bool IsPvPRoadReward(const UserData& user) {
-  for (const auto& record : user.pvpList) {
-    const TablePvPTierData* tier = record ? record->TablePvPTierData() : nullptr;
-    if (!tier) continue;
-    for (const std::string& key : tier->pvp_reward_key_list) {
-      const TablePvPRewardData* reward = TableData::GetTablePvPRewardData(key);
-      if (reward && reward->num >= record->rewardNum && user.pvpTrophy >= reward->pvp_trophy) return true;
-    }
-  }
-  return false;
-}
+bool IsArenaRoadReward(const UserData& user) { return IsRoadReward(user.arenaList); }
+
+bool IsPvPRoadReward(const UserData& user) { return IsRoadReward(user.pvpList); }
 
 // Free rewards unclaimed up to the current tier, or premium ones once bought.
 bool IsPassReward(const BaseBattlePassData& pass, bool premium) {

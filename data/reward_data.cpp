@@ -185,8 +185,8 @@ int RewardData::GetTotalCount() const {
       const ArtifactData* artifact = game.GetArtifactData(key);
       return artifact ? artifact->cardCount : 0;
     }
-    // The ticket charge over time belongs to the PvP hub; the count held is what is shown.
-    case eRewardType::PvPTicket: return user.pvpTicket.pvpTicket;
+    // Tickets due by time are credited first.
+    case eRewardType::PvPTicket: return game.User().pvpTicket.GetTicket(game);
     default: return 0;
   }
 }

@@ -1,5 +1,6 @@
 #include "app/main/data_startup.h"
 
+#include "battle/flow/battle_sides.h"
 #include "data/data.h"
 
 namespace qm {
@@ -11,7 +12,12 @@ bool DataStartup::InitializeTableData(std::string& error) {
 }
 
 void DataStartup::DestoryGameData() { Data::DestoryGameData(); }
-void DataStartup::InitializeGameData() { Data::InitializeGameData(); }
+void DataStartup::InitializeGameData() {
+  // A replacing live state keeps the makers (Data::ReplaceGame), so one
+  // install at start serves the whole run.
+  InstallPlayerUserDataFactory(Data::Game());
+  Data::InitializeGameData();
+}
 bool DataStartup::IsTutorialComplete(eTutorialType type) const { return Data::Game().IsTutorialComplete(type); }
 void DataStartup::OnEnter_Arena() { Data::Game().OnEnter_Arena(); }
 void DataStartup::SaveData(float delay) { Data::SaveData(delay); }

@@ -281,7 +281,7 @@ TEST_F(ProgressTest, EntryResetsTheBattlesValuesAndTheBattleRecord) {
   Start();
   GameData& game = Data::Game();
   int made = 0;
-  game.DungeonDataFactory = [&](eDungeonType type) -> std::unique_ptr<DungeonData> {
+  game.DungeonDataFactory = [&](GameData&, eDungeonType type) -> std::unique_ptr<DungeonData> {
     ++made;
     return std::make_unique<FixedDungeon>(type == eDungeonType::Arena ? 1.f : 0.5f);
   };
