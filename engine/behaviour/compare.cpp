@@ -35,17 +35,14 @@ bool Compare(int a, int b, CompareMethod method, int threshold) {
 }
 
 std::string_view CompareMethodName(CompareMethod method) {
-  for (const EnumName& e : kCompareMethodNames) {
-    if (e.value == static_cast<int>(method)) return e.name;
-  }
-  return "EqualTo";
+  std::string_view name = EnumName(EnumTable{"CompareMethod", kCompareMethodNames}, static_cast<int>(method));
+  return name.empty() ? "EqualTo" : name;
 }
 
 std::optional<CompareMethod> ParseCompareMethod(std::string_view name) {
-  for (const EnumName& e : kCompareMethodNames) {
-    if (e.name == name) return static_cast<CompareMethod>(e.value);
-  }
-  return std::nullopt;
+  std::optional<int> value = FindEnumValue(kCompareMethodNames, name);
+  if (!value) return std::nullopt;
+  return static_cast<CompareMethod>(*value);
 }
 
 }  // namespace qm

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/behaviour/enum_names.h"
+#include "engine/core/enum_table.h"
 
 namespace qm {
 
@@ -19,7 +19,7 @@ bool Compare(int a, int b, CompareMethod method, int threshold = 0);
 std::string_view CompareMethodName(CompareMethod method);
 std::optional<CompareMethod> ParseCompareMethod(std::string_view name);
 // For tasks that declare a compare-method parameter.
-inline constexpr EnumName kCompareMethodNames[] = {
+inline constexpr EnumEntry kCompareMethodNames[] = {
     {"EqualTo", 0}, {"GreaterThan", 1}, {"LessThan", 2}, {"GreaterOrEqual", 3}, {"LessOrEqual", 4}};
 
 }  // namespace qm

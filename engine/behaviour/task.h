@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/behaviour/agents.h"
-#include "engine/behaviour/enum_names.h"
+#include "engine/core/enum_table.h"
 #include "engine/behaviour/task_params.h"
 
 namespace qm {
@@ -21,7 +21,7 @@ struct TaskAccess;
 
 // How an action with a configurable outcome ends.
 enum class FinishStatus { Failure = 0, Success = 1 };
-inline constexpr EnumName kFinishStatusNames[] = {{"Failure", 0}, {"Success", 1}};
+inline constexpr EnumEntry kFinishStatusNames[] = {{"Failure", 0}, {"Success", 1}};
 
 class Task {
  public:

@@ -46,17 +46,15 @@ std::optional<std::string> ConvertParamLiteral(const ParamSpec& spec, const Para
                                                ParamLiteral& converted) {
   if (spec.isEnum) {
     if (const auto* text = std::get_if<std::string>(&given)) {
-      for (const EnumName& e : spec.enumNames) {
-        if (e.name == *text) {
-          converted = e.value;
-          return std::nullopt;
-        }
+      if (std::optional<int> value = FindEnumValue(spec.enumNames, *text)) {
+        converted = *value;
+        return std::nullopt;
       }
       return "parameter '" + spec.name + "' has no value named '" + *text + "'";
     }
     if (const int* v = std::get_if<int>(&given)) {
       bool known = spec.enumNames.empty();
-      for (const EnumName& e : spec.enumNames) known = known || e.value == *v;
+      for (const EnumEntry& e : spec.enumNames) known = known || e.value == *v;
       if (!known) return "parameter '" + spec.name + "' has no value " + std::to_string(*v);
       converted = *v;
       return std::nullopt;

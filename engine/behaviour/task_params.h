@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/behaviour/blackboard.h"
-#include "engine/behaviour/enum_names.h"
+#include "engine/core/enum_table.h"
 
 namespace qm {
 
@@ -98,7 +98,7 @@ struct ParamSpec {
   bool bindable = false;
   bool required = true;
   bool isEnum = false;
-  std::vector<EnumName> enumNames;
+  std::vector<EnumEntry> enumNames;
   // The literal is already converted to `type` (enums to int).
   std::function<void(const ParamLiteral&)> setLiteral;
   std::function<void(Variable*)> bind;
@@ -114,11 +114,11 @@ class TaskParams {
   void Optional(std::string_view name, T& field) { Declare(name, field, false, {}); }
   // Enums (plain or blackboard) written by name; integers are accepted too.
   template <class T>
-  void Add(std::string_view name, T& field, std::span<const EnumName> names) {
+  void Add(std::string_view name, T& field, std::span<const EnumEntry> names) {
     Declare(name, field, true, names);
   }
   template <class T>
-  void Optional(std::string_view name, T& field, std::span<const EnumName> names) {
+  void Optional(std::string_view name, T& field, std::span<const EnumEntry> names) {
     Declare(name, field, false, names);
   }
 
@@ -139,7 +139,7 @@ class TaskParams {
   }
 
   template <class T>
-  void Declare(std::string_view name, T& field, bool required, std::span<const EnumName> names) {
+  void Declare(std::string_view name, T& field, bool required, std::span<const EnumEntry> names) {
     ParamSpec spec;
     spec.name = std::string(name);
     spec.required = required;

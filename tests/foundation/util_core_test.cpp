@@ -19,14 +19,8 @@ inline EngineConfig SeededConfig(uint64_t seed) {
   return config;
 }
 
-enum class eTavrendelType { None = 0, Castle = 1, ArtifactLab = 2, SkinShop = 4 };
-template <>
-struct EnumNames<eTavrendelType> {
-  static constexpr EnumMember<eTavrendelType> members[] = {{"None", eTavrendelType::None},
-                                                          {"Castle", eTavrendelType::Castle},
-                                                          {"ArtifactLab", eTavrendelType::ArtifactLab},
-                                                          {"SkinShop", eTavrendelType::SkinShop}};
-};
+#define QM_TEST_TAVRENDEL_TYPE(X) X(None, 0) X(Castle, 1) X(ArtifactLab, 2) X(SkinShop, 4)
+QM_NAMED_ENUM(eTavrendelType, QM_TEST_TAVRENDEL_TYPE)
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/table_enums.h"
+#include "engine/core/enum_table.h"
 
 #include <charconv>
 
@@ -67,6 +67,13 @@ std::optional<int> ParseEnumMemberValue(const EnumTable& table, std::string_view
   if (text.empty()) return 0;
   if (StartsAsNumber(text)) return std::nullopt;
   return ParseNames(table, text);
+}
+
+std::optional<int> FindEnumValue(std::span<const EnumEntry> entries, std::string_view name) {
+  for (const EnumEntry& entry : entries) {
+    if (entry.name == name) return entry.value;
+  }
+  return std::nullopt;
 }
 
 std::string_view EnumName(const EnumTable& table, int value) {
