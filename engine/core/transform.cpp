@@ -173,6 +173,7 @@ uint32_t Transform::version() const { return version_; }
 void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
+  if (owner_) ++owner_->world().transformChanges_;
   for (Transform* child : children_) child->MarkDirty();
 }
 

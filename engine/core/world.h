@@ -48,6 +48,10 @@ class World {
   GameObject* Resolve(ObjectHandle handle) const;
   GameObject* FindByInstanceId(int id) const;
 
+  // Grows whenever any transform of this world (or an ancestor of it) changes;
+  // systems that mirror placements skip their walk while it stands still.
+  uint64_t transformChanges() const { return transformChanges_; }
+
   // The first live, active component of type T in creation order; null when none.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -118,6 +122,7 @@ class World {
   void CompactLive();
 
   std::vector<Slot> slots_;
+  uint64_t transformChanges_ = 0;
   std::vector<uint32_t> freeSlots_;
   std::vector<Component*> live_;  // every component in creation order; null holes during passes
   std::unordered_map<int, uint32_t> byInstanceId_;

@@ -151,6 +151,11 @@ struct Physics2D::Impl : public b2ContactFilter {
   std::unordered_map<uint64_t, Collider2D*> known;  // every live collider seen enabled, by serial
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b ignore each other
   bool attachmentsDirty = false;
+  // A record came, went or changed since the last sync; with no transform
+  // change either, a sync has nothing to do.
+  bool recordsChanged = true;
+  const World* objects = nullptr;
+  uint64_t syncedTransformChanges = 0;
   int layerListener = 0;
   std::vector<PairKey> triggers, collisions;  // as of the last step
   std::vector<ColliderRecord*> scratch;
@@ -296,6 +301,10 @@ struct Physics2D::Impl : public b2ContactFilter {
   }
 
   void Sync() {
+    const uint64_t transformChanges = objects ? objects->transformChanges() : 0;
+    if (objects && !recordsChanged && transformChanges == syncedTransformChanges) return;
+    recordsChanged = false;
+    syncedTransformChanges = transformChanges;
     for (auto& b : bodies) SyncBody(*b);
     bool resolveAll = std::exchange(attachmentsDirty, false);
     anyShape = false;
@@ -480,6 +489,7 @@ Transform* RaycastHit2D::transform() const { return collider ? &collider->transf
 Physics2D::Physics2D() : Physics2D(Engine::Get()) {}
 
 Physics2D::Physics2D(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+  impl_->objects = &engine.world();
   impl_->layerListener = engine.world().AddLayerListener([this](GameObject& obj, int) {
     std::vector<Collider2D*> colliders;
     obj.GetComponents(colliders);
@@ -550,6 +560,7 @@ void Physics2D::Enable(Collider2D& collider) {
   rec->index = m.colliders.size();
   collider.record_ = rec.get();
   m.colliders.push_back(std::move(rec));
+  m.recordsChanged = true;
 }
 
 void Physics2D::Disable(Collider2D& collider) {
@@ -562,6 +573,7 @@ void Physics2D::Disable(Collider2D& collider) {
   std::swap(m.colliders[i], m.colliders.back());
   m.colliders[i]->index = i;
   m.colliders.pop_back();
+  m.recordsChanged = true;
 }
 
 void Physics2D::Forget(Collider2D& collider) {
@@ -574,6 +586,7 @@ void Physics2D::MarkDirty(Collider2D& collider) {
   if (ColliderRecord* rec = collider.record_) {
     rec->dirty = true;
     rec->trigger = collider.isTrigger();
+    impl_->recordsChanged = true;
   }
 }
 
@@ -587,6 +600,7 @@ void Physics2D::Enable(Rigidbody2D& body) {
   body.record_ = rec.get();
   m.bodies.push_back(std::move(rec));
   m.attachmentsDirty = true;
+  m.recordsChanged = true;
 }
 
 void Physics2D::Disable(Rigidbody2D& body) {
@@ -611,6 +625,7 @@ void Physics2D::Disable(Rigidbody2D& body) {
   m.bodies[i]->index = i;
   m.bodies.pop_back();
   m.attachmentsDirty = true;
+  m.recordsChanged = true;
 }
 
 void Physics2D::ApplyBodySettings(Rigidbody2D& body) {

@@ -53,6 +53,29 @@ TEST_F(OverlapTest, AnswersInCreationOrderWhateverTheLayoutAndMoves) {
   EXPECT_EQ(NameOf(physics.OverlapCircle({1, 0}, 1.3f)), left.front());
 }
 
+TEST_F(OverlapTest, QueriesBetweenStepsSeeEveryChangeMadeSinceTheLastQuery) {
+  // Queries skip their placement sync while nothing moved; each change below
+  // comes between two queries of the same frame and must still be seen.
+  GameObject& holder = engine.world().CreateObject("holder");
+  Collider2D& child = Circle("child", {0, 0}, 0.5f);
+  child.transform().SetParent(&holder.transform(), false);
+  BoxCollider2D& box = Box("box", {5, 0}, {0.5f, 0.5f});
+  EXPECT_EQ(Names(physics.OverlapCircleAll({0, 0}, 0.1f)), (std::vector<std::string>{"child"}));
+  EXPECT_EQ(Names(physics.OverlapCircleAll({0, 0}, 0.1f)), (std::vector<std::string>{"child"}));
+
+  holder.transform().SetPosition({2, 0, 0});  // a parent's move carries the child
+  EXPECT_TRUE(physics.OverlapCircleAll({0, 0}, 0.1f).empty());
+  EXPECT_EQ(Names(physics.OverlapCircleAll({2, 0}, 0.1f)), (std::vector<std::string>{"child"}));
+
+  box.SetSize({6, 1});  // reaches back to x = 2 without moving
+  EXPECT_EQ(Names(physics.OverlapCircleAll({3, 0}, 0.1f)), (std::vector<std::string>{"box"}));
+
+  Collider2D& late = Circle("late", {-3, 0}, 0.5f);  // made after the last sync
+  EXPECT_EQ(Names(physics.OverlapCircleAll({-3, 0}, 0.1f)), (std::vector<std::string>{"late"}));
+  late.SetEnabled(false);
+  EXPECT_TRUE(physics.OverlapCircleAll({-3, 0}, 0.1f).empty());
+}
+
 struct Reach {
   const char* name;
   float gap;  // from the query circle's centre to the collider's nearest point
