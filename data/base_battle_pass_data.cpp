@@ -47,21 +47,26 @@ bool BaseBattlePassData::IsReward() const {
   return IsPremiumIsPurchased() && rewardPrimiumTier < reached;
 }
 
-BattlePassRewardInfo BattlePassData::GetBattlePassRewardInfo(int num) const {
+BattlePassRewardInfo BattlePassData::GetBattlePassRewardInfo(int num) {
   return InfoOf(TableData::GetTableBattlePassDataWithNumber(num));
 }
 
-BattlePassRewardInfo PvPBattlePassData::GetBattlePassRewardInfo(int num) const {
+BattlePassRewardInfo PvPBattlePassData::GetBattlePassRewardInfo(int num) {
   return ConvertSkinLimited(num, InfoOf(TableData::GetTablePvPBattlePassDataWithNumber(num)));
 }
 
-std::string PvPBattlePassData::GetSkinLimitedKey() const {
-  return TableData::GetDefineNameList(kLimitedSkinKeys, std::max(skinLimitedIndex, 0));
+int PvPBattlePassData::LimitedSkinIndex() {
+  if (skinLimitedIndex < 0) skinLimitedIndex = 0;
+  return skinLimitedIndex;
 }
 
-BattlePassRewardInfo PvPBattlePassData::ConvertSkinLimited(int num, BattlePassRewardInfo info) const {
+std::string PvPBattlePassData::GetSkinLimitedKey() {
+  return TableData::GetDefineNameList(kLimitedSkinKeys, LimitedSkinIndex());
+}
+
+BattlePassRewardInfo PvPBattlePassData::ConvertSkinLimited(int num, BattlePassRewardInfo info) {
   if (info.premiumGiftKey != kLimitedSkinKeys) return info;
-  info.premiumGiftKey = TableData::GetDefineNameList(kLimitedSkinGiftKeys, std::max(skinLimitedIndex, 0));
+  info.premiumGiftKey = TableData::GetDefineNameList(kLimitedSkinGiftKeys, LimitedSkinIndex());
   const SkinData* skin = game_ ? game_->GetSkinData(GetSkinLimitedKey()) : nullptr;
   if (skin && skin->isExist) {
     // An owned skin is paid as skin scrolls of the row's amount.

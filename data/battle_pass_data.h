@@ -65,7 +65,7 @@ struct BaseBattlePassData {
   // Some reward of a track that counts is reached and not claimed yet.
   bool IsReward() const;
   // The rewards of tier `num`; empty outside the table.
-  virtual BattlePassRewardInfo GetBattlePassRewardInfo(int num) const = 0;
+  virtual BattlePassRewardInfo GetBattlePassRewardInfo(int num) = 0;
 
   void Bind(GameData& game) { game_ = &game; }
 
@@ -89,7 +89,7 @@ struct BattlePassData : BaseBattlePassData {
   bool IsPremiumIsPurchased() const override;
   // Also keeps the stars of the arena win that ended the season.
   void StartSeason() override;
-  BattlePassRewardInfo GetBattlePassRewardInfo(int num) const override;
+  BattlePassRewardInfo GetBattlePassRewardInfo(int num) override;
 
   template <class F>
   void Fields(F& f) {
@@ -110,12 +110,14 @@ struct PvPBattlePassData : BaseBattlePassData {
   // Also moves to the next limited skin of the list.
   void StartSeason() override;
   // The tier's rewards, the limited-skin marker replaced (ConvertSkinLimited).
-  BattlePassRewardInfo GetBattlePassRewardInfo(int num) const override;
-  // This season's limited premium skin; "" outside the list.
-  std::string GetSkinLimitedKey() const;
+  BattlePassRewardInfo GetBattlePassRewardInfo(int num) override;
+  // This season's limited premium skin; "" outside the list. Reading it
+  // before any season start chose one settles on the first skin, so the
+  // next season start moves on to the second.
+  std::string GetSkinLimitedKey();
   // A premium reward marked as the limited skin becomes this season's skin
   // gift, or skin scrolls of the row's amount when the skin is owned.
-  BattlePassRewardInfo ConvertSkinLimited(int num, BattlePassRewardInfo info) const;
+  BattlePassRewardInfo ConvertSkinLimited(int num, BattlePassRewardInfo info);
 
   template <class F>
   void Fields(F& f) {
@@ -123,6 +125,10 @@ struct PvPBattlePassData : BaseBattlePassData {
     f("star", star);
     f("skinLimitedIndex", skinLimitedIndex);
   }
+
+ private:
+  // The index, a negative one first set to 0.
+  int LimitedSkinIndex();
 };
 
 }  // namespace qm

@@ -105,9 +105,9 @@ class GameData : public IStoredTimeOffset {
 
   // --- Seasons (the parts the profile's first run and migration need).
   void StartSeasonPvP();
-  // The last PvP entry whose tier the crowns reached; -1 when none.
+  // The last PvP entry whose tier the crowns reach; 0 when none, like the arena road.
   int GetCurrentPvPIndex() const;
-  PvPData* GetCurrentPvPData() const;
+  PvPData* GetCurrentPvPData() const;  // null for an empty road
 
   // --- Tutorials (what the migration needs).
   bool IsTutorialComplete(eTutorialType type) const;

@@ -7,19 +7,15 @@
 namespace qm {
 
 int GameData::GetCurrentPvPIndex() const {
-  int index = -1;
   const auto& list = userData->pvpList;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const TablePvPTierData* row = list[i]->TablePvPTierData();
-    if (row && row->open_trophy <= userData->pvpTrophy) index = int(i);
+  for (size_t i = list.size(); i-- > 0;) {
+    const TablePvPTierData* row = list[i] ? list[i]->TablePvPTierData() : nullptr;
+    if (row && row->open_trophy <= userData->pvpTrophy) return int(i);
   }
-  return index;
+  return 0;
 }
 
-PvPData* GameData::GetCurrentPvPData() const {
-  const int index = GetCurrentPvPIndex();
-  return index >= 0 ? userData->pvpList[size_t(index)].get() : nullptr;
-}
+PvPData* GameData::GetCurrentPvPData() const { return GetPvPData(GetCurrentPvPIndex()); }
 
 void GameData::StartSeasonPvP() {
   UserData& user = *userData;

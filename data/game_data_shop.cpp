@@ -29,17 +29,6 @@ void GrantBatch(GameData& game, RewardData reward) {
 constexpr float kUSDPerGold = 0.0006f;
 constexpr float kUSDPerGem = 0.01f;
 
-// Gold worth of one copy of a card of that grade.
-int64_t CardGoldWorth(eGradeType grade) {
-  switch (grade) {
-    case eGradeType::Normal: return 10;
-    case eGradeType::Rare: return 100;
-    case eGradeType::Unique: return 1000;
-    case eGradeType::Legend: return 40000;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 void GameData::Start_Shop() {
@@ -155,11 +144,8 @@ float GameData::GetUSDCardSum() const { return GetUSDCardSum(eGradeType::None); 
 float GameData::GetUSDCardSum(eGradeType grade) const {
   float sum = 0;
   for (const auto& card : userData->cardDataList) {
-    if (!card) continue;
-    const eGradeType cardGrade = card->GradeType();
-    if (grade != eGradeType::None && cardGrade != grade) continue;
-    if (card->accuCardCount == 0) continue;
-    sum += GetUSD(ePriceType::Gold, int64_t(card->accuCardCount) * CardGoldWorth(cardGrade));
+    if (!card || (grade != eGradeType::None && card->GradeType() != grade)) continue;
+    sum += card->GetUSD();
   }
   return sum;
 }

@@ -44,11 +44,7 @@ void GameData::Start_Tutorial() {
     if (row.tutorial_type == last) continue;
     last = row.tutorial_type;
     const bool present = std::any_of(records.begin(), records.end(), [&](const TutorialData& r) { return r.Key == row.Key; });
-    if (!present) {
-      TutorialData record;
-      record.Key = row.Key;
-      records.push_back(std::move(record));
-    }
+    if (!present) records.emplace_back(row.Key);
   }
   for (TutorialData& record : records) {
     const TableTutorialData* row = TableData::GetTableTutorialData(record.Key);

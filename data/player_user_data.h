@@ -18,6 +18,7 @@
 namespace qm {
 
 class GameData;
+struct ArtifactData;
 
 // Which side a battle entry asks the battle flow to make.
 enum class ePlayerUserKind { Arena, PvPMine, PvPEnemy };
@@ -47,6 +48,8 @@ class PlayerUserData {
   CardData* GetCardData(std::string_view key) const;
   // GetCardData of the deck's key at index; null outside the deck.
   CardData* GetDeckCardData(int index) const;
+  // The artifact chosen for this battle (PvP sides); null when none was chosen.
+  virtual const ArtifactData* GetChosenArtifactData() const { return nullptr; }
 
  protected:
   explicit PlayerUserData(GameData& game) : game_(game) {}

@@ -62,6 +62,8 @@ struct ShopMenuData : IShopMenuData {
 
 struct ShopMenuGemData : ShopMenuData<ShopGemData> {};
 struct ShopMenuBoxData : ShopMenuData<ShopBoxData> {};
+// Packages of any kind; no section holds one, each package kind has its own menu.
+struct ShopMenuPackageData : ShopMenuData<ShopPackageData> {};
 
 // The arena and PvP pass packages: the premium pass is bought once a package
 // reached its purchase count and none can be bought; a season start sells

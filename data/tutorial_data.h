@@ -11,6 +11,9 @@ struct TutorialData : IGameData {
   bool isComplete = false;
   eTutorialType tutorialType = eTutorialType::None;  // not saved
 
+  TutorialData() = default;
+  explicit TutorialData(std::string key) : IGameData(std::move(key)) {}
+
   template <class F>
   void Fields(F& f) {
     IGameData::Fields(f);

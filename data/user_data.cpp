@@ -153,9 +153,7 @@ void UserData::StartSeason() {
   if (remain.Ticks <= 0 && length > 0) season = SaturateAdd(season, std::abs(remain.Days()) / length + 1);
   if (game_) game_->StartSeasonCard();
   battlePassData.StartSeason();
-  for (auto& entry : shopMenuBattlePassData.shopDataList) {
-    if (entry) entry->userPurchaseCount = 0;
-  }
+  shopMenuBattlePassData.StartSeason();
 }
 
 // Granting.

@@ -163,6 +163,19 @@ TEST_F(ProgressTest, TheLimitedSkinMovesOnEachSeason) {
     seen.push_back(pass.skinLimitedIndex);
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0}));
+
+  // A profile that never chose one (its saved index is -1) settles on the
+  // first skin when a reward of the pass is read, and moves on from there.
+  PvPBattlePassData unset;
+  unset.Bind(Data::Game());
+  EXPECT_EQ(unset.GetBattlePassRewardInfo(5).premiumGiftKey, "Gift_Skin_9001");
+  EXPECT_EQ(unset.skinLimitedIndex, 0);
+  unset.StartSeason();
+  EXPECT_EQ(unset.skinLimitedIndex, 1);
+  PvPBattlePassData keyRead;
+  keyRead.Bind(Data::Game());
+  EXPECT_EQ(keyRead.GetSkinLimitedKey(), "Skin_9001");
+  EXPECT_EQ(keyRead.skinLimitedIndex, 0);
 }
 
 TEST(PvPPassWithoutLimitedSkins, AnEmptyListKeepsTheFirstPlace) {

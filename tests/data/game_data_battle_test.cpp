@@ -325,6 +325,29 @@ TEST(GameDataEmptyRoads, ResultsWithoutLaddersChangeOnlyTheResult) {
   EXPECT_EQ(Data::User().pvpWin, 0);
   EXPECT_EQ(game.GetCurrentArenaNum(), 1);
   EXPECT_FLOAT_EQ(game.GetMonsterLevel(), 1.f);
+  EXPECT_EQ(game.GetCurrentPvPIndex(), 0);
+  EXPECT_EQ(game.GetCurrentPvPData(), nullptr);
+}
+
+TEST(GameDataPvPRoad, CrownsBelowTheFirstTierReadItsEntryLikeTheArenaRoad) {
+  Engine engine;
+  TableAsset asset;
+  asset.Row("PvPTier_1", "PvPTier", R"("open_trophy": 50, "tire_num": 1, "reward_gold": 10)");
+  asset.Row("PvPTier_2", "PvPTier", R"("open_trophy": 200, "tire_num": 2, "reward_gold": 20)");
+  ASSERT_TRUE(Data::Tables().LoadText(asset.Text(), "fixture").ok);
+  GameData& game = Data::Game();
+  game.Start_PvP();
+  UserData& user = game.User();
+  user.pvpTrophy = 10;
+  EXPECT_EQ(game.GetCurrentPvPIndex(), 0);
+  EXPECT_EQ(game.GetCurrentPvPData(), game.GetPvPData(0));
+  EXPECT_EQ(game.GetPrevPvPData(), nullptr);
+  game.OnEnter_PvP();
+  game.OnClear_PvP();
+  EXPECT_EQ(game.PvPGold, 10);  // the first tier's gold
+  EXPECT_EQ(user.bestPvPSeasonTier, 1);
+  user.pvpTrophy = 200;
+  EXPECT_EQ(game.GetCurrentPvPIndex(), 1);
 }
 
 }  // namespace
