@@ -47,8 +47,13 @@ std::string CardData::SpriteName() const {
 }
 
 SkinData* CardData::GetSkinData() const {
-  if (skinKey.empty() || !game_) return nullptr;
-  return game_->GetSkinData(skinKey);
+  if (skinKey.empty()) return nullptr;
+  // A card's own skin list comes first: a generated opponent's card wears
+  // its own copies, not the player's records of those skins.
+  for (SkinData* skin : skinDataList) {
+    if (skin && skin->Key == skinKey) return skin;
+  }
+  return game_ ? game_->GetSkinData(skinKey) : nullptr;
 }
 
 const std::vector<SkinData*>& CardData::GetSkinDataList() {

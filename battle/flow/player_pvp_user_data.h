@@ -25,6 +25,7 @@ class PlayerPvPUserData : public PlayerUserData {
 
   // Stores a fresh owned copy of the artifact; the subclasses then set its level.
   virtual void SetArtifact(const ArtifactData& artifact);
+  const ArtifactData* GetChosenArtifactData() const override { return artifactData.get(); }
 
  protected:
   using PlayerUserData::PlayerUserData;

@@ -284,6 +284,9 @@ TEST_F(SidesTest, OpponentSkinsAreOwnedCopiesAtRowLevelsOneWornPerCard) {
       sawSkins = true;
       EXPECT_EQ(view.keys, it->second);
       EXPECT_TRUE(std::count(it->second.begin(), it->second.end(), card->skinKey)) << card->skinKey;
+      ASSERT_NE(card->GetSkinData(), nullptr);
+      EXPECT_NE(card->GetSkinData(), game().GetSkinData(card->skinKey)) << "the worn skin is the opponent's own copy";
+      EXPECT_TRUE(card->GetSkinData()->isExist);
       for (const SkinData* skin : card->GetSkinDataList()) {
         EXPECT_NE(skin, game().GetSkinData(skin->Key));
         EXPECT_TRUE(skin->isExist);

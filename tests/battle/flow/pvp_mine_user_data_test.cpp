@@ -56,6 +56,8 @@ TEST_F(SidesTest, PlayersPvPArtifactIsAnOwnedCopyOfAtLeastLevel10) {
     EXPECT_EQ(side.artifactData->level, c.battleLevel);
     EXPECT_TRUE(side.artifactData->isExist);
     EXPECT_NE(side.artifactData.get(), game().GetArtifactData(c.key));
+    const PlayerUserData& asSide = side;  // how the battle units read it
+    EXPECT_EQ(asSide.GetChosenArtifactData(), side.artifactData.get());
     if (const ArtifactData* profile = game().GetArtifactData(c.key)) {
       EXPECT_EQ(profile->level, c.profileLevel);  // the profile's record is left alone
       EXPECT_EQ(profile->isExist, c.owned);
