@@ -32,6 +32,8 @@ class Data : public Singleton<Data> {
   static BattlePassData& BattlePass() { return User().battlePassData; }
   static PvPBattlePassData& PvPBattlePass() { return User().pvpBattlePassData; }
   static OptionData& Option() { return User().optionData; }
+  // The record of the battle in progress; null outside a battle.
+  static DungeonData* Dungeon() { return Game().GetDungeonData(); }
   // The tables, then the player state (for code that runs before start-up).
   static eDataResult Initialize();
   // The start-up of the player state: load, first run, rebuild, save,

@@ -1,6 +1,6 @@
 #include "app/main/data_startup.h"
 
-#include "battle/flow/battle_sides.h"
+#include "battle/flow/battle_records.h"
 #include "data/data.h"
 
 namespace qm {
@@ -15,7 +15,7 @@ void DataStartup::DestoryGameData() { Data::DestoryGameData(); }
 void DataStartup::InitializeGameData() {
   // A replacing live state keeps the makers (Data::ReplaceGame), so one
   // install at start serves the whole run.
-  InstallPlayerUserDataFactory(Data::Game());
+  InstallBattleMakers(Data::Game());
   Data::InitializeGameData();
 }
 bool DataStartup::IsTutorialComplete(eTutorialType type) const { return Data::Game().IsTutorialComplete(type); }

@@ -293,6 +293,7 @@ TEST_F(ProgressTest, EntryResetsTheBattlesValuesAndTheBattleRecord) {
   EXPECT_EQ(game.GetCardData("Card_101")->useCount, 1);
   DungeonData* record = game.GetDungeonData();
   EXPECT_EQ(game.GetDungeonData(), record);
+  EXPECT_EQ(Data::Dungeon(), record);
   EXPECT_FLOAT_EQ(record->GetCastleHPProgress(eTeamType::Mine), 1.f);
   game.OnEnter_PvP();
   EXPECT_EQ(made, 1);
