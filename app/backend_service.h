@@ -3,7 +3,8 @@
 // option to the push topics. The platform-services layer binds the real
 // backend (see PlatformServices); until then LocalBackendService answers from
 // the device: connected while the device has a network, the server time from
-// the device clock. Tests script it to fail or to answer late.
+// the device clock, analytics events kept in memory. Tests script it to fail
+// or to answer late.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/unbiased_time.h"
 
@@ -18,6 +22,13 @@ namespace qm {
 
 // The outcome of an asynchronous platform request.
 enum class eResult : int { None = -1, Failure = 0, Success = 1 };
+
+// One typed parameter of an analytics event, named as the backend receives it.
+struct BackendEventParameter {
+  std::string name;
+  std::variant<int64_t, double, std::string> value;
+  bool operator==(const BackendEventParameter&) const = default;
+};
 
 class IBackendService : public IServerTimeSource {
  public:
@@ -39,6 +50,9 @@ class IBackendService : public IServerTimeSource {
   // Success once started and connected, Failure once a check found
   // otherwise, None before that.
   virtual eResult ReadyState() const = 0;
+  // Hands an analytics event to the backend's analytics; an empty list sends
+  // the name alone. An unavailable backend drops it.
+  virtual void SendEvent(std::string_view name, const std::vector<BackendEventParameter>& parameters) = 0;
 };
 
 class LocalBackendService : public IBackendService {
@@ -56,12 +70,25 @@ class LocalBackendService : public IBackendService {
   int connectionRequests = 0;
   int timeRequests = 0;
   std::set<std::string> subscribedTopics;
+  struct Event {
+    std::string name;
+    std::vector<BackendEventParameter> parameters;
+    bool operator==(const Event&) const = default;
+  };
+  // The analytics events received, in order (kept even while unavailable);
+  // a long run keeps only the latest kKeptEvents.
+  static constexpr size_t kKeptEvents = 1000;
+  std::vector<Event> events;
 
   void Initialize() override;
   void REQConnection(std::function<void(bool connected)> callback) override;
   void REQTime(std::function<void(int64_t milliseconds)> callback) override;
   void ReflashNotificationEnable(bool notificationOn) override;
   eResult ReadyState() const override { return readyState_; }
+  void SendEvent(std::string_view name, const std::vector<BackendEventParameter>& parameters) override {
+    if (events.size() >= kKeptEvents) events.erase(events.begin());
+    events.push_back({std::string(name), parameters});
+  }
   eResult Availability() const { return availability_; }
   bool IsConnected() const { return connected_; }
 

@@ -5,6 +5,7 @@
 #include "app/app_components.h"
 #include "app/game_start.h"
 #include "app/main/data_startup.h"
+#include "app/main/services_startup.h"
 #include "app/stand_in_ui_hub.h"
 #include "app/startup_data.h"
 #include "engine/animation/animation_system.h"
@@ -30,6 +31,7 @@ Application MakeGameApplication() {
     // The services read the real tables and profile from here on.
     RuntimeData::BindTables(&engine.AddService(std::make_unique<DataRuntimeTables>()));
     RuntimeData::BindProfile(&engine.AddService(std::make_unique<DataRuntimeProfile>()));
+    InstallServices(engine);
     StandInUIHub& ui = StandInUIHub::Instance();
     ui.autoAnswerSeconds = kStandInPopupAnswerSeconds;
     ui.keepRecord = false;

@@ -1,0 +1,13 @@
+// How the game binary wires the platform services' analytics: the local
+// social and attribution stand-ins (no SDK runs on this platform), the fronts
+// LogManager sends to, and the two seams the game reports events through.
+#pragma once
+
+namespace qm {
+
+class Engine;
+
+// Once, at set-up; everything installed belongs to the engine.
+void InstallServices(Engine& engine);
+
+}  // namespace qm
