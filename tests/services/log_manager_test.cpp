@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include "services/log_event_name.h"
+
 namespace qm::testing {
 namespace {
 
@@ -144,6 +146,21 @@ TEST_F(LogTest, TheStandInFrontsKeepOnlyTheLatestEventsOfALongRun) {
   EXPECT_EQ(social.events.back(), last);
   ASSERT_EQ(attribution.events.size(), LocalAttributionFront::kKeptEvents);
   EXPECT_EQ(attribution.events.front(), "event_1");
+}
+
+TEST_F(LogTest, TheShippedLogTableNamesEveryRewardEventTheGameSends) {
+  // Every named timing of gold, gem and each card grade, and each grade's sum.
+  const char* prefixes[] = {"LogEvent_Get_Currency_Gold", "LogEvent_Get_Currency_Gem", "LogEvent_Get_Card_Normal",
+                            "LogEvent_Get_Card_Rare", "LogEvent_Get_Card_Epic", "LogEvent_Get_Card_Legendary"};
+  for (const char* prefix : prefixes) {
+    for (int timing = 0; timing < 32; ++timing) {
+      const std::string key = std::string(prefix) + "_" + std::string(LogEventName::GetRewardTimingName(eRewardTiming(timing)));
+      EXPECT_NE(TableData::GetTableLogEventData(key), nullptr) << key;
+    }
+    if (std::string_view(prefix).starts_with("LogEvent_Get_Card")) {
+      EXPECT_NE(TableData::GetTableLogEventData(std::string(prefix) + "_Sum"), nullptr) << prefix;
+    }
+  }
 }
 
 // Sending must not change the record: a record sent again (a kept ad record,
