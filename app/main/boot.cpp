@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/text/graphics.h"
+#include "ui/ui_components.h"
 
 namespace qm {
 
@@ -26,6 +27,7 @@ Application MakeGameApplication() {
     ComponentRegistry& registry = engine.Service<ComponentRegistry>();
     RegisterAnimationComponents(registry);
     RegisterAppComponents(registry);
+    RegisterUIComponents(registry);
     RegisterStartupComponents(registry);
     StartupData::Bind(&engine.AddService(std::make_unique<DataStartup>()));
     // The services read the real tables and profile from here on.
