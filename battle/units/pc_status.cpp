@@ -59,31 +59,20 @@ float PCStatusSingle::GetSkinHPRate() const { return Data::Game().GetSkinHPRate(
 const PCStatus::SkinList* PCStatusSingle::GetSkinDataList() const { return SkinListOf(CardData()); }
 const PCStatus::BuffList* PCStatusSingle::GetBuffDataList() const { return &Data::User().buffDataList; }
 
-// --- The player's PvP side.
+// --- Both PvP sides.
+
+SkinData* PCStatusPvP::SkinData() const { return EquippedSkinOf(CardData()); }
+bool PCStatusPvP::IsArtifactAbility(std::string_view key) const { return IsChosen(ChosenArtifactOf(Side()), key); }
+float PCStatusPvP::GetArtifactValue(std::string_view key) const { return ChosenValue(ChosenArtifactOf(Side()), key); }
+const PCStatus::SkinList* PCStatusPvP::GetSkinDataList() const { return SkinListOf(CardData()); }
 
 CardData* PCStatusPvPMine::CardData() const { return Data::Game().GetCardData(cardKey); }
-SkinData* PCStatusPvPMine::SkinData() const { return EquippedSkinOf(CardData()); }
-bool PCStatusPvPMine::IsArtifactAbility(std::string_view key) const {
-  return IsChosen(ChosenArtifactOf(Data::Game().PVPUserMineData.get()), key);
-}
-float PCStatusPvPMine::GetArtifactValue(std::string_view key) const {
-  return ChosenValue(ChosenArtifactOf(Data::Game().PVPUserMineData.get()), key);
-}
-const PCStatus::SkinList* PCStatusPvPMine::GetSkinDataList() const { return SkinListOf(CardData()); }
-
-// --- The opponent's PvP side.
+const PlayerUserData* PCStatusPvPMine::Side() const { return Data::Game().PVPUserMineData.get(); }
 
 CardData* PCStatusPvPEnemy::CardData() const {
-  const PlayerUserData* side = Data::Game().PVPUserEnemyData.get();
+  const PlayerUserData* side = Side();
   return side ? side->GetCardData(cardKey) : nullptr;
 }
-SkinData* PCStatusPvPEnemy::SkinData() const { return EquippedSkinOf(CardData()); }
-bool PCStatusPvPEnemy::IsArtifactAbility(std::string_view key) const {
-  return IsChosen(ChosenArtifactOf(Data::Game().PVPUserEnemyData.get()), key);
-}
-float PCStatusPvPEnemy::GetArtifactValue(std::string_view key) const {
-  return ChosenValue(ChosenArtifactOf(Data::Game().PVPUserEnemyData.get()), key);
-}
-const PCStatus::SkinList* PCStatusPvPEnemy::GetSkinDataList() const { return SkinListOf(CardData()); }
+const PlayerUserData* PCStatusPvPEnemy::Side() const { return Data::Game().PVPUserEnemyData.get(); }
 
 }  // namespace qm

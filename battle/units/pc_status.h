@@ -15,6 +15,7 @@
 namespace qm {
 
 struct BuffData;
+class PlayerUserData;
 struct CardData;
 struct SkinData;
 struct TableCardData;
@@ -74,12 +75,11 @@ class PCStatusSingle : public PCStatus {
   const BuffList* GetBuffDataList() const override;
 };
 
-// The player's units in PvP: the player's cards, the artifact the player
-// chose for the battle, no collection rates and no buffs.
-class PCStatusPvPMine : public PCStatus {
+// What both PvP sides share: the card's skins and the side's chosen
+// artifact, no collection rates and no buffs.
+class PCStatusPvP : public PCStatus {
  public:
   using PCStatus::PCStatus;
-  qm::CardData* CardData() const override;
   qm::SkinData* SkinData() const override;
   bool IsArtifactAbility(std::string_view key) const override;
   float GetArtifactValue(std::string_view key) const override;
@@ -87,21 +87,30 @@ class PCStatusPvPMine : public PCStatus {
   float GetSkinHPRate() const override { return 0; }
   const SkinList* GetSkinDataList() const override;
   const BuffList* GetBuffDataList() const override { return nullptr; }
+
+ protected:
+  // The battle side whose chosen artifact applies; null outside a PvP entry.
+  virtual const PlayerUserData* Side() const = 0;
 };
 
-// The opponent's units in PvP: the opponent's cards and chosen artifact, no
-// collection rates and no buffs.
-class PCStatusPvPEnemy : public PCStatus {
+// The player's units in PvP: the player's cards.
+class PCStatusPvPMine : public PCStatusPvP {
  public:
-  using PCStatus::PCStatus;
+  using PCStatusPvP::PCStatusPvP;
   qm::CardData* CardData() const override;
-  qm::SkinData* SkinData() const override;
-  bool IsArtifactAbility(std::string_view key) const override;
-  float GetArtifactValue(std::string_view key) const override;
-  float GetArtifactAtkRate() const override { return 0; }
-  float GetSkinHPRate() const override { return 0; }
-  const SkinList* GetSkinDataList() const override;
-  const BuffList* GetBuffDataList() const override { return nullptr; }
+
+ protected:
+  const PlayerUserData* Side() const override;
+};
+
+// The opponent's units in PvP: the opponent's cards.
+class PCStatusPvPEnemy : public PCStatusPvP {
+ public:
+  using PCStatusPvP::PCStatusPvP;
+  qm::CardData* CardData() const override;
+
+ protected:
+  const PlayerUserData* Side() const override;
 };
 
 }  // namespace qm
