@@ -17,7 +17,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   screenHeight_ = config_.screenHeight;
   uint64_t seed = config_.seed;
   if (seed == 0) seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
-  random_.SetSeed(seed);
+  randoms_.SetSeed(seed);
   world_ = std::make_unique<World>();
   tasks_ = std::make_unique<TaskScheduler>();
   scenes_ = std::make_unique<SceneManager>(*this);

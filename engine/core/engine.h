@@ -73,7 +73,10 @@ class Engine {
   Time& time() { return time_; }
   TaskScheduler& tasks() { return *tasks_; }
   SceneManager& scenes() { return *scenes_; }
-  Random& random() { return random_; }
+  // The random stream for a purpose; `random()` is the game stream.
+  RandomStreams& randoms() { return randoms_; }
+  Random& random(RandomStream stream) { return randoms_.Get(stream); }
+  Random& random() { return randoms_.game(); }
   Preferences& prefs() { return *prefs_; }
   Device& device() { return device_; }
   LayerTable& layers() { return layers_; }
@@ -126,7 +129,7 @@ class Engine {
   EngineConfig config_;
   Engine* previous_ = nullptr;
   Time time_;
-  Random random_;
+  RandomStreams randoms_;
   Device device_;
   LayerTable layers_;
   std::unique_ptr<World> world_;

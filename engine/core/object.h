@@ -152,6 +152,13 @@ class GameObject {
   // is set and none handled it. Returns whether any component handled it.
   bool SendMessage(std::string_view function, std::string_view argument = {}, bool requireReceiver = true);
 
+  // Whether `component` is one of this object's live components.
+  bool Owns(const Component* component) const {
+    for (const auto& c : components_)
+      if (c.get() == component) return !c->destroyed_;
+    return false;
+  }
+
   // Pools call this on every spawn so handles taken before read as empty.
   void BumpSpawn();
   bool IsDestroying() const { return destroying_; }
