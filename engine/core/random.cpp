@@ -86,14 +86,16 @@ std::string Random::NewGuid() {
 
 void RandomStreams::SetSeed(uint64_t seed) {
   seed_ = seed;
-  // Distinct, well-mixed seeds per stream (splitmix64 steps of the run seed).
+  // The game stream takes the run seed itself (a run replays as it did with
+  // one stream); the others take well-mixed seeds of their own (splitmix64).
+  game().SetSeed(seed);
   uint64_t x = seed;
-  for (Random& r : streams_) {
+  for (RandomStream stream : {RandomStream::Battle, RandomStream::Cosmetic}) {
     x += 0x9E3779B97F4A7C15ull;
     uint64_t z = x;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    r.SetSeed(z ^ (z >> 31));
+    Get(stream).SetSeed(z ^ (z >> 31));
   }
 }
 
