@@ -178,13 +178,12 @@ void DesktopStore::InitiatePurchase(const std::string& productId) {
                          *confirmed = true;
                          Complete(productId);
                        })
-                       .SetCloseCallback([this, life, confirmed, fail] {
+                       .SetCloseCallback([this, life, confirmed, productId] {
                          // The confirm action may run right after the close: decide a frame later.
-                         AnswerLater(0, [life, confirmed, fail] {
-                           if (!life.expired() && !*confirmed) {
-                             *confirmed = true;
-                             fail(ePurchaseFailureReason::UserCancelled);
-                           }
+                         AnswerLater(0, [this, life, confirmed, productId] {
+                           if (life.expired() || *confirmed) return;
+                           *confirmed = true;
+                           if (listener_) listener_->OnPurchaseFailed(productId, ePurchaseFailureReason::UserCancelled);
                          });
                        }));
 }
