@@ -1,3 +1,4 @@
+#include <utility>
 #include "services/ads_manager.h"
 
 #include "app/sound_manager.h"
