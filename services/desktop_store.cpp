@@ -104,8 +104,9 @@ void DesktopStore::Initialize(IStoreListener* listener) {
   Answer([this](IStoreListener& l) {
     initialized_ = true;
     l.OnInitialized();
-    // What was bought and never confirmed comes again.
-    for (const Transaction& t : ledger_)
+    // What was bought and never confirmed comes again. A copy: answers may confirm meanwhile.
+    const std::vector<Transaction> pending = ledger_;
+    for (const Transaction& t : pending)
       if (!t.confirmed) l.ProcessPurchase(t.product, t.id);
   });
 }
@@ -203,8 +204,9 @@ void DesktopStore::ConfirmPendingPurchase(const std::string& transactionId) {
 
 void DesktopStore::RestoreTransactions(std::function<void(bool ok)> done) {
   Answer([this, done](IStoreListener& l) {
-    for (const Transaction& t : ledger_)
-      if (OwnedTransactions(t.product).size() > 0) l.ProcessPurchase(t.product, t.id);
+    const std::vector<Transaction> owned = ledger_;
+    for (const Transaction& t : owned)
+      if (!OwnedTransactions(t.product).empty()) l.ProcessPurchase(t.product, t.id);
     if (done) done(true);
   });
 }

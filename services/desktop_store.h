@@ -31,6 +31,8 @@ class DesktopStore : public IStoreService {
   // Scripted answers to purchases, in order; with none left the dialog asks.
   std::deque<Outcome> outcomes;
   bool failInitialize = false;
+  // The desktop store restores on request, so the options' restore works.
+  bool explicitRestore = true;
   std::string ledgerPath;  // set from the data folder when made
 
   DesktopStore();
@@ -42,6 +44,7 @@ class DesktopStore : public IStoreService {
   void ConfirmPendingPurchase(const std::string& transactionId) override;
   std::vector<std::string> OwnedTransactions(const std::string& productId) const override;
   void RestoreTransactions(std::function<void(bool ok)> done) override;
+  bool NeedsExplicitRestore() const override { return explicitRestore; }
 
   const std::vector<Transaction>& ledger() const { return ledger_; }
   // The price text of an amount in a currency: "$4.99", "1,200 KRW".

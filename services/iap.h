@@ -4,7 +4,8 @@
 // buyer's callback (or as a restore when nobody waits for it), and confirms
 // the transaction to the store only once the profile holding the goods has
 // been saved. So a purchase cut short by a crash is delivered again at the
-// next start and granted exactly once.
+// next start and granted exactly once. A store that needs it is asked at the
+// start to restore earlier purchases, which the options' restore then lists.
 #pragma once
 
 #include <functional>

@@ -12,6 +12,8 @@ namespace {
 
 bool IsApplePlatform() { return Engine::Get().device().platform == RuntimePlatform::IPhonePlayer; }
 
+bool NeedsRestore(const IStoreService& store) { return IsApplePlatform() || store.NeedsExplicitRestore(); }
+
 bool IsGranted(const std::string& transactionId) {
   const std::vector<std::string>& granted = Data::User().grantedTransactionList;
   return std::find(granted.begin(), granted.end(), transactionId) != granted.end();
@@ -39,7 +41,7 @@ void StoreAdapter::Initialize() {
 void StoreAdapter::OnInitialized() {
   initializing_ = false;
   initialized_ = true;
-  if (stateInitRestore == IAPInitRestoreState::Ready && IsApplePlatform()) {
+  if (stateInitRestore == IAPInitRestoreState::Ready && NeedsRestore(*store_)) {
     restoreIdList.clear();
     isRestore = true;
     stateInitRestore = IAPInitRestoreState::Ing;
@@ -77,16 +79,13 @@ void StoreAdapter::ProcessPurchase(const std::string& productId, const std::stri
     store_->ConfirmPendingPurchase(transactionId);
     return;
   }
-  if (isRestore) {
-    restoreIdList.push_back(productId);
-    GrantAsRestore(productId, transactionId);
-    return;
-  }
   if (IsGranted(transactionId)) {
     // Delivered again after its goods were saved: only the confirmation was lost.
+    if (isRestore) restoreIdList.push_back(productId);
     store_->ConfirmPendingPurchase(transactionId);
     return;
   }
+  // The purchase the player is waiting for goes to its buyer, also while a restore runs.
   if (callbackPurchase && pendingProduct_ == productId) {
     ServiceUI::HideLoading();
     MarkGranted(transactionId);
@@ -96,7 +95,8 @@ void StoreAdapter::ProcessPurchase(const std::string& productId, const std::stri
     ConfirmAfterSave(transactionId);
     return;
   }
-  // Nobody waits for it (delivered again at a start): the goods come as a restore.
+  // Nobody waits for it (restored, or delivered again at a start): the goods come as a restore.
+  if (isRestore) restoreIdList.push_back(productId);
   GrantAsRestore(productId, transactionId);
 }
 
@@ -155,7 +155,7 @@ void StoreAdapter::RestorePurchases(std::function<void(const std::string& produc
     Initialize();
     return;
   }
-  if (!IsApplePlatform()) return;
+  if (!NeedsRestore(*store_)) return;
   ServiceUI::ShowLoading(12);
   Routine routine;
   routine.WaitSeconds(0.5).Do([this, life = std::weak_ptr<int>(life_), callbackRestore] {

@@ -51,6 +51,9 @@ class IStoreService {
   virtual std::vector<std::string> OwnedTransactions(const std::string& productId) const = 0;
   // Reports the owned purchases through ProcessPurchase, then `done(ok)`.
   virtual void RestoreTransactions(std::function<void(bool ok)> done) = 0;
+  // Whether earlier purchases come back only through RestoreTransactions
+  // (as on one phone family) rather than by themselves at the start.
+  virtual bool NeedsExplicitRestore() const { return false; }
 };
 
 }  // namespace qm

@@ -97,6 +97,24 @@ TEST_F(AdsTest, TheRewardCountsUpToTwoAndAHalfSecondsAfterTheVideoHidesAndSoundC
   }
 }
 
+TEST_F(AdsTest, AFailedLoadIsTriedAgainEveryThreeSeconds) {
+  auto owned = std::make_unique<DesktopAdNetwork>();
+  network = owned.get();
+  network->failLoads = 2;
+  AdsManager::Instance().Initialize(std::move(owned));
+  StepSeconds(0.5);
+  EXPECT_EQ(network->loadRequests, 1);
+  StepSeconds(3);
+  EXPECT_EQ(network->loadRequests, 2);
+  EXPECT_FALSE(AdsManager::Instance().IsRewardedAdReady());
+  StepSeconds(3);
+  EXPECT_EQ(network->loadRequests, 3);
+  StepSeconds(0.5);
+  EXPECT_TRUE(AdsManager::Instance().IsRewardedAdReady());
+  StepSeconds(6);
+  EXPECT_EQ(network->loadRequests, 3);
+}
+
 TEST_F(AdsTest, ASecondRequestReplacesTheFirstWhichHearsFailure) {
   StartAds(2);
   network->shows.push_back({});

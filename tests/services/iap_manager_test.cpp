@@ -178,6 +178,33 @@ TEST_F(StoreTest, AOneTimeProductOwnedOnAnotherDeviceIsRestoredOnceFromTheLedger
   EXPECT_THAT(Toasts(), Contains(LocalizeManager::Localize("Localize_Toast_28")));
 }
 
+TEST_F(StoreTest, ARestoreOnRequestListsTheOwnedProductsAndANewProfileGetsThemOnce) {
+  StartStore({Outcome::Complete});
+  IAPManager::Instance().OnProductPurchase("StoreNoAds", Collect());
+  engine.Step();
+  StepSeconds(1.5);
+  // Another profile on the same store account: the start restores the one-time product.
+  Data::NewGameData();
+  Start();
+  recorder.rewards.clear();
+  DropStore();
+  StartStore();
+  engine.Step();
+  StepSeconds(1.5);
+  EXPECT_TRUE(Data::Game().HasReward(eRewardType::NoAds));
+  EXPECT_EQ(recorder.rewards.size(), 1u);
+
+  std::vector<std::string> restored;
+  ui->received.clear();
+  IAPManager::Instance().RestorePurchases([&](const std::string& id) { restored.push_back(id); });
+  EXPECT_TRUE(loading->IsDisplay());
+  StepSeconds(0.6);
+  EXPECT_THAT(restored, ElementsAre("StoreNoAds"));
+  EXPECT_THAT(Toasts(), ElementsAre(LocalizeManager::Localize("Localize_Toast_28")));
+  EXPECT_FALSE(loading->IsDisplay());
+  EXPECT_EQ(recorder.rewards.size(), 1u);
+}
+
 TEST_F(StoreTest, ADuplicateTheLedgerDoesNotHoldGrantsNothing) {
   StartStore({Outcome::Duplicate});
   IAPManager::Instance().OnProductPurchase("StorePass", Collect());
