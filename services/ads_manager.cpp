@@ -20,6 +20,7 @@ void RestoreSound() {
 }  // namespace
 
 void AdsManager::Initialize(std::unique_ptr<IAdNetwork> network) {
+  if (Ads) return;  // once a run
   if (!network) network = std::make_unique<DesktopAdNetwork>();
   Ads = std::make_unique<MediationAdsAdapter>(std::move(network));
   Ads->Initialize();

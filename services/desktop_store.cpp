@@ -1,5 +1,6 @@
 #include "services/desktop_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,7 @@ namespace qm {
 namespace {
 
 bool ValidLedger(const JsonValue& file) {
+  if (const JsonValue* last = file.Find("last"); last && !last->IsInteger()) return false;
   const JsonValue* list = file.Find("transactions");
   if (!list || !list->IsArray()) return false;
   for (const JsonValue& t : list->Items()) {
@@ -60,6 +62,7 @@ void DesktopStore::AddProduct(const std::string& id, eProductType type, const st
 void DesktopStore::LoadLedger() {
   ledger_.clear();
   StandInRead read = ReadStandInFile(ledgerPath, ValidLedger);
+  lastNumber_ = std::max<int64_t>(0, read.value["last"].AsInt64(0));
   if (const JsonValue* list = read.value.Find("transactions")) {
     for (const JsonValue& t : list->Items())
       ledger_.push_back({std::string(t["id"].AsString()), std::string(t["product"].AsString()), t["confirmed"].AsBool()});
@@ -76,6 +79,7 @@ bool DesktopStore::SaveLedger() const {
     list.Push(std::move(entry));
   }
   JsonValue file = JsonValue::MakeObject();
+  file.Set("last", lastNumber_);
   file.Set("transactions", std::move(list));
   return WriteStandInFile(ledgerPath, file);
 }
@@ -131,7 +135,9 @@ std::vector<std::string> DesktopStore::OwnedTransactions(const std::string& prod
 
 void DesktopStore::Complete(const std::string& productId) {
   Engine& engine = Engine::Get();
-  Transaction t{"T" + std::to_string(engine.device().clock.UnixMilliseconds()) + "-" + std::to_string(ledger_.size() + 1),
+  // The clock and a counter kept with the ledger: ids never repeat, even
+  // once confirmed transactions have left the ledger.
+  Transaction t{"T" + std::to_string(engine.device().clock.UnixMilliseconds()) + "-" + std::to_string(++lastNumber_),
                 productId, false};
   ledger_.push_back(t);
   if (!SaveLedger()) {

@@ -9,6 +9,7 @@
 // failed start.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -61,6 +62,7 @@ class DesktopStore : public IStoreService {
   std::vector<std::string> order_;
   std::vector<Transaction> ledger_;
   IStoreListener* listener_ = nullptr;
+  int64_t lastNumber_ = 0;
   bool initialized_ = false;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

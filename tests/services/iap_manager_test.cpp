@@ -113,6 +113,18 @@ TEST_F(StoreTest, ASuccessfulPurchaseHidesTheOverlayBeforeThePaymentIsHandled) {
   EXPECT_TRUE(store->ledger().empty());
 }
 
+TEST_F(StoreTest, PurchasesInTheSameMomentAreEachPaidAndGranted) {
+  StartStore({Outcome::Complete, Outcome::Complete, Outcome::Complete});
+  for (int i = 0; i < 3; ++i) {
+    Pay().OnCashPurchase("StoreGems", 0.99f, Collect(), nullptr);
+    engine.Step();
+    StepSeconds(1.5);  // confirmed: the ledger forgets it
+  }
+  EXPECT_THAT(results, ElementsAre(eResult::Success, eResult::Success, eResult::Success));
+  EXPECT_EQ(User().grantedTransactionList.size(), 3u);
+  EXPECT_TRUE(store->ledger().empty());
+}
+
 TEST_F(StoreTest, ACancelledOrFailedPurchaseReportsFailureAndChangesNothing) {
   for (Outcome outcome : {Outcome::Cancel, Outcome::Fail}) {
     results.clear();
