@@ -1,5 +1,7 @@
 #include "services/rewarded_video_overlay.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/input/input_state.h"
@@ -37,12 +39,17 @@ RewardedVideoOverlay& RewardedVideoOverlay::Open(const std::string& clip, std::f
   // A dark screen that also catches every touch meant for what lies below.
   Child(root, "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject().AddComponent<Image>().SetColor(
       Color::FromRgba8(8, 10, 16));
-  RectTransform& video = Child(root, "Video", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 608});
+  RectTransform& video = Child(root, "Video", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 0});
   RewardedVideoOverlay& overlay = root.AddComponent<RewardedVideoOverlay>();
   overlay.ended_ = std::move(ended);
   overlay.picture_ = &video.gameObject().AddComponent<RawImage>();
   overlay.player_ = &video.gameObject().AddComponent<VideoPlayer>();
   overlay.player_->SetClip(clip);
+  // The full width at the clip's own proportions.
+  if (const VideoClip* shown = overlay.player_->clip(); shown && shown->width > 0) {
+    const float width = float(engine.screenWidth()) / std::max(canvas.scaleFactor(), 0.01f);
+    video.SetSizeDelta({0, width * float(shown->height) / float(shown->width)});
+  }
   overlay.player_->loopPointReached = [ref = Ref<RewardedVideoOverlay>(overlay)] {
     if (RewardedVideoOverlay* o = ref.Get()) o->End(true);
   };
