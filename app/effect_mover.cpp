@@ -69,7 +69,7 @@ BaseEffectMover& BaseEffectMover::SetTarget(Vector2 point) {
 }
 
 BaseEffectMover& BaseEffectMover::SetStartMove(float popRange, float mass, float popDuration) {
-  Vector3 r = Util::Rng().InsideUnitSphere();
+  Vector3 r = Util::Rng(RandomStream::Cosmetic).InsideUnitSphere();
   startMovePopPosition = startPosition + Vector2{r.x, r.y} * popRange;
   startMoveDuration = popDuration;
   startMoveMass = mass;
