@@ -17,12 +17,6 @@ namespace {
 Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-Transform* Alive(Transform* t, ObjectHandle h) {
-  if (!t) return nullptr;
-  Engine* engine = Engine::TryGet();
-  return engine && engine->world().Resolve(h) ? t : nullptr;
-}
-
 }  // namespace
 
 BaseEffect* BaseEffectMover::effect() const { return gameObject().GetComponentInChildren<BaseEffect>(true); }
@@ -31,27 +25,26 @@ AnimationPlayer* BaseEffectMover::startAnimaion() const {
 }
 
 Vector2 BaseEffectMover::StartPosition() const {
-  if (Transform* t = Alive(startTransform_, startObject_)) return {t->position().x, t->position().y};
+  if (Transform* t = start_.Get()) return {t->position().x, t->position().y};
   return startPosition;
 }
 
 Vector2 BaseEffectMover::TargetPosition() const {
-  if (Transform* t = Alive(targetTransform_, targetObject_)) return {t->position().x, t->position().y};
+  if (Transform* t = target_.Get()) return {t->position().x, t->position().y};
   return targetPosition;
 }
 
 void BaseEffectMover::Initialize() {
   onComplete = nullptr;
-  startTransform_ = targetTransform_ = nullptr;
-  startObject_ = targetObject_ = {};
+  start_.Reset();
+  target_.Reset();
   startPosition = targetPosition = startMovePopPosition = {};
   isStartMoveEnd = isAnimationEnd = true;
   startScale = endScale = 1;
 }
 
 BaseEffectMover& BaseEffectMover::SetStart(Transform& start) {
-  startTransform_ = &start;
-  startObject_ = start.gameObject().handle();
+  start_ = start;
   return *this;
 }
 BaseEffectMover& BaseEffectMover::SetStart(Vector2 point) {
@@ -59,8 +52,7 @@ BaseEffectMover& BaseEffectMover::SetStart(Vector2 point) {
   return *this;
 }
 BaseEffectMover& BaseEffectMover::SetTarget(Transform& target) {
-  targetTransform_ = &target;
-  targetObject_ = target.gameObject().handle();
+  target_ = target;
   return *this;
 }
 BaseEffectMover& BaseEffectMover::SetTarget(Vector2 point) {
