@@ -87,18 +87,18 @@ BaseEffectMover& BaseEffectMover::OnPlay(float delay) {
   gameObject().SetActive(false);
   // Not owned by the hidden mover (its tasks end while it is inactive); it
   // checks the copy is still this use and still taken from its pool.
-  ObjectHandle use = gameObject().handle();
+  Ref<BaseEffectMover> use(this);
   TaskOptions options;
   options.segment = TaskSegment::Unscaled;
   Engine::Get().tasks().After(
       delay,
       [use] {
-        GameObject* object = Engine::Get().world().Resolve(use);
-        BaseEffectMover* mover = object ? object->GetComponent<BaseEffectMover>() : nullptr;
+        BaseEffectMover* mover = use.Get();
         if (!mover) return;
+        GameObject& object = mover->gameObject();
         Pool* pool = PoolManager::EffectPool();
-        if (pool && pool->IsContains(object->name()) && !pool->IsSpawned(*object)) return;
-        object->SetActive(true);
+        if (pool && pool->IsContains(object.name()) && !pool->IsSpawned(object)) return;
+        object.SetActive(true);
         mover->Play(mover->onComplete);
       },
       options);
