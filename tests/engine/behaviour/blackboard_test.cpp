@@ -188,7 +188,9 @@ TEST_F(BlackboardTest, ComponentReferencesAreWeakAndTyped) {
     EXPECT_EQ(bb_.Get<Mover*>("target"), nullptr) << c.what;
     EXPECT_FALSE(bb_.Get<Ref<Runner>>("target")) << c.what;
     EXPECT_EQ(bb_.Get<Runner*>("target", &runner), nullptr) << c.what << ": stale reads null, not the fallback";
-    if (std::string(c.what) != "component destroyed") EXPECT_EQ(bb_.Get<GameObject*>("self"), nullptr) << c.what;
+    if (std::string(c.what) != "component destroyed") {
+      EXPECT_EQ(bb_.Get<GameObject*>("self"), nullptr) << c.what;
+    }
   }
 }
 
