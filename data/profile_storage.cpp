@@ -185,6 +185,11 @@ ProfileLoadResult ProfileStorage::Load() {
     // With an unreadable pending file the current one may be older, but it
     // is the best there is to play on.
     result.report.source = ProfileSource::Main;
+    // The next save turns the backup's name over to the current file: an
+    // unreadable backup must not be replaced unseen.
+    if (FileReadResult backup = ReadWholeFile(BackupPath()); !backup && !backup.not_found) {
+      result.report.unreadable.push_back(backup.error);
+    }
     if (!result.report.unreadable.empty()) result.report.notice = ProfileLoadNotice::CannotSave;
     return result;
   }
