@@ -73,6 +73,19 @@ TaskHandle GameSceneManager::StartStep(Routine routine, const char* tag) {
 
 void GameSceneManager::Initialize() { CorProcess(); }
 
+void GameSceneManager::StopStartup(const std::string& reason) {
+  startFailed_ = true;
+  Log::Error("Start-up stopped: " + reason);
+  // The player reads why before the game closes; closing ends the run with a
+  // failure status (headless, the stand-in answers the alert).
+  auto quit = [] { Engine::Get().RequestQuit(kStartupStoppedExitStatus); };
+  SendToUI(EventName::OpenAlertPopup, AlertPopupParam::Create()
+                                          .SetDescription("Start-up stopped: " + reason)
+                                          .SetButtonType({ePopupButtonType::Confirm})
+                                          .SetConfirmCallback(quit)
+                                          .SetCloseCallback(quit));
+}
+
 TaskHandle GameSceneManager::CorProcess() {
   Routine routine;
   routine.Then([this] { return Wait::ForTask(CorBeforeLoad()); })
@@ -90,8 +103,7 @@ TaskHandle GameSceneManager::CorBeforeLoad() {
     ResolutionManager::Instance().Initialize();
     std::string error;
     if (!StartupData::Get().InitializeTableData(error)) {
-      startFailed_ = true;
-      Log::Error("Start-up stopped: the static tables cannot be used (" + error + ")");
+      StopStartup("the static tables cannot be used (" + error + ")");
       return Wait::Done();
     }
     PlatformServices::Backend().Initialize();

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
+#include "foundation/checked_int.h"
 #include "foundation/collection_extensions.h"
 #include "foundation/util_wait.h"
 
@@ -53,7 +54,7 @@ void SoundManager::ApplyOptions() {
 void SoundManager::Initialize() {
   ApplyOptions();
   playOneShotCount = 0;
-  SFXPlayLimitCount = int(RuntimeData::Tables().GetDefineValue(PlayLimitKey));
+  SFXPlayLimitCount = CheckedInt(RuntimeData::Tables().GetDefineValue(PlayLimitKey), PlayLimitKey, 0);
 }
 
 void SoundManager::OnPlay(std::string_view name, float delay, bool loop) {

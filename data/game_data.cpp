@@ -70,15 +70,15 @@ void GameData::InitializeData() {
 void GameData::Initialize_User() {
   UserData& user = *userData;
   user.version = 0;
-  user.level = TruncToInt(TableData::GetDefineValue("DefineValue_USER_LEVEL"));
-  user.exp = TruncToInt(TableData::GetDefineValue("DefineValue_USER_EXP"));
-  user.gold = TruncToInt(TableData::GetDefineValue("DefineValue_USER_GOLD"));
-  user.gem = TruncToInt(TableData::GetDefineValue("DefineValue_USER_GEM"));
+  user.level = TableData::GetDefineInt("DefineValue_USER_LEVEL");
+  user.exp = TableData::GetDefineInt("DefineValue_USER_EXP");
+  user.gold = TableData::GetDefineInt("DefineValue_USER_GOLD");
+  user.gem = TableData::GetDefineInt("DefineValue_USER_GEM");
   if (Engine* engine = Engine::TryGet()) {
     const auto offset = engine->device().clock.LocalOffset();
     user.localTimeOffset = SerializeDateTime(int64_t(offset.count()) * kTicksPerMinute);
   }
-  user.reviewTrophy = TruncToInt(TableData::GetDefineValue("DefineValue_REVIEW_POPUP_APPEAR_TROPHY"));
+  user.reviewTrophy = TableData::GetDefineInt("DefineValue_REVIEW_POPUP_APPEAR_TROPHY");
   user.bestArena = 1;
   user.season = 1;
   user.retentionDay = 1;
