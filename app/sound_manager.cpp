@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
+#include "foundation/checked_int.h"
 #include "foundation/collection_extensions.h"
 #include "foundation/util_wait.h"
 

@@ -20,7 +20,7 @@ int BaseBattlePassData::MaxTier() const {
   const int rows = GetBattlePassCount();
   int64_t tiers = rows;
   if (!IsPremiumIsPurchased()) {
-    const int totalDays = int(TableData::GetDefineValue("DefineValue_SEASON_TOTAL_DAY"));
+    const int totalDays = TableData::GetDefineInt("DefineValue_SEASON_TOTAL_DAY");
     const int daysLeft = game_ ? game_->User().GetSeasonRemainTime().Days() : 0;
     tiers = 2 * (int64_t(totalDays) - daysLeft);
   }

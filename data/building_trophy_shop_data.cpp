@@ -28,7 +28,7 @@ int BuildingTrophyShopData::GetNextBuffUpgradeMaxLevel() const {
 }
 
 int BuildingTrophyShopData::GetStandardTrophy() const {
-  return std::max(lastTrophy, TruncToInt(TableData::GetDefineValue("DefineValue_TROPHY_SHOP_TROPHY")));
+  return std::max(lastTrophy, TableData::GetDefineInt("DefineValue_TROPHY_SHOP_TROPHY"));
 }
 
 bool BuildingTrophyShopData::IsTrade() const { return game_ && game_->User().trophy >= GetStandardTrophy(); }
@@ -40,8 +40,8 @@ int BuildingTrophyShopData::GetTradeTrophy() const {
 }
 
 int BuildingTrophyShopData::GetTradeIndex() const {
-  const int base = TruncToInt(TableData::GetDefineValue("DefineValue_TROPHY_SHOP_TROPHY"));
-  const int step = TruncToInt(TableData::GetDefineValue("DefineValue_TROPHY_SHOP_TROPHY_INCREACE"));
+  const int base = TableData::GetDefineInt("DefineValue_TROPHY_SHOP_TROPHY");
+  const int step = TableData::GetDefineInt("DefineValue_TROPHY_SHOP_TROPHY_INCREACE");
   const int trophies = game_ ? game_->User().trophy : 0;
   auto threshold = [&](int k) { return TruncToInt(Util::CalcValueToIncrease(k + 1, float(base), float(step))); };
   if (threshold(0) >= trophies) return 0;

@@ -86,7 +86,7 @@ void CardData::SubTrophy(int n) { trophy = std::max(SaturateSub(trophy, n), 0); 
 void CardData::AddUseCount() { useCount = SaturateAdd(useCount, 1); }
 
 bool CardData::IsBonusTrophy() const {
-  return trophy < int(TableData::GetDefineValue("DefineValue_CARD_TROPHY_BONUS_LIMIT"));
+  return trophy < TableData::GetDefineInt("DefineValue_CARD_TROPHY_BONUS_LIMIT");
 }
 
 bool CardData::IsLockArena() const {

@@ -59,6 +59,11 @@ bool Data::InitializeCloudLoad() {
   Engine* engine = Engine::TryGet();
   GameDataServices* services = engine ? engine->FindService<GameDataServices>() : nullptr;
   const std::string text = services && services->cloud ? services->cloud->GetStringCloud(GameData::KEY_USER) : "";
+  if (!Game().MaySave()) {
+    // The restore writes the file first, over one this run could not read.
+    Log::Warning("cloud profile not restored: a profile file of this device cannot be read or kept");
+    return false;
+  }
   std::string why;
   if (!GameData::IsValidProfileText(text, &why)) {
     // Nothing is replaced, so the progress since the last save is not lost either.

@@ -41,7 +41,7 @@ void DungeonCardData::OnRefreshCastleCardList() {
   const std::vector<std::string>* deck = puData->deckData ? &puData->deckData->keyList : nullptr;
   // Without a key to copy or draw the fill below could never end.
   if (!deck || deck->empty()) return;
-  const int count = TruncToInt(TableData::GetDefineValue("DefineValue_CARD_HAND_LIST_COUNT"));
+  const int count = TableData::GetDefineInt("DefineValue_CARD_HAND_LIST_COUNT");
   const int deckLength = int(deck->size());
   for (int i = 0; i < count; ++i) {
     if (int(CardKeyList.size()) + deckLength > count) {

@@ -70,15 +70,15 @@ void GameData::InitializeData() {
 void GameData::Initialize_User() {
   UserData& user = *userData;
   user.version = 0;
-  user.level = TruncToInt(TableData::GetDefineValue("DefineValue_USER_LEVEL"));
-  user.exp = TruncToInt(TableData::GetDefineValue("DefineValue_USER_EXP"));
-  user.gold = TruncToInt(TableData::GetDefineValue("DefineValue_USER_GOLD"));
-  user.gem = TruncToInt(TableData::GetDefineValue("DefineValue_USER_GEM"));
+  user.level = TableData::GetDefineInt("DefineValue_USER_LEVEL");
+  user.exp = TableData::GetDefineInt("DefineValue_USER_EXP");
+  user.gold = TableData::GetDefineInt("DefineValue_USER_GOLD");
+  user.gem = TableData::GetDefineInt("DefineValue_USER_GEM");
   if (Engine* engine = Engine::TryGet()) {
     const auto offset = engine->device().clock.LocalOffset();
     user.localTimeOffset = SerializeDateTime(int64_t(offset.count()) * kTicksPerMinute);
   }
-  user.reviewTrophy = TruncToInt(TableData::GetDefineValue("DefineValue_REVIEW_POPUP_APPEAR_TROPHY"));
+  user.reviewTrophy = TableData::GetDefineInt("DefineValue_REVIEW_POPUP_APPEAR_TROPHY");
   user.bestArena = 1;
   user.season = 1;
   user.retentionDay = 1;
@@ -160,43 +160,95 @@ std::string GameData::GetFileFullPath(std::string_view key) { return StorageOf(k
 
 bool GameData::SaveData() {
   if (IsLockSaveData) return true;
+  if (!saveBlocked_.empty()) {
+    lastSaveError_ = saveBlocked_;
+    AddLoadNotice(ProfileLoadNotice::CannotSave);
+    return false;
+  }
   std::string text = WriteProfileJson(*userData);
   if (text.empty()) return true;
+  // A profile of a newer schema was copied aside at the load, or saving is blocked.
   ProfileStorage storage = StorageOf(KEY_USER);
-  // A profile of a newer schema than ours is kept aside before we first write
-  // over it; until that copy exists nothing is written.
-  if (!newerVersionKept_ && loadReport_.source != ProfileSource::None && !loadReport_.path.empty() &&
-      loadedVersion_ > kVersion) {
-    if (storage.CopyAside(loadReport_.path, "v" + std::to_string(loadedVersion_)).empty()) {
-      lastSaveError_ = loadReport_.path + ": a profile of a newer version could not be kept aside";
-      return false;
-    }
-    newerVersionKept_ = true;
-  }
   ProfileSaveResult saved = storage.Save(text);
   lastSaveError_ = saved.error;
+  // A save that fails before the player was told (a read-only folder, a full
+  // disk) is told with the load's notice.
+  if (!saved.ok) AddLoadNotice(ProfileLoadNotice::CannotSave);
   return saved.ok;
 }
 
+bool GameData::KeepLoadedFile(ProfileStorage& storage, std::string_view suffix, std::string_view why) {
+  const std::string kept = storage.CopyAside(loadReport_.path, suffix);
+  if (kept.empty()) {
+    saveBlocked_ = loadReport_.path + ": " + std::string(why) + ", and it could not be kept aside";
+    Log::Error("profile not saved this run: " + saveBlocked_);
+    return false;
+  }
+  Log::Warning("profile as it was kept as " + kept + " (" + std::string(why) + ")");
+  return true;
+}
+
 void GameData::LoadData() {
-  ProfileLoadResult loaded = StorageOf(KEY_USER).Load();
+  ProfileStorage storage = StorageOf(KEY_USER);
+  ProfileLoadResult loaded = storage.Load();
   loadReport_ = loaded.report;
   loadNoticeTaken_ = false;
+  loadNotices_.clear();
+  repairedFields_.clear();
+  saveBlocked_.clear();
   for (const std::string& problem : loadReport_.problems) Log::Error("damaged profile: " + problem);
   for (const std::string& aside : loadReport_.movedAside) Log::Warning("damaged profile kept as " + aside);
+  for (const std::string& why : loadReport_.unreadable) Log::Error("profile left where it is, unreadable: " + why);
+  if (!loadReport_.MaySave()) {
+    saveBlocked_ = "a profile file could not be read, and nothing is written over it (" + loadReport_.unreadable[0] + ")";
+  }
+  AddLoadNotice(loadReport_.notice);
+
   auto user = std::make_unique<UserData>();
   loadedVersion_ = 0;
   if (loaded.report.source != ProfileSource::None) {
-    ReadProfileJson(loaded.root, *user);
+    ReadProfileJson(loaded.root, *user, &repairedFields_);
+    if (!repairedFields_.empty()) {
+      std::string fields;
+      for (const std::string& field : repairedFields_) fields += (fields.empty() ? "" : ", ") + field;
+      Log::Warning("profile " + loadReport_.path + ": fields of the wrong type reset to their defaults: " + fields);
+      // Before anything changes, so neither the next save nor the one after
+      // it (which replaces the backup) loses the original.
+      if (saveBlocked_.empty()) KeepLoadedFile(storage, "repaired", "fields of the wrong type were reset");
+      // Every file this game writes went through the first run and carries
+      // the current schema: a damaged flag or version must not restart the
+      // player or run the migration over fields that did read.
+      for (const std::string& field : repairedFields_) {
+        if (field == "isInitialize") user->isInitialize = true;
+        if (field == "version") user->version = kVersion;
+      }
+      AddLoadNotice(ProfileLoadNotice::Repaired);
+    }
     loadedVersion_ = user->version;
+    if (loadedVersion_ > kVersion) {
+      // Our save would drop what the newer game added: never without a copy.
+      if (saveBlocked_.empty()) KeepLoadedFile(storage, "v" + std::to_string(loadedVersion_), "a profile of a newer game version");
+      AddLoadNotice(ProfileLoadNotice::NewerVersion);
+    }
   }
+  if (!saveBlocked_.empty()) AddLoadNotice(ProfileLoadNotice::CannotSave);
   SetUser(std::move(user));
 }
 
-ProfileLoadNotice GameData::TakeLoadNotice() {
-  if (loadNoticeTaken_) return ProfileLoadNotice::None;
+void GameData::AddLoadNotice(ProfileLoadNotice notice) {
+  if (notice == ProfileLoadNotice::None || loadNoticeTaken_) return;
+  if (std::find(loadNotices_.begin(), loadNotices_.end(), notice) == loadNotices_.end()) loadNotices_.push_back(notice);
+}
+
+std::vector<ProfileLoadNotice> GameData::TakeLoadNotices() {
+  if (loadNoticeTaken_) return {};
   loadNoticeTaken_ = true;
-  return loadReport_.notice;
+  return std::move(loadNotices_);
+}
+
+ProfileLoadNotice GameData::TakeLoadNotice() {
+  std::vector<ProfileLoadNotice> notices = TakeLoadNotices();
+  return notices.empty() ? ProfileLoadNotice::None : notices.front();
 }
 
 void GameData::DeleteData() {

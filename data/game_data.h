@@ -82,7 +82,14 @@ class GameData : public IStoredTimeOffset {
   const std::string& LastSaveError() const { return lastSaveError_; }
   // Reads the profile; no file gives a fresh profile. A damaged file is moved
   // aside and the backup, else a fresh profile, is used (see LoadNotice).
+  // Fields of the wrong type are reset after the file is copied aside as it
+  // was; a file that cannot be read is left alone and this run saves nothing.
   void LoadData();
+  // False when this run must not write the profile (a file could not be read,
+  // or a copy that had to be kept first could not be made).
+  bool MaySave() const { return saveBlocked_.empty(); }
+  // The places of the fields the last load could not use ("gold", "arenaList[1].Key").
+  const std::vector<std::string>& RepairedFields() const { return repairedFields_; }
   // Deletes the profile, its backup and temporaries, then every preference.
   void DeleteData();
   // Writes a JSON text as a key's file; nothing for an empty text.
@@ -99,8 +106,11 @@ class GameData : public IStoredTimeOffset {
   void OnVersionCheck();
 
   // What happened to the profile file at the last load, for the one notice
-  // the player gets; TakeLoadNotice hands it out once.
+  // the player gets; TakeLoadNotices hands them out once, most important
+  // first (a save that failed before then adds CannotSave). TakeLoadNotice
+  // gives the first of them.
   const ProfileLoadReport& LoadReport() const { return loadReport_; }
+  std::vector<ProfileLoadNotice> TakeLoadNotices();
   ProfileLoadNotice TakeLoadNotice();
 
   // --- Seasons (the parts the profile's first run and migration need).
@@ -432,11 +442,17 @@ class GameData : public IStoredTimeOffset {
   SerializeDateTime IntervalTime;  // game-clock time up to which play time was counted
 
  private:
+  void AddLoadNotice(ProfileLoadNotice notice);
+  // Copies the loaded file beside itself; false (and saving blocked) when it cannot.
+  bool KeepLoadedFile(ProfileStorage& storage, std::string_view suffix, std::string_view why);
+
   ProfileLoadReport loadReport_;
   std::string lastSaveError_;
+  std::string saveBlocked_;  // why this run writes no profile; "" when it may
+  std::vector<std::string> repairedFields_;
+  std::vector<ProfileLoadNotice> loadNotices_;
   bool loadNoticeTaken_ = false;
   int loadedVersion_ = 0;          // the schema version the loaded file had
-  bool newerVersionKept_ = false;  // a profile of a newer schema was copied aside
 };
 
 }  // namespace qm

@@ -13,7 +13,7 @@ namespace qm {
 namespace {
 
 float Tuned(const char* key) { return TableData::GetDefineValue(key); }
-int TunedInt(const char* key) { return TruncToInt(Tuned(key)); }
+int TunedInt(const char* key) { return TableData::GetDefineInt(key); }
 
 void ReportLeaderboard(std::string_view id, int64_t score) {
   Engine* engine = Engine::TryGet();

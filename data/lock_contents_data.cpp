@@ -13,6 +13,6 @@ bool LockContentsLevelData::IsActive() const {
   return active <= 0 || game_.User().level >= active;
 }
 
-int LockContentsLevelData::Level(const char* key) { return TruncToInt(TableData::GetDefineValue(key)); }
+int LockContentsLevelData::Level(const char* key) { return TableData::GetDefineInt(key); }
 
 }  // namespace qm

@@ -35,4 +35,15 @@ bool ReadInteger(const JsonValue& json, int64_t& out) {
   }
 }
 
+bool ReadBool(const JsonValue& json, bool& out) {
+  if (json.IsBool()) {
+    out = json.AsBool();
+    return true;
+  }
+  int64_t v = 0;
+  if (!ReadInteger(json, v) || (v != 0 && v != 1)) return false;
+  out = v == 1;
+  return true;
+}
+
 }  // namespace qm::profile_json_detail

@@ -7,9 +7,11 @@
 // back to the same float, enums as their int, time stamps as {"Ticks":n},
 // nested records as objects (never null), lists as arrays.
 // Reading: a member present with a value of the field's kind overwrites the
-// field; missing members, null, values of another kind and integers out of
-// the field's range keep the field as the fresh record had it; unknown
-// members are ignored. In lists, elements of the wrong kind are dropped.
+// field, and so does one that converts without loss (0 or 1 for a bool, 7.0
+// for an int); missing members keep the field as the fresh record had it;
+// null, values of another kind and integers out of the field's range keep it
+// too and are reported as repaired; unknown members are ignored. In lists,
+// elements of the wrong kind are dropped (and reported).
 #pragma once
 
 #include <charconv>
@@ -122,22 +124,41 @@ void WriteValue(std::string& out, const T& value) {
   }
 }
 
-template <class T>
-bool ReadValue(const JsonValue& json, T& field);
+// Where the reader is in the text, and the list of the values it could not
+// use (null when the caller does not ask).
+struct ReadPlace {
+  std::vector<std::string>* repaired = nullptr;
+  std::string path;  // "gold", "tavrendelData.castleData.level", "cardDataList[3].Key"
 
-struct MemberReader {
-  const JsonValue& object;
-
-  template <class V>
-  void operator()(std::string_view name, V& field) {
-    if (const JsonValue* value = object.Find(name)) ReadValue(*value, field);
+  ReadPlace Member(std::string_view name) const {
+    return {repaired, path.empty() ? std::string(name) : path + "." + std::string(name)};
+  }
+  ReadPlace Element(size_t index) const { return {repaired, path + "[" + std::to_string(index) + "]"}; }
+  void Repaired() const {
+    if (repaired) repaired->push_back(path);
   }
 };
 
 template <class T>
-bool ReadObject(const JsonValue& json, T& record) {
+bool ReadValue(const JsonValue& json, T& field, const ReadPlace& place);
+
+struct MemberReader {
+  const JsonValue& object;
+  const ReadPlace& place;
+
+  template <class V>
+  void operator()(std::string_view name, V& field) {
+    const JsonValue* value = object.Find(name);
+    if (!value) return;
+    ReadPlace member = place.Member(name);
+    if (!ReadValue(*value, field, member)) member.Repaired();
+  }
+};
+
+template <class T>
+bool ReadObject(const JsonValue& json, T& record, const ReadPlace& place) {
   if (!json.IsObject()) return false;
-  MemberReader reader{json};
+  MemberReader reader{json, place};
   record.Fields(reader);
   return true;
 }
@@ -145,14 +166,15 @@ bool ReadObject(const JsonValue& json, T& record) {
 // An integer of the JSON text, also when written in a floating form with a
 // whole value (1e3); false for anything else.
 bool ReadInteger(const JsonValue& json, int64_t& out);
+// A bool, also when written as the integer 0 or 1 (no value is lost).
+bool ReadBool(const JsonValue& json, bool& out);
 
-// Returns whether the value was of the field's kind (the field is unchanged otherwise).
+// Returns whether the value was of the field's kind (the field is unchanged
+// otherwise). Values inside that could not be used are listed in `place`.
 template <class T>
-bool ReadValue(const JsonValue& json, T& field) {
+bool ReadValue(const JsonValue& json, T& field, const ReadPlace& place) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (!json.IsBool()) return false;
-    field = json.AsBool();
-    return true;
+    return ReadBool(json, field);
   } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
     using U = typename IntegerOf<T>::type;
     static_assert(std::is_signed_v<U>, "saved integers are signed");
@@ -173,32 +195,41 @@ bool ReadValue(const JsonValue& json, T& field) {
     return true;
   } else if constexpr (std::is_same_v<T, SerializeDateTime>) {
     if (!json.IsObject()) return false;
+    const JsonValue* member = json.Find("Ticks");
+    if (!member) return true;
     int64_t ticks = 0;
-    if (const JsonValue* member = json.Find("Ticks"); member && ReadInteger(*member, ticks)) field.Ticks = ticks;
+    if (!ReadInteger(*member, ticks)) return false;
+    field.Ticks = ticks;
     return true;
   } else if constexpr (IsVector<T>::value) {
     if (!json.IsArray()) return false;
     using E = typename T::value_type;
     T list;
     list.reserve(json.Size());
+    size_t index = 0;
     for (const JsonValue& item : json.Items()) {
+      const ReadPlace element = place.Element(index++);
+      bool read;
       if constexpr (IsUniquePtr<E>::value) {
-        auto element = std::make_unique<typename E::element_type>();
-        if (ReadObject(item, *element)) list.push_back(std::move(element));
+        auto made = std::make_unique<typename E::element_type>();
+        read = ReadObject(item, *made, element);
+        if (read) list.push_back(std::move(made));
       } else {
-        E element{};
-        if (ReadValue(item, element)) list.push_back(std::move(element));
+        E made{};
+        read = ReadValue(item, made, element);
+        if (read) list.push_back(std::move(made));
       }
+      if (!read) element.Repaired();
     }
     field = std::move(list);
     return true;
   } else if constexpr (IsUniquePtr<T>::value) {
     auto record = std::make_unique<typename T::element_type>();
-    if (!ReadObject(json, *record)) return false;
+    if (!ReadObject(json, *record, place)) return false;
     field = std::move(record);
     return true;
   } else {
-    return ReadObject(json, field);
+    return ReadObject(json, field, place);
   }
 }
 
@@ -214,10 +245,12 @@ std::string WriteProfileJson(const T& record) {
 }
 
 // Overwrites the fields of `record` that `object` holds; false (and nothing
-// read) when `object` is no JSON object.
+// read) when `object` is no JSON object. `repaired`, when given, receives the
+// place of every value that was present but could not be used (so its field
+// kept the fresh record's value), such as "gold" or "arenaList[2].rewardNum".
 template <class T>
-bool ReadProfileJson(const JsonValue& object, T& record) {
-  return profile_json_detail::ReadObject(object, record);
+bool ReadProfileJson(const JsonValue& object, T& record, std::vector<std::string>* repaired = nullptr) {
+  return profile_json_detail::ReadObject(object, record, profile_json_detail::ReadPlace{repaired, {}});
 }
 
 }  // namespace qm

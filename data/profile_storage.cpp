@@ -19,11 +19,12 @@ bool Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
+// Each rename is followed by a sync of the folder: without it a power cut
+// can bring back the old names and lose the newest save.
 bool Rename(const std::string& from, const std::string& to, std::string& error) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) error = from + ": cannot rename to " + to + " (" + ec.message() + ")";
-  return !ec;
+  FileWriteResult renamed = RenameDurably(from, to);
+  if (!renamed) error = renamed.error;
+  return renamed.ok;
 }
 
 void Remove(const std::string& path) {
@@ -82,11 +83,13 @@ ProfileSaveResult ProfileStorage::Save(std::string_view jsonText) {
 }
 
 bool ProfileStorage::ReadProfileFile(const std::string& file, ProfileLoadResult& out, bool& missing,
-                                     std::string& why) {
+                                     std::string& why, bool* unreadable) {
   missing = false;
+  if (unreadable) *unreadable = false;
   FileReadResult read = ReadWholeFile(file);
   if (!read) {
     missing = read.not_found;
+    if (unreadable) *unreadable = !read.not_found;
     why = read.error;
     return false;
   }
@@ -105,9 +108,9 @@ bool ProfileStorage::ReadProfileFile(const std::string& file, ProfileLoadResult&
     return false;
   }
   // Every writer of the profile puts its schema version first; an object
-  // without one is someone else's file.
-  const JsonValue* version = parsed.value.Find("version");
-  if (!version || !version->IsInteger()) {
+  // without one is someone else's file. A version of the wrong type is a
+  // damaged field, which the profile reader repairs.
+  if (!parsed.value.Find("version")) {
     why = file + ": a JSON object without the profile's \"version\" member";
     return false;
   }
@@ -133,10 +136,14 @@ void ProfileStorage::FinishPendingSave(ProfileLoadReport& report) {
   Remove(pending + ".tmp");
   if (!Exists(pending)) return;
   ProfileLoadResult probe;
-  bool missing = false;
+  bool missing = false, unreadable = false;
   std::string why;
-  if (!ReadProfileFile(pending, probe, missing, why)) {
+  if (!ReadProfileFile(pending, probe, missing, why, &unreadable)) {
     if (missing) return;
+    if (unreadable) {
+      report.unreadable.push_back(why);
+      return;
+    }
     report.problems.push_back(why);
     if (std::string aside = MoveAside(pending, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
     return;
@@ -156,33 +163,53 @@ ProfileLoadResult ProfileStorage::Load() {
   ProfileLoadReport& report = result.report;
   FinishPendingSave(report);
 
-  bool missing = false;
-  std::string why;
-  if (ReadProfileFile(path_, result, missing, why)) {
+  // A file that cannot be read is left as it is; one that was read and is
+  // no profile is moved aside. True when `file` holds the profile.
+  auto readOne = [this, &report](const std::string& file, ProfileLoadResult& into, bool& damaged) {
+    bool missing = false, unreadable = false;
+    std::string why;
+    damaged = false;
+    if (ReadProfileFile(file, into, missing, why, &unreadable)) return true;
+    if (unreadable) {
+      report.unreadable.push_back(why);
+    } else if (!missing) {
+      damaged = true;
+      report.problems.push_back(why);
+      if (std::string aside = MoveAside(file, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
+    }
+    return false;
+  };
+
+  bool mainDamaged = false, backupDamaged = false;
+  if (readOne(path_, result, mainDamaged)) {
+    // With an unreadable pending file the current one may be older, but it
+    // is the best there is to play on.
     result.report.source = ProfileSource::Main;
+    // The next save turns the backup's name over to the current file: an
+    // unreadable backup must not be replaced unseen.
+    if (FileReadResult backup = ReadWholeFile(BackupPath()); !backup && !backup.not_found) {
+      result.report.unreadable.push_back(backup.error);
+    }
+    if (!result.report.unreadable.empty()) result.report.notice = ProfileLoadNotice::CannotSave;
     return result;
   }
-  const bool mainDamaged = !missing;
-  if (mainDamaged) {
-    report.problems.push_back(why);
-    if (std::string aside = MoveAside(path_, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
-  }
-
-  const std::string backup = BackupPath();
-  bool backupMissing = false;
   ProfileLoadResult fromBackup;
-  if (ReadProfileFile(backup, fromBackup, backupMissing, why)) {
+  if (readOne(BackupPath(), fromBackup, backupDamaged)) {
     fromBackup.report = std::move(report);
-    fromBackup.report.path = backup;
+    fromBackup.report.path = BackupPath();
     fromBackup.report.source = ProfileSource::Backup;
-    fromBackup.report.notice = mainDamaged ? ProfileLoadNotice::FromBackup : ProfileLoadNotice::None;
+    if (!fromBackup.report.unreadable.empty()) {
+      fromBackup.report.notice = ProfileLoadNotice::CannotSave;
+    } else if (mainDamaged) {
+      fromBackup.report.notice = ProfileLoadNotice::FromBackup;
+    }
     return fromBackup;
   }
-  if (!backupMissing) {
-    report.problems.push_back(why);
-    if (std::string aside = MoveAside(backup, "damaged"); !aside.empty()) report.movedAside.push_back(aside);
+  if (!report.unreadable.empty()) {
+    report.notice = ProfileLoadNotice::CannotSave;
+  } else if (!report.problems.empty()) {
+    report.notice = ProfileLoadNotice::NewProfile;
   }
-  if (!report.problems.empty()) report.notice = ProfileLoadNotice::NewProfile;
   result.root = JsonValue();
   result.text.clear();
   result.report.path.clear();

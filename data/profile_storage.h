@@ -4,6 +4,8 @@
 // one, flushed, and renamed over it, and the previous good file is kept as
 // "<key>.bin.bak". Loading prefers the newest complete file; a damaged or
 // foreign file is moved aside (never deleted) and the backup is used instead.
+// A file that exists but cannot be read (no permission, an I/O error) is not
+// damaged: it stays where it is, and nothing may be saved over it this run.
 // GameData saves and loads through it; nothing else touches these files.
 #pragma once
 
@@ -17,9 +19,12 @@ namespace qm {
 
 // What the player is told about the profile after a load, once.
 enum class ProfileLoadNotice {
-  None,           // nothing to tell
-  FromBackup,     // the profile file was damaged; the last good copy was loaded
-  NewProfile,     // the profile and its copy were damaged; a new profile started
+  None,          // nothing to tell
+  FromBackup,    // the profile file was damaged; the last good copy was loaded
+  NewProfile,    // the profile and its copy were damaged; a new profile started
+  Repaired,      // fields of the wrong type were reset; the file was kept as it was
+  NewerVersion,  // the profile came from a newer game; it was copied aside first
+  CannotSave,    // a profile file cannot be read or written: progress is not saved
 };
 
 enum class ProfileSource { None, Main, Backup };
@@ -29,7 +34,11 @@ struct ProfileLoadReport {
   std::string path;                     // the file the profile came from
   std::vector<std::string> problems;    // "path: what is wrong", per damaged file
   std::vector<std::string> movedAside;  // where damaged files now are
+  std::vector<std::string> unreadable;  // "path: reason", files left where they are
   ProfileLoadNotice notice = ProfileLoadNotice::None;
+
+  // Saving would write over a file that could not be read.
+  bool MaySave() const { return unreadable.empty(); }
 };
 
 struct ProfileLoadResult {
@@ -67,9 +76,11 @@ class ProfileStorage {
   std::string CopyAside(const std::string& file, std::string_view suffix);
 
   // Reads and checks one file: the record wrapping, UTF-8, a JSON object
-  // with an integer "version" member.
-  // False with `why` when it is damaged or foreign; `missing` when absent.
-  static bool ReadProfileFile(const std::string& file, ProfileLoadResult& out, bool& missing, std::string& why);
+  // with a "version" member (its type is the profile reader's concern).
+  // False with `why` when it is damaged or foreign; `missing` when absent;
+  // `unreadable` (when given) when it exists but could not be read.
+  static bool ReadProfileFile(const std::string& file, ProfileLoadResult& out, bool& missing, std::string& why,
+                              bool* unreadable = nullptr);
 
  private:
   std::string MoveAside(const std::string& file, std::string_view suffix);

@@ -94,7 +94,7 @@ void PvPDeckPool::RecoomendDeckAll(GameData& game) {
 }
 
 bool PvPDeckPool::CanReflashDeck() const {
-  return reflashCount < TruncToInt(TableData::GetDefineValue("DefineValue_PVP_DECKPOOL_REFLASH_DAILTY_COUNT"));
+  return reflashCount < TableData::GetDefineInt("DefineValue_PVP_DECKPOOL_REFLASH_DAILTY_COUNT");
 }
 
 int PvPDeckPool::ComparerRecommend(const CardData& a, const CardData& b) {

@@ -16,9 +16,9 @@ int PvPTicket::GetTicket(const GameData& game) {
 }
 
 int PvPTicket::GetPvPTicketMax(const GameData& game) const {
-  int max = TruncToInt(TableData::GetDefineValue("DefineValue_PVP_TICKET_MAX_COUNT"));
+  int max = TableData::GetDefineInt("DefineValue_PVP_TICKET_MAX_COUNT");
   if (game.IsPvPBattlePassPurchased()) {
-    max = SaturateAdd(max, TruncToInt(TableData::GetDefineValue("DefineValue_PVP_BATTLEPASS_ADD_TICKET_MAX_COUNT")));
+    max = SaturateAdd(max, TableData::GetDefineInt("DefineValue_PVP_BATTLEPASS_ADD_TICKET_MAX_COUNT"));
   }
   return max;
 }

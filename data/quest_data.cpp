@@ -224,11 +224,11 @@ bool QuestData::IsDailyRewardPassTime(int index) {
 }
 
 int QuestData::GetTaskChangeCost() const {
-  return changeCount <= 0 ? 0 : TruncToInt(TableData::GetDefineValue("DefineValue_QUEST_TASK_CHANGE_PRICE"));
+  return changeCount <= 0 ? 0 : TableData::GetDefineInt("DefineValue_QUEST_TASK_CHANGE_PRICE");
 }
 
 int QuestData::GetTaskReflashCost() const {
-  return TruncToInt(TableData::GetDefineValue("DefineValue_QUEST_TASK_REFLASH_PRICE"));
+  return TableData::GetDefineInt("DefineValue_QUEST_TASK_REFLASH_PRICE");
 }
 
 bool QuestData::IsFirstTask(const QuestTaskData& task) const {
@@ -237,10 +237,10 @@ bool QuestData::IsFirstTask(const QuestTaskData& task) const {
 
 ePriceType QuestData::GetTaskReflashPriceType(const QuestTaskData& task) const {
   if (IsFirstTask(task)) {
-    const int limit = TruncToInt(TableData::GetDefineValue("DefineValue_QUEST_TASK_REFLASH_ADS_COUNT"));
+    const int limit = TableData::GetDefineInt("DefineValue_QUEST_TASK_REFLASH_ADS_COUNT");
     return taskCompleteAdsCount <= limit ? ePriceType::Ads : ePriceType::None;
   }
-  const int limit = TruncToInt(TableData::GetDefineValue("DefineValue_QUEST_TASK_REFLASH_GEM_COUNT"));
+  const int limit = TableData::GetDefineInt("DefineValue_QUEST_TASK_REFLASH_GEM_COUNT");
   return taskCompleteGemCount <= limit ? ePriceType::Gem : ePriceType::None;
 }
 

@@ -35,7 +35,7 @@ void RuntimeFeed::FeedTables() {
   sounds.rows.clear();
   for (const TableSoundData& row : TableData::GetTableSoundDictionary())
     sounds.rows.insert_or_assign(row.Key, SoundEntry{row.clip, row.volum, row.play_type});
-  sounds.playLimit = int(TableData::GetDefineValue(SoundManager::PlayLimitKey));
+  sounds.playLimit = TableData::GetDefineInt(SoundManager::PlayLimitKey);
 }
 
 void RuntimeFeed::LinkProfile() {

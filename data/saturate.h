@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
+
+#include "foundation/checked_int.h"
 
 namespace qm {
 
@@ -33,12 +36,8 @@ inline int ClampToInt(int64_t value) {
 }
 
 // Truncation toward zero held inside the 32-bit range (NaN gives 0), for
-// products of tuned floats that could leave it.
-inline int TruncToInt(double value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
-  return int(value);
-}
+// table numbers and products of tuned floats that could leave it; a value
+// that had to be held is logged once (see CheckedInt).
+inline int TruncToInt(double value, std::string_view what = {}) { return CheckedInt(value, what); }
 
 }  // namespace qm

@@ -128,9 +128,9 @@ void ShopPvPTicketData::ReflashTimeData() {
 // Piggy bank.
 
 int ShopPigBankData::GetMaxGold() const {
-  const int base = TruncToInt(TableData::GetDefineValue("DefineValue_BM_PIGBANK_MAX_GOLD"));
-  const int limit = TruncToInt(TableData::GetDefineValue("DefineValue_BM_PIGBANK_MAX_PURCHASE_COUNT"));
-  const int step = TruncToInt(TableData::GetDefineValue("DefineValue_BM_PIGBANK_MAX_GOLD_INCRASE"));
+  const int base = TableData::GetDefineInt("DefineValue_BM_PIGBANK_MAX_GOLD");
+  const int limit = TableData::GetDefineInt("DefineValue_BM_PIGBANK_MAX_PURCHASE_COUNT");
+  const int step = TableData::GetDefineInt("DefineValue_BM_PIGBANK_MAX_GOLD_INCRASE");
   const int64_t max = int64_t(base) + int64_t(std::min(purchageCount, limit)) * step;
   return ClampToInt(max);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "foundation/checked_int.h"
 #include "foundation/util_chance.h"
 
 namespace qm {
@@ -148,6 +149,10 @@ QM_TABLES(QM_TABLE_GETTER_DEF_)
 float TableData::GetDefineValue(std::string_view key, TableData& tables) {
   const TableDefineValueData* row = GetTableDefineValueData(key, tables);
   return row ? row->value : 0.f;
+}
+
+int TableData::GetDefineInt(std::string_view key, TableData& tables) {
+  return CheckedInt(GetDefineValue(key, tables), key);
 }
 
 const std::vector<float>* TableData::GetDefineValueList(std::string_view key, TableData& tables) {

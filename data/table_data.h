@@ -96,6 +96,9 @@ class TableData {
 
   // Tuning constants: 0, null or "" for an absent key.
   static float GetDefineValue(std::string_view key, TableData& tables = Current());
+  // The value as a count, level or amount: truncated toward zero and held
+  // inside int's range (logged once when it had to be).
+  static int GetDefineInt(std::string_view key, TableData& tables = Current());
   static const std::vector<float>* GetDefineValueList(std::string_view key, TableData& tables = Current());
   static std::string GetDefineName(std::string_view key, TableData& tables = Current());
   static const std::vector<std::string>* GetDefineNameList(std::string_view key, TableData& tables = Current());

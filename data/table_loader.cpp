@@ -44,6 +44,7 @@ void TableLoader::Clear() {
   rowCount_ = 0;
   schemas_.clear();
   schemaIndex_.clear();
+  keys_.clear();
 }
 
 TableLoadResult TableLoader::LoadFile(const std::string& path) {
@@ -100,6 +101,7 @@ void TableLoader::Index() {
     }
     last = at;
     std::string_view key = member.name;
+    keys_.insert(key);
     auto [it, fresh] = firstSchema.emplace(key, at);
     if (!fresh) {
       if (it->second == at || !repeated.emplace(at, key).second) continue;

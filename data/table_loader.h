@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/table_record.h"
@@ -49,6 +50,8 @@ class TableLoader {
   const JsonValue* FindRow(std::string_view schema, std::string_view key) const;
   // Rows in the whole file (schema definitions not counted).
   size_t RowCount() const { return rowCount_; }
+  // Whether any row of any schema has that item key.
+  bool HasKey(std::string_view key) const { return keys_.count(key) > 0; }
 
   // What is wrong with the file as a whole: item keys written twice, rows
   // that are no object or name no known schema. Row contents are checked
@@ -69,6 +72,7 @@ class TableLoader {
   size_t rowCount_ = 0;
   std::vector<Schema> schemas_;
   std::unordered_map<std::string_view, size_t> schemaIndex_;
+  std::unordered_set<std::string_view> keys_;
 };
 
 }  // namespace qm

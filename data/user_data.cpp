@@ -148,7 +148,7 @@ void UserData::AddSeason(int n) { season = SaturateAdd(season, n); }
 
 void UserData::StartSeason() {
   const TimeSpan remain = GetSeasonRemainTime();
-  const int length = TruncToInt(TableData::GetDefineValue("DefineValue_SEASON_TOTAL_DAY"));
+  const int length = TableData::GetDefineInt("DefineValue_SEASON_TOTAL_DAY");
   // A season length of 0 or less leaves the number alone rather than dividing by it.
   if (remain.Ticks <= 0 && length > 0) season = SaturateAdd(season, std::abs(remain.Days()) / length + 1);
   if (game_) game_->StartSeasonCard();

@@ -1,5 +1,6 @@
 #include "app/flow/game_scene_manager.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/alert_popup_param.h"
@@ -17,9 +18,12 @@
 #include "app/sound_manager.h"
 #include "app/unbiased_time.h"
 #include "battle/flow/battle_records.h"
+#include "data/content_check.h"
 #include "data/data.h"
 #include "data/game_data.h"
+#include "data/profile_notice.h"
 #include "data/runtime_feed.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "foundation/game_constants.h"
@@ -76,6 +80,19 @@ TaskHandle GameSceneManager::StartStep(Routine routine, const char* tag) {
 
 void GameSceneManager::Initialize() { CorProcess(); }
 
+void GameSceneManager::StopStartup(const std::string& reason) {
+  startFailed_ = true;
+  Log::Error("Start-up stopped: " + reason);
+  // The player reads why before the game closes; closing ends the run with a
+  // failure status (headless, the stand-in answers the alert).
+  auto quit = [] { Engine::Get().RequestQuit(kStartupStoppedExitStatus); };
+  SendToUI(EventName::OpenAlertPopup, AlertPopupParam::Create()
+                                          .SetDescription("Start-up stopped: " + reason)
+                                          .SetButtonType({ePopupButtonType::Confirm})
+                                          .SetConfirmCallback(quit)
+                                          .SetCloseCallback(quit));
+}
+
 TaskHandle GameSceneManager::CorProcess() {
   Routine routine;
   routine.Then([this] { return Wait::ForTask(CorBeforeLoad()); })
@@ -91,10 +108,9 @@ TaskHandle GameSceneManager::CorBeforeLoad() {
     IPlatformServices& services = PlatformServices::Services();
     services.InitializeConsent();
     ResolutionManager::Instance().Initialize();
-    TableLoadResult tables = Data::InitializeTableData();
-    if (!tables.ok) {
-      startFailed_ = true;
-      Log::Error("Start-up stopped: the static tables cannot be used (" + tables.message + ")");
+    std::string error;
+    if (!InitializeContent(error)) {
+      StopStartup("the static tables cannot be used (" + error + ")");
       return Wait::Done();
     }
     RuntimeFeed::FeedTables();
@@ -214,6 +230,12 @@ TaskHandle GameSceneManager::CorGameData() {
     InstallBattleMakers(Data::Game());
     Data::InitializeGameData();
     RuntimeFeed::LinkProfile();
+    // What happened to the profile, told once; until the title's alert shows
+    // it, it is logged here and printed by a headless run.
+    if (const std::string notice = LoadNoticeText(Data::Game()); !notice.empty()) {
+      Log::Warning("Profile notice: " + notice);
+      if (Engine::Get().config().headless) std::printf("Profile notice: %s\n", notice.c_str());
+    }
   });
   return StartStep(std::move(routine), "GameSceneManager.CorGameData");
 }

@@ -57,9 +57,11 @@ class GameSceneManager : public MonoSingletonDontDestory<GameSceneManager> {
   // button or the back key) asks again.
   void RequestTime();
 
-  // The tables could not be loaded: the loading sequence stopped at its
-  // first step and goes no further.
+  // The tables could not be loaded, or lack rows the game needs: the
+  // loading sequence stopped at its first step and goes no further.
   bool IsStartFailed() const { return startFailed_; }
+  // The status a run stopped that way ends with.
+  static constexpr int kStartupStoppedExitStatus = 3;
 
   // The prologue is enabled and has never been seen.
   static bool IsProloguePending();
@@ -75,6 +77,9 @@ class GameSceneManager : public MonoSingletonDontDestory<GameSceneManager> {
  private:
   static void SendToUIParams(std::string_view msg, ParamSet params);
   TaskHandle StartStep(Routine routine, const char* tag);
+  // Logs why, shows it, and ends the run with a failure status once the
+  // message is answered.
+  void StopStartup(const std::string& reason);
 
   bool startFailed_ = false;
 };

@@ -109,7 +109,8 @@ int RunApplication(const RunOptions& options, const Application& app) {
     if (engine.quitRequested()) break;
   }
 
-  int code = 0;
+  // A run that stopped because it could not go on (bad content) says so.
+  int code = engine.exitStatus();
   if (!options.screenshot.empty()) {
     const Framebuffer* frame = app.frame ? app.frame(engine) : nullptr;
     if (!frame) {

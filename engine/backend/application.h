@@ -22,7 +22,8 @@ struct Application {
 };
 
 // Returns the process exit code: 0 on a clean run, 1 when the data folder
-// cannot be used or the setup, the input script or the screenshot failed.
+// cannot be used or the setup, the input script or the screenshot failed, or
+// the status the game quit with (Engine::RequestQuit(status)).
 int RunApplication(const RunOptions& options, const Application& app);
 
 }  // namespace qm

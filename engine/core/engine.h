@@ -112,6 +112,13 @@ class Engine {
   // Quitting: set by Application quit requests; the main loop stops.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Quitting because the run cannot go on: the process ends with this
+  // (non-zero) status instead of 0.
+  void RequestQuit(int exitStatus) {
+    quitRequested_ = true;
+    if (exitStatus_ == 0) exitStatus_ = exitStatus;
+  }
+  int exitStatus() const { return exitStatus_; }
 
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -144,6 +151,7 @@ class Engine {
   int screenWidth_ = 540;
   int screenHeight_ = 960;
   bool quitRequested_ = false;
+  int exitStatus_ = 0;
 };
 
 }  // namespace qm

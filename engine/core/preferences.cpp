@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -129,21 +130,11 @@ bool Preferences::Save() {
       out << "s\t" << Escape(key) << '\t' << Escape(std::get<std::string>(value)) << '\n';
     }
   }
-  std::string temp = path_ + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      Log::Error("Preferences: cannot write " + temp);
-      return false;
-    }
-    file << out.str();
-    if (!file.flush()) {
-      Log::Error("Preferences: cannot write " + temp);
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    Log::Error("Preferences: cannot replace " + path_);
+  // Temp, flush to storage, rename, folder sync: a power cut keeps the old
+  // settings or the new ones, and a full disk leaves no empty temporary.
+  FileWriteResult written = WriteFileAtomic(path_, out.str());
+  if (!written) {
+    Log::Error("Preferences: " + written.error);
     return false;
   }
   return true;

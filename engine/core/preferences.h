@@ -22,7 +22,8 @@ class Preferences {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the file (atomically: a crash mid-save leaves the old one). False on failure.
+  // Writes the file atomically and durably (a crash or power cut mid-save
+  // leaves the old one; a failed save leaves no temporary). False on failure.
   bool Save();
   const std::string& path() const { return path_; }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/durable_file.h"
+
 namespace qm {
 
 struct FileReadResult {
@@ -16,18 +18,8 @@ struct FileReadResult {
   explicit operator bool() const { return ok; }
 };
 
-struct FileWriteResult {
-  bool ok = false;
-  std::string error;  // "path: reason" when !ok
-
-  explicit operator bool() const { return ok; }
-};
-
+// A file that exists but cannot be opened or read (no permission, an I/O
+// error) is !ok and !not_found: unreadable, which is not the same as damaged.
 FileReadResult ReadWholeFile(const std::string& path);
-
-// Writes `data` to "<path>.tmp", flushes it to storage and renames it over
-// `path`, so a crash or full disk mid-save leaves the old file whole. On
-// failure the temporary is removed and `path` is untouched.
-FileWriteResult WriteFileAtomic(const std::string& path, std::string_view data);
 
 }  // namespace qm

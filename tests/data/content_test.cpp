@@ -18,7 +18,7 @@
 #include "data/data.h"
 #include "engine/core/engine.h"
 #include "engine/json/json.h"
-#include "named_keys.h"
+#include "data/content_keys.h"
 
 namespace qm::testing {
 namespace {
@@ -877,42 +877,6 @@ TEST(ContentTest, SoundRowsNameCataloguedClips) {
   }
 }
 
-// Keys built at run time from a prefix and a number or a name.
-std::vector<std::string> RuntimeKeys() {
-  std::vector<std::string> keys;
-  auto add = [&keys](const std::string& prefix, std::initializer_list<int> numbers) {
-    for (int n : numbers) keys.push_back(prefix + std::to_string(n));
-  };
-  auto range = [&keys](const std::string& prefix, int from, int to) {
-    for (int n = from; n <= to; ++n) keys.push_back(prefix + std::to_string(n));
-  };
-  add("Localize_ShopMenu_", {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13});
-  add("Localize_RewardIName_", {1, 2, 3, 6, 7, 8, 9, 10});
-  range("Localize_RewardIName_", 21, 24);
-  range("Localize_RewardIName_", 51, 56);
-  range("Localize_ShopProductName_", 6001, 6003);
-  range("Localize_ShopProductName_", 20001, 20004);
-  range("Localize_GradeName_", 1, 4);
-  range("Localize_CharacterRoleName_", 1, 4);
-  range("Localize_SlingType_", 1, 4);
-  range("Localize_CardTypeName_", 1, 2);
-  range("Localize_Tavrendel_Condition_", 1, 5);
-  range("Localize_TimeSpan_", 1, 5);
-  for (const char* topic : {"LevelQuest", "BattlePass", "DailyQuest", "ArenaTrophy", "PvP", "PvPTitle", "PvPBattlePass",
-                            "PvPTierTrophy", "KingCastle", "Artifact", "SkinShop", "GemMine", "TrophyShop"}) {
-    range(std::string("Localize_Contentsinfo_") + topic + "_", 1, 4);
-  }
-  range("RewardBox_", 10001, 10006);
-  range("RewardBox_", 20001, 20004);
-  range("RewardBox_", 110001, 110003);
-  range("RewardBox_", 210001, 210004);
-  range("RewardBox_", 220001, 220004);
-  range("Tutorial_", 1000001, 1000008);
-  range("Gift_QuestDaily_", 1, 3);
-  for (int b = 1; b <= 5; ++b) keys.push_back("Tavrendel_" + std::to_string(b * 10000 + 1));
-  return keys;
-}
-
 TEST(ContentTest, KeysTheGameBuildsOrNamesAllExist) {
   std::set<std::string> asset;
   JsonParseResult parsed = ReadJsonFile(kContentDir + "/tbl_data/tbl_data.json");
@@ -922,13 +886,7 @@ TEST(ContentTest, KeysTheGameBuildsOrNamesAllExist) {
   auto need = [&](std::string_view key) {
     if (!asset.count(std::string(key))) missing.emplace_back(key);
   };
-  for (const std::string& key : RuntimeKeys()) need(key);
-  for (std::span<const std::string_view> list :
-       {std::span<const std::string_view>(kNamedTextKeys), std::span<const std::string_view>(kNamedSoundKeys),
-        std::span<const std::string_view>(kNamedTuningKeys), std::span<const std::string_view>(kNamedLogEventKeys),
-        std::span<const std::string_view>(kNamedLogParameterKeys), std::span<const std::string_view>(kNamedRowKeys)}) {
-    for (std::string_view key : list) need(key);
-  }
+  for (const std::string& key : RequiredContentKeys()) need(key);
   // Each family read by prefix has members.
   for (const char* prefix :
        {"Localize_Tip_", "Localize_Tip_Beginner_", "Localize_NPC_Script_Castle_", "Localize_NPC_Script_Artifact_",
@@ -978,6 +936,10 @@ TEST(ContentTest, EveryKeyTheSourceCodeNamesExists) {
   // Game and engine code only: tests, tools and benchmarks write made-up keys.
   const std::set<std::string> skipped = {"tests", "bench", "fuzz", "tools", "content", "cmake"};
   std::map<std::string, std::string> missing;  // key -> file
+  // The start-up checks the required list, so it must name every key the code does.
+  const std::vector<std::string> requiredList = RequiredContentKeys();
+  const std::set<std::string> required(requiredList.begin(), requiredList.end());
+  std::map<std::string, std::string> unlisted;
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(kSourceDir); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = it->path().filename().string();
@@ -994,12 +956,17 @@ TEST(ContentTest, EveryKeyTheSourceCodeNamesExists) {
     ++files;
     for (const std::string& key : KeyLiterals(text.str())) {
       if (!asset.count(key)) missing.emplace(key, fs::relative(it->path(), kSourceDir).string());
+      if (!required.count(key)) unlisted.emplace(key, fs::relative(it->path(), kSourceDir).string());
     }
   }
   EXPECT_GT(files, 50) << "the source tree was not found at " << kSourceDir;
   std::string all;
   for (const auto& [key, file] : missing) all += key + " (" + file + ")\n";
   EXPECT_TRUE(missing.empty()) << all;
+  std::string notRequired;
+  for (const auto& [key, file] : unlisted) notRequired += key + " (" + file + ")\n";
+  EXPECT_TRUE(unlisted.empty()) << "named by the code but not on the required list of data/content_keys.h:\n"
+                                << notRequired;
 }
 
 TEST(ContentTest, TheKeyScanFindsKeysAndSkipsPrefixes) {

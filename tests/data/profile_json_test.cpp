@@ -160,7 +160,7 @@ TEST_F(ProfileJsonTest, MissingUnknownNullAndWrongTypedMembersKeepTheFreshRecord
   EXPECT_EQ(user.arenaList[0]->rewardNum, 1);
   EXPECT_TRUE(user.arenaList[0]->isMonsterInfo);
   EXPECT_EQ(user.arenaList[1]->rewardNum, 3);
-  EXPECT_TRUE(user.arenaList[1]->isMonsterInfo);
+  EXPECT_FALSE(user.arenaList[1]->isMonsterInfo);  // the integer 0 is a bool read without loss
   EXPECT_EQ(user.contentsFirstOpenList, (std::vector<int>{101, 102}));
   EXPECT_FALSE(user.optionData.isBGM);
   EXPECT_EQ(user.startTime.Ticks, 0);

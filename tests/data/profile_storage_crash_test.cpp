@@ -10,9 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "data/game_data.h"
 #include "data/profile_json.h"
 #include "data/profile_storage.h"
 #include "data/user_data.h"
+#include "engine/core/engine.h"
 #include "game_data_fixture.h"
 
 namespace qm::testing {
@@ -50,6 +52,9 @@ std::string ProfileText(int gold) {
 
 TEST(ProfileStorageCrashTest, AKilledSaveLeavesThePreviousOrTheNewState) {
   ScratchFolder folder;
+  // The live state reads the same folder, as the game's start-up would.
+  Engine engine;
+  engine.device().persistentDataPath = folder.path();
   ProfileStorage storage(folder.path(), "key_user");
   ASSERT_TRUE(storage.Save(ProfileText(0)));
   int onDisk = 0;
@@ -95,6 +100,10 @@ TEST(ProfileStorageCrashTest, AKilledSaveLeavesThePreviousOrTheNewState) {
     const int gold = loaded.root["gold"].AsInt(-1);
     ASSERT_TRUE(gold == done || gold == started) << "loaded gold " << gold;
     ASSERT_EQ(loaded.text, ProfileText(gold));
+    GameData game;
+    game.LoadData();
+    ASSERT_EQ(game.User().gold, gold) << "the live state plays on the same save";
+    ASSERT_EQ(game.TakeLoadNotice(), ProfileLoadNotice::None) << "nothing was lost or repaired";
     if (started != done) ++killedMidSave;
     onDisk = gold;
   }

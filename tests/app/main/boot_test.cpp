@@ -186,5 +186,40 @@ TEST_F(BootRunTest, ASeedAStartTimeAndAScriptReplayANewPlayersRunToTheLobby) {
   EXPECT_NE(HashPart(otherSeed.atExit.at(0), "profile"), HashPart(first.atExit[0], "profile"));
 }
 
+// Content lacking a row the profile is reconciled against stops the game
+// before it reads the profile: the message names the row, the run ends with
+// a failure status, and the profile file is as it was.
+TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureStatus) {
+  fs::path content = dir / "content";
+  fs::create_directories(content / "tbl_data");
+  for (const auto& entry : fs::directory_iterator(QM_TEST_CONTENT_DIR))
+    if (entry.path().filename() != "tbl_data") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  std::ifstream in(fs::path(QM_TEST_CONTENT_DIR) / "tbl_data" / "tbl_data.json", std::ios::binary);
+  std::stringstream asset;
+  asset << in.rdbuf();
+  std::string text = asset.str();
+  const size_t row = text.find("\n  \"DefineValue_USER_NEED_EXP\": ");
+  ASSERT_NE(row, std::string::npos);
+  text.erase(row, text.find('\n', row + 1) - row);
+  std::ofstream(content / "tbl_data" / "tbl_data.json", std::ios::binary) << text;
+  const std::string profile = "a level-7 player's profile, whatever its bytes";
+  std::ofstream(dir / "data" / "key_user.bin", std::ios::binary) << profile;
+
+  RunResult run = RunGame({"--headless", "--frames", "600", "--content-dir", content.string(), "--data-dir",
+                           (dir / "data").string()},
+                          dir / "log.txt");
+  EXPECT_EQ(run.code, 3);
+  bool named = false;
+  for (const std::string& line : run.lines)
+    named = named || (line.find("Start-up stopped") != std::string::npos &&
+                      line.find("DefineValue_USER_NEED_EXP") != std::string::npos);
+  EXPECT_TRUE(named) << "the message names the missing row";
+  std::ifstream saved(dir / "data" / "key_user.bin", std::ios::binary);
+  std::stringstream bytes;
+  bytes << saved.rdbuf();
+  EXPECT_EQ(bytes.str(), profile);
+  EXPECT_FALSE(fs::exists(dir / "data" / "key_user.bin.bak"));
+}
+
 }  // namespace
 }  // namespace qm

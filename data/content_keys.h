@@ -1,11 +1,16 @@
-// Keys the game reads by name: its screens, battle, services and data code name
-// each of these rows. The content test demands them all, so the asset has
-// every one before the code that reads it lands.
+// Every row the game cannot run without: the keys its code reads by name
+// (screens, battle, services and data), the keys it builds from a prefix and
+// a number, and the ladder rows the saved profile's records are reconciled
+// against (a missing ladder row would drop the player's records of it). The
+// start-up stops before the profile is loaded when one is missing, and the
+// content test demands them all of the shipped asset.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace qm::testing {
+namespace qm {
 
 inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Battle_3", "Localize_Battle_4", "Localize_CardTypeName_1", "Localize_CardTypeName_2", "Localize_Card_4",
@@ -41,7 +46,8 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Contentsinfo_TrophyShop_1", "Localize_Contentsinfo_TrophyShop_4", "Localize_GradeName_1",
     "Localize_GradeName_2", "Localize_GradeName_3", "Localize_GradeName_4", "Localize_Language_1", "Localize_Null_0",
     "Localize_Popup_King_Advice_1", "Localize_Popup_King_Advice_2", "Localize_Popup_King_Advice_3",
-    "Localize_Popup_King_Advice_4", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_PushMessage_3",
+    "Localize_Popup_King_Advice_4", "Localize_Profile_1", "Localize_Profile_2", "Localize_Profile_3",
+    "Localize_Profile_4", "Localize_Profile_5", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_PushMessage_3",
     "Localize_PushMessage_4", "Localize_PushMessage_5", "Localize_PushMessage_6", "Localize_PushMessage_7",
     "Localize_PushMessage_8", "Localize_RewardIName_1", "Localize_RewardIName_10", "Localize_RewardIName_21",
     "Localize_RewardIName_51", "Localize_RewardIName_6", "Localize_RewardIName_7", "Localize_RewardIName_8",
@@ -230,4 +236,16 @@ inline constexpr std::string_view kNamedRowKeys[] = {
     "Tutorial_1000007", "Tutorial_1000008",
 };
 
-}  // namespace qm::testing
+// The arena and PvP ladder rows the profile keeps records of.
+inline constexpr std::string_view kLadderRowKeys[] = {
+    "Arena_1", "Arena_2", "Arena_3", "Arena_4", "Arena_5", "Arena_6",
+    "PvPTier_1", "PvPTier_2", "PvPTier_3", "PvPTier_4",
+};
+
+// Keys built at run time from a prefix and a number or a name.
+std::vector<std::string> BuiltContentKeys();
+
+// All of the above, each once, in list order.
+std::vector<std::string> RequiredContentKeys();
+
+}  // namespace qm
