@@ -1,9 +1,14 @@
 #include "ui/ui_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "ui/popup_contents.h"
 #include "ui/tutorial_focus_object.h"
+#include "ui/ui_base_root.h"
 #include "ui/ui_lock_contents.h"
 #include "ui/ui_lock_contents_multi.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_scene_views.h"
+#include "ui/zv_button.h"
 
 namespace qm {
 
@@ -11,6 +16,18 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UILockContents>("UILockContents");
   registry.Register<UILockContentsMulti>("UILockContentsMulti");
   registry.Register<TutorialFocusObject>("TutorialFocusObject");
+  registry.Register<UIManager>("UIManager");
+  registry.Register<UIRootTitle>("UIRootTitle");
+  registry.Register<UIRootLobby>("UIRootLobby");
+  registry.Register<UIRootDungeonArena>("UIRootDungeonArena");
+  registry.Register<UIRootDungeonPvP>("UIRootDungeonPvP");
+  registry.Register<UILobbyView>("UILobbyView");
+  registry.Register<UIDungeonArenaView>("UIDungeonArenaView");
+  registry.Register<UIDungeonPvPView>("UIDungeonPvPView");
+  registry.Register<UITutorialView>("UITutorialView");
+  registry.Register<Zorvant::ZVButton>("ZVButton");
+  registry.Register<ButtonEx>("ButtonEx");
+  registry.Register<Zorvant::UIATTPopupContents>("UIATTPopupContents");
 }
 
 }  // namespace qm
