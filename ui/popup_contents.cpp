@@ -26,10 +26,8 @@ void UIATTPopupContents::Awake() {
   Ref<Label>* labels[6] = {&textSpeech, &textTitle, &textDesc1, &textDesc2, &textDesc3, &textConfirm};
   for (int i = 0; i < 6; ++i) *labels[i] = BindPath<Label>(*this, paths_[i], kFields[i]);
   if (Button* confirm = BindPath<Button>(*this, paths_[6], kFields[6]).Get()) {
-    Ref<UIATTPopupContents> self(this);
-    confirm->onClick().AddListener([self] {
-      if (UIATTPopupContents* panel = self.Get()) panel->OnConfirmClick();
-    });
+    // The button is in this panel's own tree and dies with it.
+    confirm->onClick().AddListener([this] { OnConfirmClick(); });
   }
 }
 

@@ -32,10 +32,8 @@ class UIBasePopupView : public UIBasePopupView<void> {
   virtual void OnEnter(T& model) {
     Model = &model;
     if (AnimationPlayer* animation = OpenAnimation.Get()) {
-      Ref<UIBasePopupView> self(this);
-      animation->OnPlay([self] {
-        if (UIBasePopupView* view = self.Get()) view->OnEnterComplete();
-      });
+      // The player is in the view's own tree; it stops when the view is put away.
+      animation->OnPlay([this] { OnEnterComplete(); });
     } else {
       OnEnterComplete();
     }

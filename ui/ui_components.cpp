@@ -2,7 +2,9 @@
 
 #include "engine/assets/component_registry.h"
 #include "ui/popup_contents.h"
+#include "ui/ui_alert_popup.h"
 #include "ui/tutorial_focus_object.h"
+#include "ui/ui_alert_popup.h"
 #include "ui/ui_base_root.h"
 #include "ui/ui_lock_contents.h"
 #include "ui/ui_lock_contents_multi.h"
@@ -28,6 +30,7 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<Zorvant::ZVButton>("ZVButton");
   registry.Register<ButtonEx>("ButtonEx");
   registry.Register<Zorvant::UIATTPopupContents>("UIATTPopupContents");
+  registry.Register<UIAlertPopupView>("UIAlertPopupView");
 }
 
 }  // namespace qm
