@@ -1,7 +1,9 @@
 #include "ui/ui_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "ui/localize_label.h"
 #include "ui/popup_contents.h"
+#include "ui/start_popups.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/tutorial_focus_object.h"
 #include "ui/ui_alert_popup.h"
@@ -10,6 +12,7 @@
 #include "ui/ui_lock_contents_multi.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_views.h"
+#include "ui/ui_title.h"
 #include "ui/zv_button.h"
 
 namespace qm {
@@ -31,6 +34,13 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<ButtonEx>("ButtonEx");
   registry.Register<Zorvant::UIATTPopupContents>("UIATTPopupContents");
   registry.Register<UIAlertPopupView>("UIAlertPopupView");
+  registry.Register<UITitleView>("UITitleView");
+  registry.Register<UITermsPopupView>("UITermsPopupView");
+  registry.Register<UIATTPopupView>("UIATTPopupView");
+  registry.Register<UIProloguePopupView>("UIProloguePopupView");
+  registry.Register<LocalizeTMP>("LocalizeTMP");
+  registry.Register<LocalizeText>("LocalizeText");
+  registry.Register<TextLinkReceiver>("TextLinkReceiver");
 }
 
 }  // namespace qm

@@ -123,3 +123,25 @@ inline bool Near(Rgba8 got, Rgba8 want, int tolerance = 12) {
 }
 
 }  // namespace qm::uitest
+
+#include "app/game_state_base.h"
+#include "app/game_state_manager.h"
+
+namespace qm::uitest {
+
+// Counts what reaches the game-state hub ("OnGotoScene" from the title).
+class GameHubRecorder : public GameSubState_Base {
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  void OnEvent(EventMessage& msg) override {
+    if (log) log->push_back(msg.Msg);
+  }
+};
+
+// The game-state hub with a recorder of its messages in `into`.
+inline void RecordGameHub(std::vector<std::string>& into) {
+  GameHubRecorder::log = &into;
+  GameStateManager::Instance().AddSubStateImmediately<GameHubRecorder>();
+}
+
+}  // namespace qm::uitest
