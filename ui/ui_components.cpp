@@ -13,6 +13,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_views.h"
 #include "ui/ui_title.h"
+#include "ui/ui_toast.h"
 #include "ui/zv_button.h"
 
 namespace qm {
@@ -41,6 +42,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<LocalizeTMP>("LocalizeTMP");
   registry.Register<LocalizeText>("LocalizeText");
   registry.Register<TextLinkReceiver>("TextLinkReceiver");
+  registry.Register<UIToastView>("UIToastView");
+  registry.Register<UIToastText>("UIToastText");
 }
 
 }  // namespace qm
