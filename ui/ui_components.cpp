@@ -13,6 +13,8 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_views.h"
 #include "ui/ui_title.h"
+#include "ui/ui_popover.h"
+#include "ui/ui_reward_small_card.h"
 #include "ui/ui_toast.h"
 #include "ui/zv_button.h"
 
@@ -44,6 +46,11 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<TextLinkReceiver>("TextLinkReceiver");
   registry.Register<UIToastView>("UIToastView");
   registry.Register<UIToastText>("UIToastText");
+  registry.Register<UIRewardSmallCard>("UIRewardSmallCard");
+  registry.Register<UIPopoverView>("UIPopoverView");
+  registry.Register<UIPopoverText>("UIPopoverText");
+  registry.Register<UIPopoverRewardIcon>("UIPopoverRewardIcon");
+  registry.Register<UIPopoverRewardInfo>("UIPopoverRewardInfo");
 }
 
 }  // namespace qm
