@@ -45,15 +45,19 @@ struct PopoverParam : IPopoverParam {
   }
 };
 
-// A reward's icon at a screen point.
-struct PopoverRewardIconParam : IPopoverParam {
+// The fields the two reward requests share.
+struct PopoverRewardParamBase : IPopoverParam {
   RewardData rewardData;
   float probability = 0;
   Vector3 position;
   int arena = 0;
+  Vector3 Position() const override { return position; }
+};
+
+// A reward's icon at a screen point.
+struct PopoverRewardIconParam : PopoverRewardParamBase {
   // A copy of the reward without its condition; at the pointer's position.
   static PopoverRewardIconParam Create(const RewardData& reward);
-  Vector3 Position() const override { return position; }
   PopoverRewardIconParam SetPosition(Vector3 value) {
     position = value;
     return *this;
@@ -61,15 +65,10 @@ struct PopoverRewardIconParam : IPopoverParam {
 };
 
 // A reward box's contents above a world position: -1 shows the caption.
-struct PopoverRewardInfoParam : IPopoverParam {
-  RewardData rewardData;
-  float probability = 0;
-  Vector3 position;
-  int arena = 0;
+struct PopoverRewardInfoParam : PopoverRewardParamBase {
   // A copy of the box without its condition; an arena of 0 or less is the
   // player's best arena.
   static PopoverRewardInfoParam Create(const RewardData& reward, Vector3 position, int arena, float probability);
-  Vector3 Position() const override { return position; }
 };
 
 // The pooled box: its own rectangle takes the popover view's anchors and
