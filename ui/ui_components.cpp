@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "ui/localize_label.h"
+#include "ui/notice_icon.h"
 #include "ui/popup_contents.h"
 #include "ui/start_popups.h"
 #include "ui/ui_alert_popup.h"
@@ -47,6 +48,10 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UIToastView>("UIToastView");
   registry.Register<UIToastText>("UIToastText");
   registry.Register<UIRewardSmallCard>("UIRewardSmallCard");
+  registry.Register<UINoticeIcon>("UINoticeIcon");
+  registry.Register<UINoticeButton>("UINoticeButton");
+  registry.Register<UINoticeButton_BattlePass>("UINoticeButton_BattlePass");
+  registry.Register<UINoticeButton_GuideQuest>("UINoticeButton_GuideQuest");
   registry.Register<UIPopoverView>("UIPopoverView");
   registry.Register<UIPopoverText>("UIPopoverText");
   registry.Register<UIPopoverRewardIcon>("UIPopoverRewardIcon");
