@@ -16,6 +16,7 @@
 #include "ui/ui_title.h"
 #include "ui/ui_popover.h"
 #include "ui/ui_reward_small_card.h"
+#include "ui/ui_selector_group.h"
 #include "ui/ui_toast.h"
 #include "ui/zv_button.h"
 
@@ -49,6 +50,9 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UIToastText>("UIToastText");
   registry.Register<UIRewardSmallCard>("UIRewardSmallCard");
   registry.Register<UINoticeIcon>("UINoticeIcon");
+  registry.Register<UISelectorGroup>("UISelectorGroup");
+  registry.Register<UISelectorGroupMenuTab>("UISelectorGroupMenuTab");
+  registry.Register<UIMenuTab>("UIMenuTab");
   registry.Register<UINoticeButton>("UINoticeButton");
   registry.Register<UINoticeButton_BattlePass>("UINoticeButton_BattlePass");
   registry.Register<UINoticeButton_GuideQuest>("UINoticeButton_GuideQuest");
