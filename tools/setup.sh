@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libbox2d-dev librecast-dev nlohmann-json3-dev libsimdjson-dev fonts-dejavu-core
+  libbox2d-dev librecast-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${QM_SETUP_TEST_TOOLS:-0}" == 1 ]]; then

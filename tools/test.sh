@@ -8,6 +8,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QM_SETUP_TEST_TOOLS=1 "$root/tools/setup.sh"
 jobs="$(nproc)"
 
+echo "== Layers build one way (cmake/layers.txt)"
+python3 "$root/tools/check_layers.py" --root "$root"
+
 echo "== Table asset matches its sources"
 python3 "$root/tools/tables/build_tbl_data.py" --check
 
