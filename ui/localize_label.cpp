@@ -5,6 +5,8 @@
 
 namespace qm {
 
+namespace ui {
+
 void LocalizeLabel::Awake() {
   Localize::Awake();
   Text = Ref<Label>(gameObject().GetComponent<Label>());
@@ -13,6 +15,8 @@ void LocalizeLabel::Awake() {
   Label* label = Text.Get();
   SetTextSink([label](const std::string& text) { label->SetText(text); });
 }
+
+}  // namespace ui
 
 void TextLinkReceiver::OnPointerDown(PointerEventData&) { isPress = true; }
 

@@ -15,6 +15,9 @@
 #include "engine/ui/ui_event.h"
 
 namespace qm {
+// In a namespace of their own: app's localisation rows already take the
+// name LocalizeText in qm.
+namespace ui {
 
 class LocalizeLabel : public Localize {
  public:
@@ -29,6 +32,8 @@ class LocalizeLabel : public Localize {
 
 class LocalizeTMP : public LocalizeLabel {};
 class LocalizeText : public LocalizeLabel {};
+
+}  // namespace ui
 
 class TextLinkReceiver : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:

@@ -1,6 +1,6 @@
 #include "ui/start_popups.h"
 
-#include "app/game_constants.h"
+#include "foundation/game_constants.h"
 #include "app/game_state_manager.h"
 #include "app/localize_manager.h"
 #include "app/sound_manager.h"

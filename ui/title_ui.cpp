@@ -1,6 +1,5 @@
 #include "ui/title_ui.h"
 
-#include "app/game_scene_manager.h"
 #include "app/scene_ui.h"
 #include "foundation/event_name.h"
 #include "ui/start_popups.h"
@@ -18,10 +17,8 @@ void TitleUI_Ready::OnEvent(EventMessage& msg) {
 
 void TitleUI_Running::OnEnter() {
   TitleUI_Base::OnEnter();
-  if (GameSceneManager* scenes = GameSceneManager::Instance())
-    scenes->OnChangeScene(eSceneType::Title);
-  else if (UIManager* manager = UIManager::Instance())
-    manager->OnChangeScene(eSceneType::Title);
+  // The title scene is current: its UI root becomes the manager's.
+  if (UIManager* manager = UIManager::IsValid() ? UIManager::Instance() : nullptr) manager->OnChangeScene(eSceneType::Title);
   if (Owner) Owner->AddSubStateImmediately<UITitleState>();
 }
 

@@ -43,8 +43,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UITermsPopupView>("UITermsPopupView");
   registry.Register<UIATTPopupView>("UIATTPopupView");
   registry.Register<UIProloguePopupView>("UIProloguePopupView");
-  registry.Register<LocalizeTMP>("LocalizeTMP");
-  registry.Register<LocalizeText>("LocalizeText");
+  registry.Register<ui::LocalizeTMP>("LocalizeTMP");
+  registry.Register<ui::LocalizeText>("LocalizeText");
   registry.Register<TextLinkReceiver>("TextLinkReceiver");
   registry.Register<UIToastView>("UIToastView");
   registry.Register<UIToastText>("UIToastText");

@@ -1,6 +1,6 @@
 #include "ui/ui_reward_small_card.h"
 
-#include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "engine/assets/fields.h"
 #include "foundation/number_format.h"
 #include "ui/ui_path.h"
@@ -25,8 +25,8 @@ void UIRewardSmallCard::Awake() {
 }
 
 void UIRewardSmallCard::OnEnter(const RewardData& reward) {
-  if (Image* icon = ImageIcon.Get()) icon->SetSprite(ResourceManager::SpriteIconName(reward));
-  if (Image* bg = ImageBG.Get()) bg->SetColor(ResourceManager::GetColorBGSmall(reward));
+  if (Image* icon = ImageIcon.Get()) icon->SetSprite(ResourceSprites::SpriteIconName(reward));
+  if (Image* bg = ImageBG.Get()) bg->SetColor(ResourceSprites::GetColorBGSmall(reward));
   if (Label* count = TextCount.Get()) count->SetText(Format("x{0}", reward.amount));
 }
 

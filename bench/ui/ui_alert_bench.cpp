@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app_components.h"
-#include "app/memory_runtime_data.h"
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
 #include "engine/assets/component_registry.h"
@@ -41,10 +40,6 @@ void BM_AlertOpenClose10000(benchmark::State& state) {
   RegisterRenderComponents(registry);
   RegisterAppComponents(registry);
   RegisterUIComponents(registry);
-  MemoryRuntimeTables tables;
-  MemoryRuntimeProfile profile;
-  RuntimeData::BindTables(&tables);
-  RuntimeData::BindProfile(&profile);
   GameObject& managers = engine.world().CreateObject("Managers");
   managers.AddComponent<PoolManager>().InitializePool(PoolName::UIPopup);
   managers.AddComponent<ResourceManager>().Initialize();
@@ -70,8 +65,6 @@ void BM_AlertOpenClose10000(benchmark::State& state) {
   state.counters["us_per_pair"] =
       benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
                          benchmark::Counter::kIs1000);
-  RuntimeData::BindTables(nullptr);
-  RuntimeData::BindProfile(nullptr);
 }
 BENCHMARK(BM_AlertOpenClose10000)->Unit(benchmark::kMillisecond);
 

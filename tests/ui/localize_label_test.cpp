@@ -11,13 +11,14 @@
 namespace qm::uitest {
 namespace {
 
+using ui::LocalizeLabel;
+using ui::LocalizeText;
+using ui::LocalizeTMP;
+
 class LocalizeLabelTest : public UIFixture {
  protected:
   LocalizeLabelTest() {
-    LocalizeRow row;
-    row.en = "Start";
-    row.fr = "Commencer";
-    tables.AddLocalize("Localize_Start", row);
+    AddText("Localize_Start", "Start", "Commencer");
     GameObject& canvasObject = engine.world().CreateObject("Canvas", nullptr, std::make_unique<RectTransform>());
     canvasObject.AddComponent<Canvas>().FitToScreen(540, 960, {540, 960});
     canvas = &canvasObject.transform();

@@ -3,7 +3,7 @@
 // outside the group, destroyed items, and tabs following the content locks.
 #include <gtest/gtest.h>
 
-#include "app/global_data.h"
+#include "foundation/global_data.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "foundation/game_clock.h"

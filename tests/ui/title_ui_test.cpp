@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/game_constants.h"
+#include "foundation/game_constants.h"
 #include "app/scene_ui.h"
 #include "foundation/event_name.h"
 #include "ui/start_popups.h"

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/app_components.h"
-#include "app/memory_runtime_data.h"
+#include "app/localize_manager.h"
+#include "app/sound_table.h"
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
 #include "app/sound_manager.h"
@@ -55,11 +56,10 @@ class UIFixture : public ::testing::Test {
     AddText("Localize_Common_9", "Cancel");
     AddText("Localize_Common_10", "Notice");
     // Each sound on the effect source with its own clip, so a test can tell which played.
-    tables.AddSound("Sound_SFX_UI_1", {"ui_click", 0.5f, eSoundPlayType::PlaySFX});
-    tables.AddSound("Sound_SFX_UI_24", {"ui_open", 0.5f, eSoundPlayType::PlaySFX});
-    tables.AddSound("Sound_SFX_UI_Custom", {"ui_reward", 0.5f, eSoundPlayType::PlaySFX});
-    RuntimeData::BindTables(&tables);
-    RuntimeData::BindProfile(&profile);
+    SoundTable& sounds = SoundTable::Get();
+    sounds.rows["Sound_SFX_UI_1"] = {"ui_click", 0.5f, eSoundPlayType::PlaySFX};
+    sounds.rows["Sound_SFX_UI_24"] = {"ui_open", 0.5f, eSoundPlayType::PlaySFX};
+    sounds.rows["Sound_SFX_UI_Custom"] = {"ui_reward", 0.5f, eSoundPlayType::PlaySFX};
     GameObject& managers = engine.world().CreateObject("Managers");
     pools = &managers.AddComponent<PoolManager>();
     pools->InitializePool(PoolName::UI);
@@ -69,15 +69,17 @@ class UIFixture : public ::testing::Test {
     hub = &UIStateManager::Instance();
   }
   ~UIFixture() override {
-    RuntimeData::BindTables(nullptr);
-    RuntimeData::BindProfile(nullptr);
+    LocalizeManager::Instance().SetTexts({});
+    LocalizeManager::Instance().ChangeLanguage(LocalizeManager::kEnglish);
     Log::SetEcho(true);
   }
 
-  void AddText(const std::string& key, const std::string& en) {
-    LocalizeRow row;
+  void AddText(const std::string& key, const std::string& en, const std::string& fr = {}) {
+    LocalizeText row;
     row.en = en;
-    tables.AddLocalize(key, row);
+    row.fr = fr;
+    texts.emplace_back(key, row);
+    LocalizeManager::Instance().SetTexts(texts);
   }
 
   // The UI manager with the root of `rootTemplate` ("Prefab/UI/UIRootLobby") current.
@@ -109,8 +111,7 @@ class UIFixture : public ::testing::Test {
   }
 
   Engine engine;
-  MemoryRuntimeTables tables;
-  MemoryRuntimeProfile profile;
+  std::vector<std::pair<std::string, LocalizeText>> texts;
   PoolManager* pools = nullptr;
   ResourceManager* resources = nullptr;
   UIStateManager* hub = nullptr;

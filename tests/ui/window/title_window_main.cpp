@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/app_components.h"
-#include "app/memory_runtime_data.h"
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
 #include "engine/assets/component_registry.h"
@@ -39,10 +38,6 @@ bool Near(qm::Rgba8 a, qm::Rgba8 b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-// Made with the engine: a profile reads the engine's clock.
-std::unique_ptr<qm::MemoryRuntimeTables> tables;
-std::unique_ptr<qm::MemoryRuntimeProfile> profile;
-
 // The title scene's UI over a sky-coloured screen, at half progress.
 bool BuildTitle(qm::Engine& engine) {
   qm::InstallUi(engine);
@@ -50,10 +45,6 @@ bool BuildTitle(qm::Engine& engine) {
   qm::RegisterRenderComponents(registry);
   qm::RegisterAppComponents(registry);
   qm::RegisterUIComponents(registry);
-  tables = std::make_unique<qm::MemoryRuntimeTables>();
-  profile = std::make_unique<qm::MemoryRuntimeProfile>();
-  qm::RuntimeData::BindTables(tables.get());
-  qm::RuntimeData::BindProfile(profile.get());
   qm::GameObject& managers = engine.world().CreateObject("Managers");
   managers.AddComponent<qm::PoolManager>().InitializePool(qm::PoolName::UIPopup);
   managers.AddComponent<qm::ResourceManager>().Initialize();
@@ -118,10 +109,6 @@ int main(int argc, char** argv) {
   app.frame = [&](qm::Engine& engine) -> const qm::Framebuffer* {
     qm::RenderSystem* render = engine.FindService<qm::RenderSystem>();
     return built && render ? &render->framebuffer() : nullptr;
-  };
-  app.finish = [](qm::Engine&) {
-    qm::RuntimeData::BindTables(nullptr);
-    qm::RuntimeData::BindProfile(nullptr);
   };
   return qm::RunApplication(*options, app);
 }
