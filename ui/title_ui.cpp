@@ -1,6 +1,7 @@
 #include "ui/title_ui.h"
 
 #include "app/scene_ui.h"
+#include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "ui/start_popups.h"
 #include "ui/ui_alert_popup.h"
@@ -34,6 +35,11 @@ void TitleUI_Running::OnExit() {
 
 void TitleUI_Running::OnEvent(EventMessage& msg) {
   TitleUI_Base::OnEvent(msg);
+  // What a run without a display prints of the title's popups.
+  if (msg.Msg == EventName::OpenAlertPopup && IsType<AlertPopupParam>(msg.InParams))
+    Log::Warning("Alert: " + Cast<AlertPopupParam>(msg.InParams)->item1.Description());
+  else if (msg.Msg == EventName::OpenProloguePopup || msg.Msg == EventName::OpenTermsPopup || msg.Msg == EventName::OpenATTPopup)
+    Log::Info("Popup: " + msg.Msg.substr(4));
   if (msg.Msg == EventName::OpenAlertPopup)
     AddPopup<UIAlertPopupState>(msg.InParams);
   else if (msg.Msg == EventName::OpenProloguePopup)

@@ -97,13 +97,15 @@ void UIAlertPopupView::OnRefresh() {
 }
 
 void UIAlertPopupView::OnButtonClick(ePopupButtonType button) {
-  UIAlertPopupModel* model = Model;
-  if (!model) return;
-  model->IsPossibleClose = true;
+  if (Model) Model->OnButtonClick(button);
+}
+
+void UIAlertPopupModel::OnButtonClick(ePopupButtonType button) {
+  IsPossibleClose = true;
   // The dialog goes itself: a global "ClosePopup" would close whatever popup
   // stands on top, or nothing under the close lock, and leave it open spent.
-  if (model->CloseSelf) model->CloseSelf();
-  Run(model->TakeAction(button));
+  if (CloseSelf) CloseSelf();
+  Run(TakeAction(button));
 }
 
 void UIAlertPopupState::OnEnterModel() {

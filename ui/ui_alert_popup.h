@@ -33,6 +33,9 @@ class UIAlertPopupModel : public PopupModel {
   void OnExit() override;
   // The button's own action, taken out of the request (empty for Close).
   std::function<void()> TakeAction(ePopupButtonType button);
+  // A press of one of the dialog's buttons: the dialog may close and closes
+  // itself, then the button's action runs once.
+  void OnButtonClick(ePopupButtonType button);
 };
 
 class UIAlertPopupView : public UIBasePopupView<UIAlertPopupModel> {

@@ -62,7 +62,11 @@ void UITitleState::OnExit() {
 
 void UITitleState::OnEvent(EventMessage& msg) {
   if (msg.Msg == EventName::OnLoadingProgress) {
-    if (UITitleView* view = View(); view && IsType<float>(msg.InParams)) view->OnProgress(Cast<float>(msg.InParams)->item1);
+    if (!IsType<float>(msg.InParams)) return;
+    float rate = Cast<float>(msg.InParams)->item1;
+    // What a run without a display prints of its title.
+    if (!std::isnan(rate)) Log::Info("Loading " + std::to_string(int(std::lround(rate * 100))) + "%");
+    if (UITitleView* view = View()) view->OnProgress(rate);
   } else if (msg.Msg == EventName::OnLoadingComplete) {
     if (UITitleView* view = View()) {
       view->OnStartClick();

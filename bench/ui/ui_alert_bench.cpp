@@ -7,6 +7,7 @@
 #include "app/app_components.h"
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
+#include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -38,6 +39,7 @@ void BM_AlertOpenClose10000(benchmark::State& state) {
   InstallUi(engine);
   ComponentRegistry& registry = engine.Service<ComponentRegistry>();
   RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
   RegisterAppComponents(registry);
   RegisterUIComponents(registry);
   GameObject& managers = engine.world().CreateObject("Managers");

@@ -25,11 +25,10 @@ class TitleUITest : public UIFixture {
     AddText("Localize_Terms_Title", "Terms of Service");
     RecordGameHub(gameHub);
   }
-  // The title scene's root with its view under the canvas root, as the scene template places them.
+  // The title scene's root, which carries its view under the canvas root.
   UITitleView* MakeTitleScene() {
     manager = &MakeManager("Prefab/UI/UIRootTitle", eSceneType::Title);
-    GameObject* view = engine.FindService<Resources>()->Instantiate("Prefab/UI/UITitleView", manager->UICanvasRoot());
-    return view ? view->GetComponent<UITitleView>() : nullptr;
+    return engine.world().FindObjectOfType<UITitleView>();
   }
   void StartTitle() {
     hub->SetNextStateImmediately<TitleUI_Ready>();

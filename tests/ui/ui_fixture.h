@@ -15,6 +15,7 @@
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
 #include "app/sound_manager.h"
+#include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
@@ -49,6 +50,7 @@ class UIFixture : public ::testing::Test {
     InstallUi(engine);
     ComponentRegistry& registry = engine.Service<ComponentRegistry>();
     RegisterRenderComponents(registry);
+    RegisterAnimationComponents(registry);
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
     engine.Service<AudioSystem>().catalogue().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/sounds/catalogue.json");

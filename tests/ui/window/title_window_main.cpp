@@ -13,6 +13,7 @@
 #include "app/app_components.h"
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
+#include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/backend/application.h"
@@ -43,6 +44,7 @@ bool BuildTitle(qm::Engine& engine) {
   qm::InstallUi(engine);
   qm::ComponentRegistry& registry = engine.Service<qm::ComponentRegistry>();
   qm::RegisterRenderComponents(registry);
+  qm::RegisterAnimationComponents(registry);
   qm::RegisterAppComponents(registry);
   qm::RegisterUIComponents(registry);
   qm::GameObject& managers = engine.world().CreateObject("Managers");
@@ -57,7 +59,7 @@ bool BuildTitle(qm::Engine& engine) {
   qm::GameObject& sky = engine.world().CreateObject("Sky", manager->UICanvasRoot(), std::make_unique<qm::RectTransform>());
   static_cast<qm::RectTransform&>(sky.transform()).SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
   sky.AddComponent<qm::Image>().SetColor(qm::Color::FromRgba8(kSky.r, kSky.g, kSky.b));
-  if (!resources.Instantiate("Prefab/UI/UITitleView", manager->UICanvasRoot())) return false;
+  sky.transform().SetAsFirstSibling();  // behind the title view the root carries
   qm::UIStateManager& hub = qm::UIStateManager::Instance();
   hub.SetNextStateImmediately<qm::TitleUI_Ready>();
   qm::UIStateManager::Send("CompletedLoading");
