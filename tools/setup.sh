@@ -10,8 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${QM_SETUP_TEST_TOOLS:-0}" == 1 ]]; then
-  # The window test, the fuzzers and screenshots from outside the game.
-  packages+=(xvfb xauth imagemagick clang libclang-rt-14-dev)
+  # The window test, the fuzzers (llvm-14 holds the symbolizer that names the
+  # functions of a crash report) and screenshots from outside the game.
+  packages+=(xvfb xauth imagemagick clang libclang-rt-14-dev llvm-14)
 fi
 
 missing=()

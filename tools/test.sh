@@ -16,14 +16,14 @@ python3 "$root/tools/tables/build_tbl_data.py" --check
 
 echo "== Tests (sanitizers on)"
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export QM_REQUIRE_WINDOW_TEST=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 
 echo "== Benchmarks (one short run each)"
 bench="$root/build/bench"
-cmake -S "$root" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON >/dev/null
+cmake -S "$root" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON -DQM_WERROR=ON >/dev/null
 cmake --build "$bench" -j "$jobs"
 while IFS= read -r program; do
   echo "-- $(basename "$program")"

@@ -4,11 +4,14 @@
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
+#include "data/data.h"
+#include "data/game_data.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
@@ -28,6 +31,8 @@ Application MakeGameApplication() {
     InstallServices(engine);
     InstallGameUI(engine);
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));
+    // A replayed run must leave the same profile behind.
+    engine.Service<StateHash>().Add("profile", [](StateHasher& hash) { hash.Add(Data::Game().SaveToCloudJson()); });
     Log::Info("Quillmarch " + engine.device().appVersion + (engine.config().headless ? " (headless)" : "") +
               ": screen " + std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight()));
     if (!engine.scenes().LoadScene(kFirstScene)) Log::Error(std::string("The first scene \"") + kFirstScene + "\" did not load");
