@@ -81,10 +81,12 @@ RemoveType UIState::RemovePopup(UISubState_Base* popup, bool isActive) {
 
   PopupFSM->SetRemoveStateImmediately(popup);
 
-  // A popup that still stands under another one stays inactive.
+  // A popup that still stands under another one stays inactive. The exit may
+  // have opened a popup on this chain (a close action), so what becomes
+  // active is the chain's top as it stands now, not the popup that was below.
   if (isActive && wasTop) {
-    if (lower)
-      lower->OnActive();
+    if (Popup)
+      Popup->OnActive();
     else
       OnActive();
   }

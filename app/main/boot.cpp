@@ -2,7 +2,7 @@
 
 #include "app/app_components.h"
 #include "app/flow/game_start.h"
-#include "app/flow/stand_in_ui_hub.h"
+#include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
 #include "data/data.h"
 #include "data/game_data.h"
@@ -29,11 +29,10 @@ Application MakeGameApplication() {
     RegisterUIComponents(registry);
     RegisterStartupComponents(registry);
     InstallServices(engine);
+    InstallGameUI(engine);
+    if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));
     // A replayed run must leave the same profile behind.
     engine.Service<StateHash>().Add("profile", [](StateHasher& hash) { hash.Add(Data::Game().SaveToCloudJson()); });
-    StandInUIHub& ui = StandInUIHub::Instance();
-    ui.autoAnswerSeconds = kStandInPopupAnswerSeconds;
-    ui.keepRecord = false;
     Log::Info("Quillmarch " + engine.device().appVersion + (engine.config().headless ? " (headless)" : "") +
               ": screen " + std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight()));
     if (!engine.scenes().LoadScene(kFirstScene)) Log::Error(std::string("The first scene \"") + kFirstScene + "\" did not load");

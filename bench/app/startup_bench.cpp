@@ -2,14 +2,14 @@
 // engine (as the binary does at process start) to LobbyState_Running, with
 // the game's own set-up, content, tables and rendering, for a first run:
 // the profile is made and the terms are asked. Tutorials and the prologue are
-// off, so the title hands over to the lobby, and the terms are accepted at
-// once (a player's reading time is not start-up's cost). Goal: at most
+// off, so the title hands over to the lobby, and the terms are accepted by
+// the headless run's start-up taps (a player's reading time is not
+// start-up's cost). Goal: at most
 // 300 ms of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "app/flow/stand_in_ui_hub.h"
 #include "app/game_state_base.h"
 #include "app/main/boot.h"
 #include "engine/audio/audio_system.h"
@@ -38,7 +38,6 @@ void BM_ColdStartHeadlessToLobby(benchmark::State& state) {
     flags.IsShowPrologue = false;
     Application app = MakeGameApplication();
     app.setup(engine);
-    StandInUIHub::Instance().autoAnswerSeconds = 0;
     bool arrived = false;
     for (int i = 0; i < kFrameLimit && !arrived; ++i) {
       engine.Step();

@@ -54,9 +54,9 @@ TEST(StartupNetworkTest, EveryFailedAnswerOpensAnAlertWhoseClosingAsksAgain) {
   };
   const std::vector<Case> cases{
       {"connection fails twice", {true, false, false}, {}, false, 2, 4, 1},
-      {"connection fails, back key", {true, false}, {}, true, 1, 3, 1},
+      {"connection fails, back key refused", {true, false}, {}, true, 1, 3, 1},
       {"server time fails twice", {}, {0, 0}, false, 2, 2, 3},
-      {"server time fails twice, back key", {}, {0, 0}, true, 2, 2, 3},
+      {"server time fails twice, back key refused", {}, {0, 0}, true, 2, 2, 3},
       {"both fail once", {true, false}, {0}, false, 2, 3, 2},
   };
   for (const Case& c : cases) {
@@ -69,13 +69,17 @@ TEST(StartupNetworkTest, EveryFailedAnswerOpensAnAlertWhoseClosingAsksAgain) {
     run.Boot();
     int closed = 0;
     ASSERT_TRUE(run.StepUntil([&] {
-      if (const StandInUIHub::Popup* alert = run.hub->TopPopup()) {
+      if (const testing::UIProbe::Popup* alert = run.hub->TopPopup()) {
         EXPECT_EQ(run.LastProgress(), 0.86f);
         EXPECT_EQ(alert->alert.PopupButtonMask, int(ePopupButtonType::Confirm));
         EXPECT_EQ(alert->alert.Description(), LocalizeManager::Localize("Localize_Common_39"));
         EXPECT_EQ(alert->alert.ConfirmText(), "Retry");
-        if (c.byBackKey) run.hub->PressBack();
-        else run.hub->Confirm();
+        if (c.byBackKey) {
+          // A retry-only alert cannot be closed by the back key: it stays until confirmed.
+          run.hub->PressBack();
+          EXPECT_NE(run.hub->TopPopup(), nullptr);
+        }
+        run.hub->Confirm();
         ++closed;
       }
       return run.CurrentState() == "LobbyState_Running";
@@ -134,22 +138,23 @@ TEST(StartupNetworkTest, LateAnswersArePolledUntilTheyCome) {
   }
 }
 
-TEST_F(StartupTest, TheTermsWaitUntilAcceptedAndReopenWhenClosedWithoutIt) {
+TEST_F(StartupTest, TheTermsWaitUntilAcceptedAndRefuseTheBackKey) {
   run.Boot();
   ASSERT_TRUE(run.StepUntil([&] { return run.hub->TopPopup() != nullptr; }));
-  EXPECT_EQ(run.hub->TopPopup()->kind, StandInUIHub::PopupKind::Terms);
+  EXPECT_EQ(run.hub->TopPopup()->kind, testing::UIProbe::PopupKind::Terms);
   EXPECT_EQ(run.LastProgress(), 0.87f);
   run.StepSeconds(5);
   EXPECT_EQ(run.LastProgress(), 0.87f) << "start-up waits with the terms open";
   run.hub->PressBack();
-  ASSERT_TRUE(run.StepUntil([&] { return run.hub->TopPopup() != nullptr; }, 60));
-  EXPECT_EQ(run.CountOf("OpenTermsPopup"), 2) << "closed without accepting, the terms come back";
+  run.StepFrames(3);
+  ASSERT_NE(run.hub->TopPopup(), nullptr);
+  EXPECT_EQ(run.hub->TopPopup()->kind, testing::UIProbe::PopupKind::Terms) << "the terms refuse to close unaccepted";
   EXPECT_FALSE(GlobalData::IsTerms());
   run.hub->Confirm();
   EXPECT_TRUE(GlobalData::IsTerms());
   EXPECT_EQ(engine.prefs().GetInt("Terms"), 1);
   ASSERT_TRUE(run.StepUntilState("LobbyState_Running"));
-  EXPECT_EQ(run.CountOf("OpenTermsPopup"), 2);
+  EXPECT_EQ(run.CountOf("OpenTermsPopup"), 1);
 }
 
 TEST_F(StartupTest, UndeterminedConsentWaitsForItsPopupThenAsks) {
@@ -157,7 +162,7 @@ TEST_F(StartupTest, UndeterminedConsentWaitsForItsPopupThenAsks) {
   run.services().consentNotDetermined = true;
   run.Boot();
   ASSERT_TRUE(run.StepUntil([&] { return run.hub->TopPopup() != nullptr; }));
-  EXPECT_EQ(run.hub->TopPopup()->kind, StandInUIHub::PopupKind::Consent);
+  EXPECT_EQ(run.hub->TopPopup()->kind, testing::UIProbe::PopupKind::Consent);
   run.StepSeconds(2);
   EXPECT_EQ(run.LastProgress(), 0.88f);
   EXPECT_EQ(run.services().CountOf("RequestAuthorization"), 0) << "authorisation is asked once the popup closed";

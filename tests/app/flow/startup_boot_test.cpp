@@ -10,6 +10,7 @@
 #include "app/ui_transition.h"
 #include "engine/audio/audio_source.h"
 #include "tests/app/flow/startup_fixture.h"
+#include "ui/lobby_ui.h"
 
 namespace qm {
 namespace {
@@ -59,6 +60,7 @@ TEST(StartupRoadsTest, EachFirstSceneTakesItsRoadToTheLobbyOrTheFirstBattle) {
     EXPECT_EQ(run.CountOf("OpenTermsPopup"), titleStart ? 1 : 0) << "the terms are asked on the title only";
     EXPECT_EQ(Data::Game().DungeonType == eDungeonType::Arena, c.tutorialsShown) << "the first battle's arena prepared";
     EXPECT_EQ(run.hub->progress.back(), 1.0f);
+    if (last == "LobbyState_Running") EXPECT_TRUE(UIStateManager::Instance().IsState<LobbyUI_Running>()) << "the lobby's UI runs";
   }
 }
 

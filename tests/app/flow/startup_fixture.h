@@ -1,14 +1,15 @@
 // A stepped engine that boots the game in-process from a first scene, with
 // the game's own content and data (tables, a new profile that is never
 // written to disk), the start-up's stand-ins (local backend and platform
-// services, the stand-in UI hub) and logs of the game states entered and the
-// scenes made active.
+// services), the game's own UI seen through a probe, and logs of the game
+// states entered and the scenes made active.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "app/app_components.h"
 #include "app/flow/game_start.h"
 #include "app/flow/game_state_trace.h"
-#include "app/flow/stand_in_ui_hub.h"
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
 #include "data/data.h"
@@ -31,7 +31,9 @@
 #include "engine/core/scene.h"
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
+#include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
+#include "ui/ui_components.h"
 
 namespace qm::testing {
 
@@ -62,6 +64,7 @@ class StartupHarness {
     RegisterAnimationComponents(registry);
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
+    RegisterUIComponents(registry);
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;
@@ -69,8 +72,7 @@ class StartupHarness {
     flags.IsShowTutorial = false;
     flags.IsShowPrologue = false;
     audio.catalogue().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/sounds/catalogue.json");
-    hub = &StandInUIHub::Instance();
-    hub->printProgress = false;
+    hub = std::make_unique<UIProbe>(engine);
   }
   ~StartupHarness() { Log::SetEcho(true); }
   StartupHarness(const StartupHarness&) = delete;
@@ -103,6 +105,7 @@ class StartupHarness {
   void Step() {
     engine.Step();
     NoteScene();
+    hub->AfterFrame();
   }
   void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
@@ -140,7 +143,7 @@ class StartupHarness {
   AudioSystem& audio;
   TempContent profileFolder;
   GameStateLog log;
-  StandInUIHub* hub = nullptr;
+  std::unique_ptr<UIProbe> hub;
   // Each scene that became active, in order, the first scene included (a
   // scene loaded again counts again).
   std::vector<std::string> scenes;

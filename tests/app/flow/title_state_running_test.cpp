@@ -49,7 +49,7 @@ TEST(TitlePrologueTest, TheHeldSceneWaitsForThePrologueThenTheHandOverRunsOnce) 
     ASSERT_NE(loader->AsyncState(), nullptr);
     EXPECT_FLOAT_EQ(loader->AsyncState()->progress(), 0.9f);
     ASSERT_TRUE(run.StepUntil([&] { return run.hub->TopPopup() != nullptr; }));
-    EXPECT_EQ(run.hub->TopPopup()->kind, StandInUIHub::PopupKind::Prologue);
+    EXPECT_EQ(run.hub->TopPopup()->kind, testing::UIProbe::PopupKind::Prologue);
     EXPECT_EQ(engine.prefs().GetInt("Prologue"), 1);
     run.StepSeconds(10);
     ASSERT_NE(loader->AsyncState(), nullptr);

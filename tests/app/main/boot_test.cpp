@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ TEST_F(BootRunTest, ANewPlayerGoesFromTheTitleToTheFirstBattle) {
   ExpectColour(frame.GetPixel(270, 480), {96, 150, 80}, "the arena's field in the middle");
   ExpectColour(frame.GetPixel(10, 10), {24, 40, 32}, "the arena's sky at the top");
   EXPECT_TRUE(fs::exists(dir / "data" / "key_user.bin")) << "the new profile was saved";
+  // The taps that answered the terms and the prologue were not the player's.
+  std::ifstream prefs(dir / "data" / "prefs.txt");
+  std::string saved((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved.find("Terms"), std::string::npos);
+  EXPECT_EQ(saved.find("Prologue"), std::string::npos);
 }
 
 TEST_F(BootRunTest, WithTutorialsOffTheTitleHandsOverToTheLobby) {

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Boots the game in a real window on a virtual X display and checks that it
-# takes the same road, game state by game state, as the headless boot.
+# takes the same road, game state by game state, as the headless boot. The
+# window run answers the start-up's popups with the taps a headless run plays
+# by itself, so both reach the same place.
 # Skips (77) only when xvfb-run is missing, and not even then when
 # QM_REQUIRE_WINDOW_TEST=1.
 # usage: window_boot.sh <game binary> <output folder>
@@ -24,7 +26,8 @@ export SDL_AUDIODRIVER=dummy
 # which then shows their exit-time caches as leaks of unknown modules; our
 # own leaks are the headless runs' to catch.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-xvfb-run -a -s "-screen 0 600x1000x24" "$game" --frames 900 --no-save >"$out/window.txt" 2>&1 || {
+taps="$(dirname "$0")/../../../content/scripts/startup_taps.txt"
+xvfb-run -a -s "-screen 0 600x1000x24" "$game" --frames 900 --no-save --input-script "$taps" >"$out/window.txt" 2>&1 || {
   cat "$out/window.txt"
   exit 1
 }

@@ -1,0 +1,44 @@
+#include "app/flow/ui_startup.h"
+
+#include "data/game_data_services.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/ui_install.h"
+#include "ui/notice_icon.h"
+#include "ui/scene_ui_binding.h"
+#include "ui/ui_state_manager.h"
+
+namespace qm {
+
+void InstallGameUI(Engine& engine) {
+  InstallUi(engine);
+  UIStateManager::Instance();
+  SceneUI::Bind(&engine.Service<UISceneBinding>());
+  engine.Service<GameDataServices>().notice = &NoticeIconManager::Instance();
+}
+
+bool AnswerStartupPopupsHeadless(Engine& engine) {
+  InputState& input = engine.Service<InputState>();
+  if (!engine.config().headless || input.scriptPlaying()) return false;
+  Resources* resources = engine.FindService<Resources>();
+  std::optional<std::string> text = resources ? resources->LoadText(std::string(kStartupTapScript)) : std::nullopt;
+  if (!text) {
+    Log::Error("The start-up tap script " + std::string(kStartupTapScript) + " is missing");
+    return false;
+  }
+  InputScriptParseResult parsed = ParseInputScript(*text);
+  if (!parsed.ok()) {
+    Log::Error(parsed.ErrorText(std::string(kStartupTapScript)));
+    return false;
+  }
+  // Whatever the taps answer stays in this run: the player still sees the
+  // terms and the prologue in a window.
+  engine.prefs() = Preferences();
+  input.PlayScript(std::move(parsed.script));
+  return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,95 @@
+// The UI manager: the current scene's root and views by scene kind, the
+// battle display by battle kind, the screen lock as a switch, and the
+// count-up of counters with one tween per counter.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/data.h"
+#include "data/game_data.h"
+#include "ui_fixture.h"
+
+namespace qm::uitest {
+namespace {
+
+class UIManagerTest : public UIFixture {};
+
+TEST_F(UIManagerTest, GettersFollowTheCurrentSceneRootAndAreNullForOtherKinds) {
+  UIManager& manager = MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
+  ASSERT_NE(manager.UIPopupRoot(), nullptr);
+  EXPECT_EQ(manager.UIPopupRoot()->gameObject().name(), "PopupRoot");
+  EXPECT_NE(manager.UIToastRoot(), nullptr);
+  EXPECT_NE(manager.UIPopoverRoot(), nullptr);
+  EXPECT_NE(manager.GetUILobbyView(), nullptr);
+  EXPECT_NE(manager.UILobbyStateRoot(), nullptr);
+  EXPECT_EQ(manager.GetUIDungeonArenaView(), nullptr);
+  EXPECT_EQ(manager.GetUIDungeonPvPView(), nullptr);
+  EXPECT_EQ(manager.GetIUIDungeonView(), nullptr) << "no arena display outside a battle scene";
+
+  GameObject* arena = engine.FindService<Resources>()->Instantiate("Prefab/UI/UIRootDungeonArena");
+  GameObject* pvp = engine.FindService<Resources>()->Instantiate("Prefab/UI/UIRootDungeonPvP");
+  ASSERT_TRUE(arena && pvp);
+  manager.OnChangeScene(eSceneType::Arena);
+  EXPECT_EQ(manager.GetUILobbyView(), nullptr);
+  EXPECT_EQ(manager.UILobbyStateRoot(), nullptr);
+  ASSERT_NE(manager.GetUIDungeonArenaView(), nullptr);
+  EXPECT_EQ(manager.GetIUIDungeonView(), static_cast<IUIDungeonView*>(manager.GetUIDungeonArenaView()));
+  EXPECT_EQ(manager.GetUIDungeonPvPView(), nullptr);
+
+  manager.OnChangeScene(eSceneType::PvP);
+  Data::Game().DungeonType = eDungeonType::PvP;
+  EXPECT_EQ(manager.GetIUIDungeonView(), static_cast<IUIDungeonView*>(manager.GetUIDungeonPvPView()));
+  Data::Game().DungeonType = eDungeonType::Arena;
+  EXPECT_EQ(manager.GetIUIDungeonView(), nullptr) << "the arena display, which this scene lacks";
+  Data::Game().DungeonType = eDungeonType::None;
+
+  // A scene without a root of its kind leaves the manager without one.
+  manager.OnChangeScene(eSceneType::Title);
+  EXPECT_EQ(manager.UIPopupRoot(), nullptr);
+  EXPECT_EQ(manager.UICanvasRoot(), nullptr);
+}
+
+TEST_F(UIManagerTest, TheScreenLockIsASwitchNotACount) {
+  UIManager& manager = MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
+  ASSERT_TRUE(manager.GoSreenLock);
+  EXPECT_FALSE(manager.GoSreenLock->gameObject().activeSelf());
+  manager.SetLockScreen(true);
+  manager.SetLockScreen(true);
+  EXPECT_TRUE(manager.GoSreenLock->gameObject().activeSelf());
+  manager.SetLockScreen(false);
+  EXPECT_FALSE(manager.GoSreenLock->gameObject().activeSelf());
+}
+
+TEST_F(UIManagerTest, CountersShareOneTweenAndADropJumpsAtOnce) {
+  std::vector<int> shown;
+  auto report = [&](int v) { shown.push_back(v); };
+  TweenOf<int> tween = UIManager::TweenGoods({}, 0, 100, report);
+  engine.StepSeconds(0.2);
+  ASSERT_FALSE(shown.empty());
+  TweenOf<int> second = UIManager::TweenGoods(tween, 40, 200, report);
+  EXPECT_EQ(second, tween) << "the same tween, re-aimed";
+  EXPECT_EQ(engine.Service<TweenSystem>().activeCount(), 1u);
+  engine.StepSeconds(0.6);
+  EXPECT_EQ(shown.back(), 200);
+
+  shown.clear();
+  TweenOf<int> third = UIManager::TweenGoods(second, 200, 220, report);
+  engine.StepSeconds(0.1);
+  TweenOf<int> dropped = UIManager::TweenGoods(third, 120, 80, report);
+  std::vector<int> afterDrop(shown.end() - 1, shown.end());
+  EXPECT_EQ(afterDrop, std::vector<int>{80});
+  size_t count = shown.size();
+  engine.StepSeconds(0.6);
+  EXPECT_EQ(shown.size(), count) << "the running count stopped: 80 reported once";
+  EXPECT_EQ(dropped, third);
+
+  // An increase to the same value still runs and reports it.
+  shown.clear();
+  UIManager::TweenGoods({}, 100, 100, report);
+  engine.StepSeconds(0.3);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), 100);
+}
+
+}  // namespace
+}  // namespace qm::uitest

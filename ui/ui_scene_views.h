@@ -1,0 +1,23 @@
+// The main views the scene roots and the UI manager hand out: the lobby's
+// view, the two battle displays behind their common interface, and the
+// tutorial overlay. Their screens fill them in; here they are the seams the
+// roots hold, placed by the scene templates.
+#pragma once
+
+#include "engine/core/object.h"
+
+namespace qm {
+
+// What the castle's touch input and the battle rules reach the battle display through.
+class IUIDungeonView {
+ public:
+  virtual ~IUIDungeonView() = default;
+};
+
+class UILobbyView : public Component {};
+class UIDungeonArenaView : public Component, public IUIDungeonView {};
+class UIDungeonPvPView : public Component, public IUIDungeonView {};
+// The tutorial's overlay in the persistent scene (its cut-scene focus lives in it).
+class UITutorialView : public Component {};
+
+}  // namespace qm
