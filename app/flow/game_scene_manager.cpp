@@ -84,8 +84,13 @@ void GameSceneManager::StopStartup(const std::string& reason) {
   startFailed_ = true;
   Log::Error("Start-up stopped: " + reason);
   // The player reads why before the game closes; closing ends the run with a
-  // failure status (headless, the stand-in answers the alert).
+  // failure status. A headless run has nobody to read it: it ends at once.
   auto quit = [] { Engine::Get().RequestQuit(kStartupStoppedExitStatus); };
+  if (Engine::Get().config().headless) {
+    std::printf("Start-up stopped: %s\n", reason.c_str());
+    quit();
+    return;
+  }
   SendToUI(EventName::OpenAlertPopup, AlertPopupParam::Create()
                                           .SetDescription("Start-up stopped: " + reason)
                                           .SetButtonType({ePopupButtonType::Confirm})

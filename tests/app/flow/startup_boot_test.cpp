@@ -60,7 +60,9 @@ TEST(StartupRoadsTest, EachFirstSceneTakesItsRoadToTheLobbyOrTheFirstBattle) {
     EXPECT_EQ(run.CountOf("OpenTermsPopup"), titleStart ? 1 : 0) << "the terms are asked on the title only";
     EXPECT_EQ(Data::Game().DungeonType == eDungeonType::Arena, c.tutorialsShown) << "the first battle's arena prepared";
     EXPECT_EQ(run.hub->progress.back(), 1.0f);
-    if (last == "LobbyState_Running") EXPECT_TRUE(UIStateManager::Instance().IsState<LobbyUI_Running>()) << "the lobby's UI runs";
+    if (last == "LobbyState_Running") {
+      EXPECT_TRUE(UIStateManager::Instance().IsState<LobbyUI_Running>()) << "the lobby's UI runs";
+    }
   }
 }
 

@@ -191,9 +191,12 @@ TEST_F(HeadlessRunTest, BadSeedsStopTheRunBeforeItStarts) {
 TEST_F(HeadlessRunTest, AMissingDataFolderIsMadeAndAnUnusableOneStopsTheStart) {
   // Several levels that do not exist yet: made, and the run's saves land there.
   fs::path fresh = dir / "not" / "yet" / "there";
-  ASSERT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", fresh.string()}), 0);
+  // (With a script of its own, so the run keeps what it saves.)
+  fs::path script = dir / "no-taps.txt";
+  std::ofstream(script) << "# no input\n";
+  ASSERT_EQ(RunGame({"--headless", "--frames", "400", "--data-dir", fresh.string(), "--input-script", script.string()}), 0);
   EXPECT_TRUE(fs::is_directory(fresh));
-  EXPECT_TRUE(fs::exists(fresh / "prefs.txt")) << "the preferences were written";
+  EXPECT_TRUE(fs::exists(fresh / "key_user.bin")) << "the profile was written";
   EXPECT_FALSE(fs::exists(fresh / ".write-check")) << "the write check leaves nothing behind";
 
   // Under a plain file, or naming one: cannot be made; the start stops.
