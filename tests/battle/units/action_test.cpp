@@ -12,9 +12,7 @@ namespace {
 
 class ActionTest : public BattleTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    TableAsset asset = BattleTables();
+  void ExtraRows(TableAsset& asset) override {
     // Pulses on the opposing units in a circle of 3 every 1 s for 2.5 s.
     asset.Row("Action_Pulse", "Action",
               R"("action_type": "Melee", "invoke_type": "Durability", "hit_type": "Area", "area_type": "Circle",)"
@@ -25,7 +23,9 @@ class ActionTest : public BattleTest {
               R"("action_type": "Melee", "invoke_type": "Durability", "hit_type": "Area", "area_type": "Circle",)"
               R"( "target_mask": 4, "target_apply_type": "Attack", "radius_stat_type": "SplashEffectRange",)"
               R"( "interval_stat_type": "DotDuration")");
-    LoadTables(asset);
+  }
+  void SetUp() override {
+    BattleTest::SetUp();
     caster = Monster("Monster_80001", {0, 0});
     caster->SetLayer(engine.layers().NameToLayer("Mine"));
     stats = caster->UnitModel()->GetActorData()->Ability;

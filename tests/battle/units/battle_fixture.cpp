@@ -81,7 +81,9 @@ BattleTest::BattleTest() {
 }
 
 void BattleTest::SetUp() {
-  LoadTables(BattleTables());
+  TableAsset asset = BattleTables();
+  ExtraRows(asset);
+  LoadTables(asset);
   StartNewProfile(game());
   user().level = 10;
   game().DungeonType = eDungeonType::Arena;

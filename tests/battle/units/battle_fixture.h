@@ -36,6 +36,9 @@ class BattleTest : public UnitsTest {
   BattleTest();
   void SetUp() override;
   void TearDown() override;
+  // Rows a test adds to BattleTables before they load (cards among them
+  // join the player's collection).
+  virtual void ExtraRows(TableAsset& asset) {}
 
   // Runs whole frames (one fixed step each) for about `seconds`.
   void Run(float seconds);

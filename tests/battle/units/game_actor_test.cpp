@@ -40,13 +40,17 @@ TEST_F(GameActorTest, HealthStaysWithinZeroAndItsMaximum) {
   EXPECT_FLOAT_EQ(model.HPMAX(), 100);
 }
 
-TEST_F(GameActorTest, ADeadUnitWithADeadActionTakesOnlyThatAction) {
-  TableAsset asset = BattleTables();
-  asset.Row("Monster_80009", "Monster",
+class DeadActionTest : public BattleTest {
+ protected:
+  void ExtraRows(TableAsset& asset) override {
+    asset.Row("Monster_80009", "Monster",
             R"("sling_type": "Stop", "stat_key": "Stat_80001", "action_key": "Action_Grunt_Attack",)"
             R"( "dead_action_key": "Action_Grunt_Dead")");
-  asset.Row("Action_Grunt_Dead", "Action", R"("action_type": "Melee", "invoke_type": "Instant", "target_apply_type": "All")");
-  LoadTables(asset);
+    asset.Row("Action_Grunt_Dead", "Action", R"("action_type": "Melee", "invoke_type": "Instant", "target_apply_type": "All")");
+  }
+};
+
+TEST_F(DeadActionTest, ADeadUnitWithADeadActionTakesOnlyThatAction) {
   UnitMonster* dead = Monster("Monster_80009", {0, 0});
   UnitMonster* plain = Monster("Monster_80001", {2, 0});
   dead->UnitModel()->SetHP(0);
