@@ -28,6 +28,9 @@ class GameUnitView : public GameActorView {
   bool hpBar = true;
   bool fading = false;
   float animatorSpeed = 1;
+  // The last damage number shown and how it was drawn.
+  float shownDamage = 0;
+  eDamageFlags shownFlags = eDamageFlags::Normal;
   // The status looks being shown, by effect key.
   std::set<std::string, std::less<>> abnormalLooks;
 
@@ -52,6 +55,10 @@ class GameUnitView : public GameActorView {
   // Advances the clip by scaled seconds and sends its events to the unit.
   void StepAnimation(float deltaTime);
 
+  void OnDamage(float atk, eDamageFlags flags) override {
+    shownDamage = atk;
+    shownFlags = flags;
+  }
   void SetDustEffect(bool on) { dustEffect = on; }
   void OnGhost(bool on) { ghost = on; }
   void OnHPBar(bool on) { hpBar = on; }
