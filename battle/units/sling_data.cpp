@@ -266,9 +266,9 @@ bool SlingPenetrate::OnCrash(const RaycastHit2D& hit, int) {
   int key = t.gameObject().GetInstanceID();
   if (t.gameObject().tag() == Reference::TAG_DAMAGE_RECEIVER && t.parent()) key = t.parent()->gameObject().GetInstanceID();
   auto it = targetDict.find(key);
-  float last = it == targetDict.end() ? 0.f : it->second;
   float now = battle::Now();
-  if (!(now - last > 0.5f)) return false;
+  // A target not hit yet is always taken, also in a battle's first half second.
+  if (it != targetDict.end() && !(now - it->second > 0.5f)) return false;
   if (!OnPenetrateCrash(hit)) return false;
   targetDict[key] = now;
   return true;
