@@ -28,6 +28,12 @@ bool Arrived(const NavAgent2D& agent) {
 
 Vector2 Pos2(const GameActor& actor) { return battle::XY(actor.position()); }
 
+// A target back in its pool is gone from the field, though its object lives.
+GameActor* OnField(const Ref<GameActor>& ref) {
+  GameActor* actor = ref.Get();
+  return actor && actor->gameObject().activeInHierarchy() ? actor : nullptr;
+}
+
 }  // namespace
 
 void RegisterUnitTasks(TaskRegistry& r) {
@@ -266,7 +272,7 @@ void MoveTargetAction::DeclareParams(TaskParams& params) {
 }
 
 Vector2 MoveTargetAction::Destination() const {
-  GameActor* t = target.Get().Get();
+  GameActor* t = OnField(target.Get());
   Vector2 here = Pos2(Agent());
   if (!t) return here;
   if (isInverse) return here + battle::Normalized(here - Pos2(*t)) * 5.f;
@@ -282,7 +288,7 @@ void MoveTargetAction::OnExecute() {
 }
 
 void MoveTargetAction::OnUpdate() {
-  GameActor* t = target.Get().Get();
+  GameActor* t = OnField(target.Get());
   NavAgent2D* agent = Agent().AIPath();
   if (!t || !Agent().UnitView() || !agent) {
     EndAction(true);
