@@ -81,9 +81,7 @@ BattleTest::BattleTest() {
 }
 
 void BattleTest::SetUp() {
-  TableAsset asset = BattleTables();
-  ExtraRows(asset);
-  LoadTables(asset);
+  LoadBattleTables();
   StartNewProfile(game());
   user().level = 10;
   game().DungeonType = eDungeonType::Arena;
@@ -96,6 +94,12 @@ void BattleTest::SetUp() {
   global.AddComponent<PoolManager>().InitializePool("ActorPool");
   ASSERT_NE(PoolManager::ActorPool(), nullptr);
   BuildField();
+}
+
+void BattleTest::LoadBattleTables() {
+  TableAsset asset = BattleTables();
+  ExtraRows(asset);
+  LoadTables(asset);
 }
 
 void BattleTest::TearDown() {

@@ -39,6 +39,8 @@ class BattleTest : public UnitsTest {
   // Rows a test adds to BattleTables before they load (cards among them
   // join the player's collection).
   virtual void ExtraRows(TableAsset& asset) {}
+  // BattleTables with ExtraRows; the shipped tables for the content tests.
+  virtual void LoadBattleTables();
 
   // Runs whole frames (one fixed step each) for about `seconds`.
   void Run(float seconds);
