@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "foundation/event_message.h"
 
 namespace qm {
@@ -28,15 +29,8 @@ class IAnimationReceiver : public Component {
  public:
   // The receiver is held weakly: once its object is destroyed or respawned
   // from its pool, it reads as none.
-  virtual void SetReceiver(T* receiver) {
-    receiver_ = receiver;
-    receiverObject_ = receiver ? receiver->gameObject().handle() : ObjectHandle{};
-  }
-  T* receiver() const {
-    if (!receiver_) return nullptr;
-    Engine* engine = Engine::TryGet();
-    return engine && engine->world().Resolve(receiverObject_) ? receiver_ : nullptr;
-  }
+  virtual void SetReceiver(T* receiver) { receiver_ = receiver; }
+  T* receiver() const { return receiver_.Get(); }
   virtual void OnEvent(std::string_view name) = 0;
 
   bool ReceiveMessage(std::string_view function, std::string_view argument) override {
@@ -46,8 +40,7 @@ class IAnimationReceiver : public Component {
   }
 
  private:
-  T* receiver_ = nullptr;
-  ObjectHandle receiverObject_;
+  Ref<T> receiver_;
 };
 
 // Turns each event into a message without parameters for the actor.

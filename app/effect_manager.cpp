@@ -8,7 +8,7 @@ namespace qm {
 void EffectManager::ShowEffectGoods(std::string_view name, Vector3 start, Vector3 target, int count, int divisionCount,
                                     std::function<void(int)> complete, int completeIndex) {
   if (count <= 0) return;
-  std::vector<int> parts = Util::ProbabilityDivision(float(count), float(divisionCount));
+  std::vector<int> parts = Util::ProbabilityDivision(RandomStream::Cosmetic, float(count), float(divisionCount));
   for (size_t i = 0; i < parts.size(); ++i) {
     int part = parts[i];
     BaseEffectMover* mover = ShowEffectMove<BaseEffectMover>(name, start, target);

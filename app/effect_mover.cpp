@@ -17,12 +17,6 @@ namespace {
 Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-Transform* Alive(Transform* t, ObjectHandle h) {
-  if (!t) return nullptr;
-  Engine* engine = Engine::TryGet();
-  return engine && engine->world().Resolve(h) ? t : nullptr;
-}
-
 }  // namespace
 
 BaseEffect* BaseEffectMover::effect() const { return gameObject().GetComponentInChildren<BaseEffect>(true); }
@@ -31,27 +25,26 @@ AnimationPlayer* BaseEffectMover::startAnimaion() const {
 }
 
 Vector2 BaseEffectMover::StartPosition() const {
-  if (Transform* t = Alive(startTransform_, startObject_)) return {t->position().x, t->position().y};
+  if (Transform* t = start_.Get()) return {t->position().x, t->position().y};
   return startPosition;
 }
 
 Vector2 BaseEffectMover::TargetPosition() const {
-  if (Transform* t = Alive(targetTransform_, targetObject_)) return {t->position().x, t->position().y};
+  if (Transform* t = target_.Get()) return {t->position().x, t->position().y};
   return targetPosition;
 }
 
 void BaseEffectMover::Initialize() {
   onComplete = nullptr;
-  startTransform_ = targetTransform_ = nullptr;
-  startObject_ = targetObject_ = {};
+  start_.Reset();
+  target_.Reset();
   startPosition = targetPosition = startMovePopPosition = {};
   isStartMoveEnd = isAnimationEnd = true;
   startScale = endScale = 1;
 }
 
 BaseEffectMover& BaseEffectMover::SetStart(Transform& start) {
-  startTransform_ = &start;
-  startObject_ = start.gameObject().handle();
+  start_ = start;
   return *this;
 }
 BaseEffectMover& BaseEffectMover::SetStart(Vector2 point) {
@@ -59,8 +52,7 @@ BaseEffectMover& BaseEffectMover::SetStart(Vector2 point) {
   return *this;
 }
 BaseEffectMover& BaseEffectMover::SetTarget(Transform& target) {
-  targetTransform_ = &target;
-  targetObject_ = target.gameObject().handle();
+  target_ = target;
   return *this;
 }
 BaseEffectMover& BaseEffectMover::SetTarget(Vector2 point) {
@@ -69,7 +61,7 @@ BaseEffectMover& BaseEffectMover::SetTarget(Vector2 point) {
 }
 
 BaseEffectMover& BaseEffectMover::SetStartMove(float popRange, float mass, float popDuration) {
-  Vector3 r = Util::Rng().InsideUnitSphere();
+  Vector3 r = Util::Rng(RandomStream::Cosmetic).InsideUnitSphere();
   startMovePopPosition = startPosition + Vector2{r.x, r.y} * popRange;
   startMoveDuration = popDuration;
   startMoveMass = mass;
@@ -95,18 +87,18 @@ BaseEffectMover& BaseEffectMover::OnPlay(float delay) {
   gameObject().SetActive(false);
   // Not owned by the hidden mover (its tasks end while it is inactive); it
   // checks the copy is still this use and still taken from its pool.
-  ObjectHandle use = gameObject().handle();
+  Ref<BaseEffectMover> use(this);
   TaskOptions options;
   options.segment = TaskSegment::Unscaled;
   Engine::Get().tasks().After(
       delay,
       [use] {
-        GameObject* object = Engine::Get().world().Resolve(use);
-        BaseEffectMover* mover = object ? object->GetComponent<BaseEffectMover>() : nullptr;
+        BaseEffectMover* mover = use.Get();
         if (!mover) return;
+        GameObject& object = mover->gameObject();
         Pool* pool = PoolManager::EffectPool();
-        if (pool && pool->IsContains(object->name()) && !pool->IsSpawned(*object)) return;
-        object->SetActive(true);
+        if (pool && pool->IsContains(object.name()) && !pool->IsSpawned(object)) return;
+        object.SetActive(true);
         mover->Play(mover->onComplete);
       },
       options);

@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
 #include "engine/tween/ease.h"
 
@@ -16,7 +17,6 @@ namespace qm {
 
 class AnimationPlayer;
 class BaseEffect;
-class Transform;
 
 class BaseEffectMover : public Component {
  public:
@@ -77,9 +77,9 @@ class BaseEffectMover : public Component {
   void StartPopOut();
   TaskOptions BoundTask() const;
 
-  ObjectHandle startObject_, targetObject_;
-  Transform* startTransform_ = nullptr;
-  Transform* targetTransform_ = nullptr;
+  // Weak: a start or target object destroyed or respawned from its pool
+  // leaves the flight on its last point fields.
+  Ref<Transform> start_, target_;
   bool flying_ = false;  // the flight of this play has started
 };
 

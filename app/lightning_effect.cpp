@@ -31,7 +31,7 @@ void LightningEffect::Draw(Vector2 start, Vector2 dest) {
   LineRenderer* line = Line();
   if (!line || division < 1) return;
   line->SetPositionCount(division + 1);
-  Random& random = Util::Rng();
+  Random& random = Util::Rng(RandomStream::Cosmetic);
   line->SetPosition(0, {start.x, start.y, 0});
   for (int i = 1; i < division; ++i) {
     float t = float(i) / float(division);

@@ -118,7 +118,7 @@ std::string LocalizeManager::Localize(std::string_view key) {
 
 std::string LocalizeManager::LocalizeRandom(std::span<const std::string> keys) {
   if (keys.empty()) return {};
-  return Localize(ArrayExtensions::Random(keys));
+  return Localize(ArrayExtensions::Random(RandomStream::Cosmetic, keys));
 }
 
 std::string LocalizeManager::LocalizeRandomTip() { return LocalizeRandom(Instance().localizeTipKeyList); }

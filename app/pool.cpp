@@ -2,6 +2,7 @@
 
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
+#include "engine/core/transform.h"
 
 namespace qm {
 
@@ -36,16 +37,14 @@ void Pool::Despawn(GameObject& object) {
 }
 
 void Pool::Despawn(Component& component, float duration) {
-  // The handle changes at every spawn: a copy reused before the delay ends
-  // is not this use any more.
-  ObjectHandle use = component.gameObject().handle();
-  ObjectHandle pool = gameObject().handle();
+  // A copy returned or reused before the delay ends is not this use any more:
+  // its reference reads null then.
+  Ref<Transform> use(component.transform());
+  Ref<Pool> pool(this);
   Engine::Get().tasks().After(double(duration), [use, pool] {
-    World& world = Engine::Get().world();
-    GameObject* object = world.Resolve(use);
-    GameObject* poolObject = world.Resolve(pool);
-    Pool* self = poolObject ? poolObject->GetComponent<Pool>() : nullptr;
-    if (object && self) self->Despawn(*object);
+    Transform* used = use.Get();
+    Pool* self = pool.Get();
+    if (used && self) self->Despawn(used->gameObject());
   });
 }
 

@@ -1,7 +1,9 @@
 // One named pool: a scene object built from a pool template ("Prefab/Pool/"
 // + its name), holding one Spawner per object template. Callers spawn and
 // return copies by template name; the pool owns every copy it ever made.
-// Reached through PoolManager.
+// A copy kept past the frame is held as a Ref (SpawnRef), never as a raw
+// pointer: returning a copy or spawning it again ends the old use's
+// references. Reached through PoolManager.
 #pragma once
 
 #include <map>
@@ -12,6 +14,7 @@
 
 #include "app/spawner.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace qm {
 
@@ -37,6 +40,17 @@ class Pool : public Component {
   T* Spawn(std::string_view name, Transform* parent, Vector3 position = {}) {
     Spawner* spawner = Find(name);
     return spawner ? spawner->Spawn<T>(parent, position) : nullptr;
+  }
+  // The same as typed weak references, for a caller that keeps the copy past
+  // the frame: they read null once the copy is returned, destroyed or
+  // respawned for another use.
+  template <class T>
+  Ref<T> SpawnRef(std::string_view name) {
+    return Ref<T>(Spawn<T>(name));
+  }
+  template <class T>
+  Ref<T> SpawnRef(std::string_view name, Transform* parent, Vector3 position = {}) {
+    return Ref<T>(Spawn<T>(name, parent, position));
   }
   GameObject* SpawnObject(std::string_view name);
   GameObject* SpawnObject(std::string_view name, Transform* parent, Vector3 position = {});

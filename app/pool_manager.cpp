@@ -37,7 +37,7 @@ void PoolManager::InitializePool(std::string_view name) {
   if (pool->Name != name)
     Log::Warning("PoolManager: '" + path + "' names itself '" + pool->Name + "'; the getter of '" +
                  std::string(name) + "' will not find it");
-  PoolDic[pool->Name] = object->handle();
+  PoolDic[pool->Name] = pool;
 }
 
 Pool* PoolManager::GetPool(std::string_view name) {
@@ -45,8 +45,7 @@ Pool* PoolManager::GetPool(std::string_view name) {
   if (!manager) return nullptr;
   auto it = manager->PoolDic.find(name);
   if (it == manager->PoolDic.end()) return nullptr;
-  GameObject* object = Engine::Get().world().Resolve(it->second);
-  return object ? object->GetComponent<Pool>() : nullptr;
+  return it->second.Get();
 }
 
 }  // namespace qm

@@ -43,7 +43,7 @@ class PoolManager : public MonoSingletonDontDestory<PoolManager> {
   static Pool* EffectPool() { return GetPool(PoolName::Effect); }
 
   // Pools by name; weak links, so a destroyed pool reads as absent.
-  std::map<std::string, ObjectHandle, std::less<>> PoolDic;
+  std::map<std::string, Ref<Pool>, std::less<>> PoolDic;
 };
 
 }  // namespace qm

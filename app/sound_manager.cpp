@@ -131,7 +131,7 @@ void SoundManager::OnPlay(std::string_view name, const std::function<bool()>& on
 
 void SoundManager::OnPlay(std::span<const std::string> names) {
   if (names.empty()) return;
-  OnPlay(ArrayExtensions::Random(names));
+  OnPlay(ArrayExtensions::Random(RandomStream::Cosmetic, names));
 }
 
 void SoundManager::OnBGMRandomPlay(std::vector<std::string> bgmNames) {
@@ -143,7 +143,7 @@ void SoundManager::OnBGMRandomPlay(std::vector<std::string> bgmNames) {
   randomMusic_ = tasks.StartLoop(
       [this, names = std::move(bgmNames)] {
         if (names.empty()) return Wait::Done();
-        OnPlay(ListExtensions::Random(names), 0, false);
+        OnPlay(ListExtensions::Random(RandomStream::Cosmetic, names), 0, false);
         if (!bgm_->clip()) return Wait::Done();
         return Wait::Seconds(bgm_->clipLength());
       },

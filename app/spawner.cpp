@@ -210,8 +210,11 @@ bool Spawner::Despawn(GameObject& object) {
   object.SetActive(false);
   if (Engine::Get().world().Resolve(parentHandle_))
     object.transform().SetParent(parent_, !IsLayoutRect(object.transform()));
+  // The use ends here: what its users still hold reads null.
+  object.BumpSpawn();
   std::lock_guard<std::mutex> lock(lock_);
   uint32_t index = uint32_t(record - copies_.data());
+  record->handle = object.handle();
   record->idle = true;
   Enqueue(index);
   auto it = std::find(pooledList_.begin(), pooledList_.end(), index);

@@ -15,6 +15,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace qm {
 
@@ -56,11 +57,17 @@ class Spawner {
     if (spawned) PlaceUnder(spawned->gameObject(), parent, position);
     return spawned;
   }
+  // As a typed weak reference, for a caller that keeps the copy past the frame.
+  template <class T>
+  Ref<T> SpawnRef(Transform* parent = nullptr, Vector3 position = {}) {
+    return Ref<T>(parent ? Spawn<T>(parent, position) : Spawn<T>());
+  }
   GameObject* SpawnObject();
   GameObject* SpawnObject(Transform* parent, Vector3 position = {});
 
   // Parks a spawned copy again; an idle, destroyed or foreign object is left
-  // alone. Returns whether it was taken back.
+  // alone. Returns whether it was taken back. References to the copy taken
+  // before read null from then on.
   bool Despawn(GameObject& object);
   bool Despawn(Component& component) { return Despawn(component.gameObject()); }
   // Every spawned copy, from the last spawned to the first.
@@ -81,7 +88,7 @@ class Spawner {
  private:
   struct Copy {
     GameObject* object = nullptr;
-    ObjectHandle handle;  // updated at every spawn
+    ObjectHandle handle;  // updated at every spawn and return
     bool idle = false;
     bool dropped = true;  // destroyed by someone else, or a free record
   };

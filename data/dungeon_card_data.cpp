@@ -45,13 +45,13 @@ void DungeonCardData::OnRefreshCastleCardList() {
   const int deckLength = int(deck->size());
   for (int i = 0; i < count; ++i) {
     if (int(CardKeyList.size()) + deckLength > count) {
-      CardKeyList.push_back(ListExtensions::Random(*deck));
+      CardKeyList.push_back(ListExtensions::Random(RandomStream::Battle, *deck));
     } else {
       CardKeyList.insert(CardKeyList.end(), deck->begin(), deck->end());
       i = int(CardKeyList.size()) - 1;
     }
   }
-  ListExtensions::Shuffle(CardKeyList);
+  ListExtensions::Shuffle(RandomStream::Battle, CardKeyList);
 }
 
 void DungeonCardData::RechangeCardIgnore() {
@@ -64,7 +64,7 @@ void DungeonCardData::RechangeCardIgnore() {
       // Places 2 to length - 2 exist only from four keys left after the removal.
       if (lengthAfter - 2 < 2) continue;
       RemoveFirst(CardKeyList, key);
-      const int at = Util::Rng().Range(2, lengthAfter - 1);
+      const int at = Util::Rng(RandomStream::Battle).Range(2, lengthAfter - 1);
       CardKeyList.insert(CardKeyList.begin() + at, key);
     }
   }

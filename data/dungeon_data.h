@@ -5,6 +5,7 @@
 // the maker (GameData::DungeonDataFactory).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ class DungeonData {
   DungeonData(const DungeonData&) = delete;
   DungeonData& operator=(const DungeonData&) = delete;
 
+  // The seed the battle stream took at entry: the battle replays from it.
+  uint64_t Seed = 0;
   float PlayRemainTime = 0;  // seconds of play left
   eDungeonBattleType BattleType = eDungeonBattleType::Normal;
 

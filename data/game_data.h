@@ -281,8 +281,12 @@ class GameData : public IStoredTimeOffset {
   // The battle record, made on first access by the battle flow's factory for
   // the current battle kind; null outside a battle or without a factory.
   DungeonData* GetDungeonData();
-  // The next access makes a fresh battle record.
-  void OnEnter_Dungeon() { dungeonData.reset(); }
+  // The next access makes a fresh battle record. A new battle seed is drawn
+  // from the game stream and reseeds the battle stream, so the sides, the
+  // hand and every gameplay draw after entry replay from that seed alone.
+  void OnEnter_Dungeon();
+  // The seed of the battle entered last; its record keeps it (DungeonData::Seed).
+  uint64_t BattleSeed = 0;
   std::unique_ptr<DungeonData> dungeonData;
   // Makers take the live state they build for, so they can move with the
   // game to a replacing live state (Data::ReplaceGame).

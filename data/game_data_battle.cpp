@@ -89,6 +89,12 @@ DungeonData* GameData::GetDungeonData() {
 
 // Entry.
 
+void GameData::OnEnter_Dungeon() {
+  dungeonData.reset();
+  BattleSeed = Engine::Get().random(RandomStream::Game).NextU64();
+  Engine::Get().randoms().SeedBattle(BattleSeed);
+}
+
 void GameData::OnEnter_Arena() {
   if (!GetCurrentArenaData()) return;
   DungeonType = eDungeonType::Arena;
@@ -202,7 +208,7 @@ void GameData::Failed_Arena() {
   if (user.arenaFailedContinuousCount > row->stupid_condition_failed_count) {
     user.stupidArenaPlayCount = 0;
     const std::vector<float>* range = TableData::GetDefineValueList("DefineValueList_STUPID_PLAY_COUNT_RANGE");
-    const float drawn = ListExtensions::Random(range);
+    const float drawn = ListExtensions::Random(RandomStream::Game, range);
     user.stupidArenaPlayMAX = TruncToInt(Util::RoundHalfEven(drawn));
   }
 }

@@ -62,7 +62,7 @@ void PvPDeckPool::ReflashDeckAll(GameData& game) {
   std::vector<CardData*> candidates;
   for (const auto& card : game.User().cardDataList)
     if (card) candidates.push_back(card.get());
-  ListExtensions::Shuffle(candidates);
+  ListExtensions::Shuffle(RandomStream::Game, candidates);
 
   const auto* deckTypes = TableData::GetDefineNameList<eCardDeckType>(kDeckTypes);
   for (int slot = 0; slot < kPoolSlots; ++slot) {

@@ -70,7 +70,7 @@ void QuestTaskData::Initialize() {
   const qm::TableQuestTaskData* row = TableQuestTaskData();
   if (!row) return;
   InicializeChecker();
-  destinationValue = RoundTarget(TruncToInt(Util::Rng().Range(row->count_min, row->count_max)));
+  destinationValue = RoundTarget(TruncToInt(Util::Rng(RandomStream::Game).Range(row->count_min, row->count_max)));
 
   GameData& game = Game();
   const BuildingSkinData* workshop = game.BuildingSkinData();
@@ -93,7 +93,7 @@ void QuestTaskData::InicializeChecker() {
   for (const auto& card : Game().User().cardDataList) {
     if (card && card->isExist && !(kills && IsLeftOutOfKills(card->Key))) owned.push_back(card->Key);
   }
-  if (!owned.empty()) checkName = ListExtensions::Random(owned);
+  if (!owned.empty()) checkName = ListExtensions::Random(RandomStream::Game, owned);
 }
 
 bool QuestTaskData::IsMatch(eQuestTimingType type, const IQuestChecker& checker) const {

@@ -202,7 +202,7 @@ std::vector<RewardData>* RewardData::GetRewardList() {
     rewardDataList.emplace_back(eRewardType::GoldRate, row->gold_rate, "", eRewardCondition::Arena);
   }
   if (row->gem_min > 0 || row->gem_max > 0) {
-    const float gems = Util::Rng().Range(row->gem_min, row->gem_max);
+    const float gems = Util::Rng(RandomStream::Game).Range(row->gem_min, row->gem_max);
     rewardDataList.emplace_back(eRewardType::Gem, float(TruncToInt(gems)), "", eRewardCondition::Arena);
   }
   if (IsCardBox() || IsCardBundle()) AddRewardCardList(*row);
@@ -237,7 +237,7 @@ void RewardData::AddRewardRuneList(const TableRewardBoxData& row) {
 }
 
 void RewardData::AddRewardCardList(eGradeType grade, int count, int kinds, float probability) {
-  if (!Util::IsProbability01(probability)) return;
+  if (!Util::IsProbability01(RandomStream::Game, probability)) return;
   std::vector<const TableCardData*> candidates;
   for (const TableCardData& row : TableData::GetTableCardDictionary()) {
     if (MatchRewardCard(row, grade)) candidates.push_back(&row);
@@ -246,7 +246,7 @@ void RewardData::AddRewardCardList(eGradeType grade, int count, int kinds, float
   if (grade == eGradeType::Legend) {
     float sum = 0;
     for (const TableCardData* row : candidates) sum += row->reward_probability;
-    const float draw = Util::GetProbability01();
+    const float draw = Util::GetProbability01(RandomStream::Game);
     // Without weights nothing is reached before the end, so the walk ends at
     // the last candidate; it is taken without dividing by the empty sum.
     const TableCardData* chosen = candidates.back();
@@ -262,9 +262,9 @@ void RewardData::AddRewardCardList(eGradeType grade, int count, int kinds, float
     }
     candidates.assign(1, chosen);
   }
-  ListExtensions::Shuffle(candidates);
+  ListExtensions::Shuffle(RandomStream::Game, candidates);
   const int divide = std::min(int(candidates.size()), kinds);
-  const std::vector<int> parts = Util::ProbabilityDivision(float(count), float(divide));
+  const std::vector<int> parts = Util::ProbabilityDivision(RandomStream::Game, float(count), float(divide));
   for (size_t i = 0; i < parts.size() && i < candidates.size(); ++i) {
     RewardData& card = rewardDataList.emplace_back(eRewardType::Card, float(parts[i]), candidates[i]->Key,
                                                    eRewardCondition::Arena);
@@ -281,15 +281,15 @@ bool RewardData::MatchRewardCard(const TableCardData& row, eGradeType grade) con
 }
 
 void RewardData::AddRewardRuneList(eGradeType grade, int count, int kinds, float probability) {
-  if (!Util::IsProbability01(probability)) return;
+  if (!Util::IsProbability01(RandomStream::Game, probability)) return;
   std::vector<const TableRuneData*> candidates;
   for (const TableRuneData& row : TableData::GetTableRuneDictionary()) {
     if (MatchRewardRune(row, grade)) candidates.push_back(&row);
   }
   if (candidates.empty()) return;
-  ListExtensions::Shuffle(candidates);
+  ListExtensions::Shuffle(RandomStream::Game, candidates);
   const int divide = std::min(int(candidates.size()), kinds);
-  const std::vector<int> parts = Util::ProbabilityDivision(float(count), float(divide));
+  const std::vector<int> parts = Util::ProbabilityDivision(RandomStream::Game, float(count), float(divide));
   for (size_t i = 0; i < parts.size() && i < candidates.size(); ++i) {
     rewardDataList.emplace_back(eRewardType::Artifact, float(parts[i]), candidates[i]->Key, eRewardCondition::Arena);
   }

@@ -64,7 +64,7 @@ void ShopDailyData::Initialize() {
   const std::vector<std::string> noKeys;
   const std::vector<std::string>& giftKeys = row->gift_key_list ? *row->gift_key_list : noKeys;
   std::string giftKey = row->gift_key;
-  if (!Game().IsLockContents(eLockContentsType::TavredelTab)) giftKey = ListExtensions::Random(giftKeys);
+  if (!Game().IsLockContents(eLockContentsType::TavredelTab)) giftKey = ListExtensions::Random(RandomStream::Game, giftKeys);
   const TableGiftData* gift = TableData::GetTableGiftData(giftKey);
   if (!gift) return;
   gift->Reflash();
@@ -75,7 +75,7 @@ void ShopDailyData::Initialize() {
   if (row->number == 1) {
     const char* rangeKey = FreeAmountRangeKey(type);
     const std::vector<float>* range = rangeKey ? TableData::GetDefineValueList(rangeKey) : nullptr;
-    if (range && range->size() >= 2) amount = float(TruncToInt(Util::Rng().Range((*range)[0], (*range)[1])));
+    if (range && range->size() >= 2) amount = float(TruncToInt(Util::Rng(RandomStream::Game).Range((*range)[0], (*range)[1])));
   } else {
     amount = row->amount();
   }

@@ -77,7 +77,7 @@ bool ShopMenuArenaPackageData::IsPrevPurchaseData() { return GetPrevPurchaseData
 ShopPeriodPackageData* ShopMenuPeriodPackageData::GetPurchaseData() {
   if (shopDataList.empty()) return nullptr;
   if (!shopDataList.front() || !shopDataList.front()->CanPurchase()) {
-    ListExtensions::Shuffle(shopDataList);
+    ListExtensions::Shuffle(RandomStream::Game, shopDataList);
     SortBuyableByPriority(shopDataList);
   }
   return shopDataList.front().get();

@@ -297,16 +297,23 @@ const std::vector<std::string>& TableData::EnemyNickKeys() {
   return *enemyNickKeyList_;
 }
 
-const TableNickNameData* TableData::GetTableNickNameUserRandomData(TableData& tables) {
-  const std::vector<std::string>& keys = tables.UserNickKeys();
+namespace {
+
+const TableNickNameData* DrawNickName(const std::vector<std::string>& keys, RandomStream stream, TableData& tables) {
   if (keys.empty()) return nullptr;
-  return GetTableNickNameData(keys[size_t(Util::Rng().Range(0, int(keys.size())))], tables);
+  return TableData::GetTableNickNameData(keys[size_t(Util::Rng(stream).Range(0, int(keys.size())))], tables);
 }
 
+}  // namespace
+
+const TableNickNameData* TableData::GetTableNickNameUserRandomData(TableData& tables) {
+  return DrawNickName(tables.UserNickKeys(), RandomStream::Game, tables);
+}
+
+// An enemy's name is part of the PvP opponent, so it comes from the battle stream.
 const TableNickNameData* TableData::GetTableNickNameEnemyRandomData(TableData& tables) {
   const std::vector<std::string>& keys = tables.EnemyNickKeys();
-  if (keys.empty()) return GetTableNickNameUserRandomData(tables);
-  return GetTableNickNameData(keys[size_t(Util::Rng().Range(0, int(keys.size())))], tables);
+  return DrawNickName(keys.empty() ? tables.UserNickKeys() : keys, RandomStream::Battle, tables);
 }
 
 // Town.
@@ -375,7 +382,7 @@ const TableQuestTaskData* TableData::GetTableQuestTaskData(int userLevel,
     if (row.condition_level <= userLevel && (!filter || filter(row.Key))) open.push_back(&row);
   }
   if (open.empty()) return nullptr;
-  return open[size_t(Util::Rng().Range(0, int(open.size())))];
+  return open[size_t(Util::Rng(RandomStream::Game).Range(0, int(open.size())))];
 }
 
 std::vector<const TableQuestTaskData*> TableData::GetTableQuestTaskDataList(int userLevel, int count,
@@ -385,7 +392,7 @@ std::vector<const TableQuestTaskData*> TableData::GetTableQuestTaskDataList(int 
     if (row.condition_level <= userLevel) open.push_back(&row);
   }
   // Shuffle, then drop from the front until at most `count` remain.
-  Random& random = Util::Rng();
+  Random& random = Util::Rng(RandomStream::Game);
   for (int i = int(open.size()) - 1; i > 0; --i) std::swap(open[size_t(i)], open[size_t(random.Range(0, i + 1))]);
   if (count < 0) count = 0;
   if (open.size() > size_t(count)) open.erase(open.begin(), open.end() - count);

@@ -8,7 +8,7 @@ namespace qm {
 float DrawTableAmount(const TableList<float>& minList, const TableList<float>& maxList) {
   if (!minList || minList->empty()) return 0;
   if (!maxList || maxList->empty()) return minList->front();
-  return Util::Rng().Range(minList->front(), maxList->front());
+  return Util::Rng(RandomStream::Game).Range(minList->front(), maxList->front());
 }
 
 std::string FirstTableGiftKey(const TableList<std::string>& giftKeys) {
@@ -30,7 +30,7 @@ TableGiftData::TableGiftData(const TableRow& row, TableData&) : GiftRecord(row) 
 }
 
 const TableGiftData& TableGiftData::Reflash() const {
-  reward_index = reward_probability_list ? Util::Probability01Index(*reward_probability_list) : 0;
+  reward_index = reward_probability_list ? Util::Probability01Index(RandomStream::Game, *reward_probability_list) : 0;
   return *this;
 }
 

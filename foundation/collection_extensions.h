@@ -1,8 +1,8 @@
 // The small vocabulary lists, arrays and dictionaries share: pick a random
 // element (or a random matching one), shuffle, keep a random subset, find,
 // test, visit, and take the first or last element. "Absent" is the element
-// type's default: null for pointers, 0 for numbers and enumerations. Draws
-// come from the engine's random source (Util::Rng), so a seed replays them.
+// type's default: null for pointers, 0 for numbers and enumerations. Every
+// draw names its purpose's stream (Util::Rng), so a seed replays them.
 #pragma once
 
 #include <algorithm>
@@ -32,8 +32,8 @@ namespace ListExtensions {
 // In place: while n > 1, k = draw(n), n = n - 1, swap n and k. Nothing is
 // drawn for 0 or 1 elements.
 template <class T>
-void Shuffle(std::span<T> items) {
-  Random& rng = Util::Rng();
+void Shuffle(RandomStream stream, std::span<T> items) {
+  Random& rng = Util::Rng(stream);
   int n = int(items.size());
   while (n > 1) {
     int k = rng.Range(0, n);
@@ -42,25 +42,25 @@ void Shuffle(std::span<T> items) {
   }
 }
 template <class T>
-void Shuffle(std::vector<T>& list) {
-  Shuffle(std::span<T>(list));
+void Shuffle(RandomStream stream, std::vector<T>& list) {
+  Shuffle(stream, std::span<T>(list));
 }
 
 template <class T>
-T Random(const std::vector<T>& list) {
+T Random(RandomStream stream, const std::vector<T>& list) {
   if (list.empty()) return T{};
-  return list[size_t(Util::Rng().Range(0, int(list.size())))];
+  return list[size_t(Util::Rng(stream).Range(0, int(list.size())))];
 }
 template <class T>
-T Random(const std::vector<T>* list) {
-  return list ? Random(*list) : T{};
+T Random(RandomStream stream, const std::vector<T>* list) {
+  return list ? Random(stream, *list) : T{};
 }
 // The first match in a shuffled order of all indices; absent when none matches.
 template <class T, class Match>
-T Random(const std::vector<T>& list, Match&& match) {
+T Random(RandomStream stream, const std::vector<T>& list, Match&& match) {
   std::vector<int> order(list.size());
   std::iota(order.begin(), order.end(), 0);
-  Shuffle(order);
+  Shuffle(stream, order);
   for (int i : order)
     if (match(list[size_t(i)])) return list[size_t(i)];
   return T{};
@@ -70,21 +70,21 @@ T Random(const std::vector<T>& list, Match&& match) {
 // with isCopy the caller's list is left as it was. Returns the result.
 template <class T, class Copy = bool>
   requires std::is_same_v<Copy, bool>
-std::vector<T> RandomRange(std::vector<T>& list, int max, Copy isCopy = false) {
+std::vector<T> RandomRange(RandomStream stream, std::vector<T>& list, int max, Copy isCopy = false) {
   std::vector<T> copy;
   std::vector<T>& work = isCopy ? (copy = list) : list;
-  Shuffle(work);
+  Shuffle(stream, work);
   size_t keep = max < 0 ? 0 : std::min(work.size(), size_t(max));
   work.erase(work.begin(), work.begin() + std::ptrdiff_t(work.size() - keep));
   return work;
 }
 // The matching elements in list order, then as above.
 template <class T, class Match>
-std::vector<T> RandomRange(const std::vector<T>& list, int max, Match&& match) {
+std::vector<T> RandomRange(RandomStream stream, const std::vector<T>& list, int max, Match&& match) {
   std::vector<T> matching;
   for (const T& item : list)
     if (match(item)) matching.push_back(item);
-  return RandomRange(matching, max);
+  return RandomRange(stream, matching, max);
 }
 
 template <class T>
@@ -131,22 +131,22 @@ std::vector<U>& Cast(const std::vector<T>& list, std::vector<U>& target) {
 namespace ArrayExtensions {
 
 template <class T>
-T Random(std::span<const T> array) {
+T Random(RandomStream stream, std::span<const T> array) {
   if (array.empty()) return T{};
-  return array[size_t(Util::Rng().Range(0, int(array.size())))];
+  return array[size_t(Util::Rng(stream).Range(0, int(array.size())))];
 }
 template <class T, class Match>
-T Random(std::span<const T> array, Match&& match) {
+T Random(RandomStream stream, std::span<const T> array, Match&& match) {
   std::vector<int> order(array.size());
   std::iota(order.begin(), order.end(), 0);
-  ListExtensions::Shuffle(order);
+  ListExtensions::Shuffle(stream, order);
   for (int i : order)
     if (match(array[size_t(i)])) return array[size_t(i)];
   return T{};
 }
 template <class T>
-void Shuffle(std::span<T> array) {
-  ListExtensions::Shuffle(array);
+void Shuffle(RandomStream stream, std::span<T> array) {
+  ListExtensions::Shuffle(stream, array);
 }
 // Stops at the first match.
 template <class T, class Match>
@@ -246,24 +246,24 @@ void ForeachValue(const D& dictionary, Action&& action) {
 }
 // The value at a drawn position in walk order; absent when empty.
 template <class D>
-auto Random(const D& dictionary) {
+auto Random(RandomStream stream, const D& dictionary) {
   using V = std::decay_t<decltype(dictionary.begin()->second)>;
   int count = int(dictionary.size());
   if (count == 0) return V{};
-  int at = Util::Rng().Range(0, count);
+  int at = Util::Rng(stream).Range(0, count);
   for (const auto& [key, value] : dictionary)
     if (at-- == 0) return value;
   return V{};
 }
 template <class D, class Match>
-auto Random(const D& dictionary, Match&& match) {
-  return ListExtensions::Random(FindAll(dictionary, match));
+auto Random(RandomStream stream, const D& dictionary, Match&& match) {
+  return ListExtensions::Random(stream, FindAll(dictionary, match));
 }
 // The matching values shuffled, cut from the front to at most max.
 template <class D, class Match>
-auto RandomRange(const D& dictionary, int max, Match&& match) {
+auto RandomRange(RandomStream stream, const D& dictionary, int max, Match&& match) {
   auto matching = FindAll(dictionary, match);
-  return ListExtensions::RandomRange(matching, max);
+  return ListExtensions::RandomRange(stream, matching, max);
 }
 
 }  // namespace DictionayExtensions

@@ -9,14 +9,14 @@
 
 namespace qm::Util {
 
-Random& Rng() { return Engine::Get().random(); }
+Random& Rng(RandomStream stream) { return Engine::Get().random(stream); }
 
-float GetProbability01() { return Rng().Value(); }
-float GetProbability() { return Rng().Range(0.0f, 100.0f); }
-bool IsProbability01(float probability) { return Rng().Value() <= probability; }
-bool IsProbability(int probability) { return GetProbability() < float(probability); }
-bool IsProbability(float probability) { return GetProbability() < probability; }
-bool IsProbability(double probability) { return double(GetProbability()) < probability; }
+float GetProbability01(RandomStream stream) { return Rng(stream).Value(); }
+float GetProbability(RandomStream stream) { return Rng(stream).Range(0.0f, 100.0f); }
+bool IsProbability01(RandomStream stream, float probability) { return Rng(stream).Value() <= probability; }
+bool IsProbability(RandomStream stream, int probability) { return GetProbability(stream) < float(probability); }
+bool IsProbability(RandomStream stream, float probability) { return GetProbability(stream) < probability; }
+bool IsProbability(RandomStream stream, double probability) { return double(GetProbability(stream)) < probability; }
 
 int WeightedIndex(const std::vector<float>& weights, float draw, float weightScale) {
   float sum = 0;
@@ -27,10 +27,14 @@ int WeightedIndex(const std::vector<float>& weights, float draw, float weightSca
   return 0;
 }
 
-int Probability01Index(const std::vector<float>& weights) { return WeightedIndex(weights, Rng().Value(), 1); }
-int ProbabilityRateIndex(const std::vector<float>& weights) { return WeightedIndex(weights, GetProbability(), 100); }
+int Probability01Index(RandomStream stream, const std::vector<float>& weights) {
+  return WeightedIndex(weights, Rng(stream).Value(), 1);
+}
+int ProbabilityRateIndex(RandomStream stream, const std::vector<float>& weights) {
+  return WeightedIndex(weights, GetProbability(stream), 100);
+}
 
-std::vector<int> ProbabilityDivision(float total, float divide) {
+std::vector<int> ProbabilityDivision(RandomStream stream, float total, float divide) {
   std::vector<int> parts;
   if (!(divide > 0) || !(total > 0) || !std::isfinite(total) || !std::isfinite(divide)) return parts;
   float part = std::ceil(total / divide);
@@ -47,7 +51,7 @@ std::vector<int> ProbabilityDivision(float total, float divide) {
     }
     if (float(i) >= divide || !(total > 0)) break;
   }
-  ListExtensions::Shuffle(parts);
+  ListExtensions::Shuffle(stream, parts);
   return parts;
 }
 

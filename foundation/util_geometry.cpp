@@ -106,7 +106,7 @@ Vector3 GetRandomSpawnPosition(const Transform* hero, float radius, int layerMas
   if (arcs.empty()) return {};
   int total = 0;
   for (Vector2 arc : arcs) total += int(arc.y - arc.x);
-  int d = total > 0 ? Rng().Range(0, total) : 0;
+  int d = total > 0 ? Rng(RandomStream::Battle).Range(0, total) : 0;
   for (Vector2 arc : arcs) {
     int length = int(arc.y - arc.x);
     if (d < length) {

@@ -95,8 +95,9 @@ using RayCast3D = std::function<bool(Vector3 origin, Vector3 direction, float ma
 // The free arcs (start degree, end degree) around the hero, degree by degree
 // from 1 to 360 about the up axis from its facing; empty for an absent hero.
 std::vector<Vector2> GetPossibleMobSpawnDegree(const Transform* hero, float radius, int layerMask, const RayCast3D& rayCast);
-// A random free spot radius x 0.01 away from the hero; zero for an absent
-// hero or when no arc is free.
+// A random free spot radius x 0.01 away from the hero, drawn from the battle
+// stream (a spawn spot is gameplay); zero for an absent hero or when no arc
+// is free.
 Vector3 GetRandomSpawnPosition(const Transform* hero, float radius, int layerMask, const RayCast3D& rayCast);
 
 }  // namespace qm::Util

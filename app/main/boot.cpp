@@ -4,11 +4,14 @@
 #include "app/flow/game_start.h"
 #include "app/flow/stand_in_ui_hub.h"
 #include "app/main/services_startup.h"
+#include "data/data.h"
+#include "data/game_data.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
@@ -26,6 +29,8 @@ Application MakeGameApplication() {
     RegisterUIComponents(registry);
     RegisterStartupComponents(registry);
     InstallServices(engine);
+    // A replayed run must leave the same profile behind.
+    engine.Service<StateHash>().Add("profile", [](StateHasher& hash) { hash.Add(Data::Game().SaveToCloudJson()); });
     StandInUIHub& ui = StandInUIHub::Instance();
     ui.autoAnswerSeconds = kStandInPopupAnswerSeconds;
     ui.keepRecord = false;

@@ -8,12 +8,14 @@
 namespace qm {
 
 std::unique_ptr<DungeonData> MakeDungeonData(GameData& game, eDungeonType type) {
+  std::unique_ptr<DungeonData> record;
   switch (type) {
-    case eDungeonType::Arena: return std::make_unique<DungeonArenaData>(game);
-    case eDungeonType::PvP: return std::make_unique<DungeonPvPData>(game);
+    case eDungeonType::Arena: record = std::make_unique<DungeonArenaData>(game); break;
+    case eDungeonType::PvP: record = std::make_unique<DungeonPvPData>(game); break;
     case eDungeonType::None: break;
   }
-  return nullptr;
+  if (record) record->Seed = game.BattleSeed;
+  return record;
 }
 
 void InstallBattleMakers(GameData& game) {

@@ -54,7 +54,7 @@ void DungeonPortal::ReflashMonsterList() {
   const float raised = fraction * float(rows.size());
   std::array<int, kLevelFlagCount> flags{};
   for (size_t i = 0; i < flags.size() && float(i) < raised; ++i) flags[i] = 1;
-  ListExtensions::Shuffle(std::span<int>(flags));
+  ListExtensions::Shuffle(RandomStream::Battle, std::span<int>(flags));
 
   ArenaMonsterList.clear();
   const int baseLevel = TruncToInt(level);
@@ -78,7 +78,7 @@ const std::vector<MonsterData*>& DungeonPortal::GetMonsterSpawnList(float cost) 
       affordable.push_back(kind.get());
     }
     if (affordable.empty()) return ArenaMonsterSpawnList;
-    MonsterData* pick = ListExtensions::Random(affordable);
+    MonsterData* pick = ListExtensions::Random(RandomStream::Battle, affordable);
     ArenaMonsterSpawnList.push_back(pick);
     left -= pick->TableMonsterData()->cost;
   }

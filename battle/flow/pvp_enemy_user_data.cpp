@@ -24,7 +24,7 @@ constexpr int kGradeCount = 4;  // Normal 1 to Legend 4
 int RangeInclusive(int min, int max) {
   if (max < min) return min;
   const uint64_t span = uint64_t(int64_t(max) - int64_t(min)) + 1;
-  return int(int64_t(min) + int64_t(Util::Rng().NextU64() % span));
+  return int(int64_t(min) + int64_t(Util::Rng(RandomStream::Battle).NextU64() % span));
 }
 
 // The row every lookup falls back to when the PvPEnemyLevel table is empty:
@@ -76,7 +76,7 @@ void PvPEnemyUserData::OnIniticalize() {
   if (tableEnemyLevelData) {
     const TableList<float>& range = tableEnemyLevelData->difficulty_angle_range;
     if (SizeOf(range) >= 2) {
-      randomAngle = Util::Rng().Range((*range)[0], (*range)[1]);
+      randomAngle = Util::Rng(RandomStream::Battle).Range((*range)[0], (*range)[1]);
     } else {
       DataError(
           tableEnemyLevelData->Key, "angle",
@@ -114,13 +114,13 @@ void PvPEnemyUserData::UpdateCard() {
   std::vector<CardData*> candidates;
   for (const auto& card : game_.User().cardDataList)
     if (card) candidates.push_back(card.get());
-  ListExtensions::Shuffle(candidates);
+  ListExtensions::Shuffle(RandomStream::Battle, candidates);
 
   // One concept for the whole deck: the deck types of the slots in order.
   const std::vector<eCardDeckType>* deckConcept = nullptr;
   if (const std::vector<float>* weights =
           TableData::GetDefineValueList("DefineValueList_PVP_ENEMY_DECK_CONCEPT_PROBABILITYS")) {
-    const int index = Util::Probability01Index(*weights);
+    const int index = Util::Probability01Index(RandomStream::Battle, *weights);
     deckConcept = TableData::GetDefineNameList<eCardDeckType>(
         TableData::GetDefineNameList("DefineNameList_PVP_ENEMY_DECK_CONCEP_KEYS", index));
   }
@@ -152,7 +152,7 @@ void PvPEnemyUserData::UpdateCard() {
       const int cardLevel =
           RangeInclusive(LevelAt(row.deck_min_level_list, size_t(i)), LevelAt(row.deck_max_level_list, size_t(i)));
       chance += (*row.deck_probability_list)[size_t(i)];
-      const bool passed = Util::IsProbability01(chance);
+      const bool passed = Util::IsProbability01(RandomStream::Battle, chance);
       if (cardLevel < 1 || !passed) continue;
       if (CardData* picked = RecussiveRandomCard(candidates, i + 1, deckType)) {
         auto card = std::make_unique<CardData>(picked->Key);
@@ -164,13 +164,13 @@ void PvPEnemyUserData::UpdateCard() {
       break;
     }
   }
-  ListExtensions::Shuffle(ownCards_);
+  ListExtensions::Shuffle(RandomStream::Battle, ownCards_);
 }
 
 CardData* PvPEnemyUserData::RecussiveRandomCard(const std::vector<CardData*>& candidates, int grade,
                                                 eCardDeckType deckType, int gradesLeft) const {
   if (gradesLeft <= 0) return nullptr;
-  CardData* found = ListExtensions::Random(candidates, [&](const CardData* card) {
+  CardData* found = ListExtensions::Random(RandomStream::Battle, candidates, [&](const CardData* card) {
     const TableCardData* row = card->TableCardData();
     return row && int(row->grade_type) == grade && (deckType == eCardDeckType::None || row->deck_type == deckType);
   });
@@ -202,7 +202,7 @@ void PvPEnemyUserData::UpdateSkin() {
     }
     card.ReplaceSkinDataList(copies);
     if (copies.empty()) continue;
-    card.EquipSkin(*ListExtensions::Random(copies));
+    card.EquipSkin(*ListExtensions::Random(RandomStream::Battle, copies));
     --remaining;
   }
 }

@@ -6,6 +6,6 @@
 namespace qm {
 
 ActorData::ActorData(std::string key, eTeamType teamType)
-    : IGameData(std::move(key)), Guid(Util::Rng().NewGuid()), TeamType(teamType) {}
+    : IGameData(std::move(key)), Guid(Util::Rng(RandomStream::Battle).NewGuid()), TeamType(teamType) {}
 
 }  // namespace qm

@@ -36,7 +36,7 @@ const std::vector<const TableMonsterData*>& PortalData::GetMonsterList(int arena
     if (rush) ++findRush;
     own.push_back(&row);
   }
-  ListExtensions::RandomRange(own, kMonsterKindCount);
+  ListExtensions::RandomRange(RandomStream::Battle, own, kMonsterKindCount);
   monsterList.insert(monsterList.end(), own.begin(), own.end());
   if (int(monsterList.size()) >= kMonsterKindCount) return monsterList;
 
@@ -45,7 +45,7 @@ const std::vector<const TableMonsterData*>& PortalData::GetMonsterList(int arena
   for (const TableMonsterData& row : table) {
     if (row.apper_arena < arenaNum && InGroup(row, group)) earlier.push_back(&row);
   }
-  ListExtensions::RandomRange(earlier, shortfall);
+  ListExtensions::RandomRange(RandomStream::Battle, earlier, shortfall);
   monsterList.insert(monsterList.begin(), earlier.begin(), earlier.end());
   return monsterList;
 }

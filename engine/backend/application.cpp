@@ -1,5 +1,7 @@
 #include "engine/backend/application.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -7,13 +9,33 @@
 #include "engine/backend/platform_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/state_hash.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
 #include "engine/render/framebuffer.h"
 
 namespace qm {
 
+namespace {
+
+void PrintStateHash(const Engine& engine, const std::string& when) {
+  const StateHash* hash = engine.FindService<StateHash>();
+  const std::string text = hash ? hash->Describe() : StateHash::Hex(StateHash().Total());
+  std::printf("State hash%s: %s\n", when.c_str(), text.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 int RunApplication(const RunOptions& options, const Application& app) {
+  // Every save and preference of the run goes here: a folder that cannot
+  // take them stops the start rather than failing each write unnoticed.
+  const std::string dataDir =
+      options.memoryOnly ? std::string() : (options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
+  if (std::string error; !dataDir.empty() && !PrepareDataDir(dataDir, error)) {
+    Log::Error("Cannot start: " + error);
+    return 1;
+  }
   bool headless = options.headless || !DisplayAvailable();
   std::unique_ptr<PlatformBackend> backend;
   if (!headless) {
@@ -28,7 +50,7 @@ int RunApplication(const RunOptions& options, const Application& app) {
 
   EngineConfig config;
   config.contentDir = options.contentDir;
-  config.dataDir = options.memoryOnly ? std::string() : (options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
+  config.dataDir = dataDir;
   config.seed = options.seed;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;
@@ -36,13 +58,21 @@ int RunApplication(const RunOptions& options, const Application& app) {
   Engine engine(config);
   engine.device().ReadFromSystem();
   if (options.platform == "android") engine.device().platform = RuntimePlatform::Android;
-  // The wall clock starts now either way; headless runs then move it with the
-  // stepped frames, so they stay fast and repeatable.
-  engine.device().clock.Set(std::chrono::system_clock::now());
-  if (headless) {
-    engine.device().clock.SetFollowFrames(true);
+  // The wall clock starts now, or at the given instant (and time zone);
+  // headless runs then move it with the stepped frames, so they stay fast
+  // and repeatable. A window run given a start moves it with its real frames.
+  DeviceClock& clock = engine.device().clock;
+  if (options.startTime) {
+    clock.Set(DeviceClock::TimePoint(std::chrono::seconds(*options.startTime)));
+    clock.SetLocalOffset(std::chrono::minutes(options.startOffsetMinutes));
   } else {
-    engine.device().clock.UseSystemClock();
+    clock.Set(std::chrono::system_clock::now());
+  }
+  if (headless) {
+    clock.SetFollowFrames(true);
+  } else {
+    if (options.startTime) clock.SetFollowFrames(true);
+    else clock.UseSystemClock();
     engine.SetFrameClock(MakeRealFrameClock());
   }
   InputState& input = engine.Service<InputState>();
@@ -74,6 +104,8 @@ int RunApplication(const RunOptions& options, const Application& app) {
     if (!backend->PumpEvents(engine)) break;
     engine.Step();
     if (const Framebuffer* frame = app.frame ? app.frame(engine) : nullptr) backend->Present(*frame);
+    if (std::find(options.stateHashFrames.begin(), options.stateHashFrames.end(), i + 1) != options.stateHashFrames.end())
+      PrintStateHash(engine, " at frame " + std::to_string(i + 1));
     if (engine.quitRequested()) break;
   }
 
@@ -90,6 +122,7 @@ int RunApplication(const RunOptions& options, const Application& app) {
   }
   if (app.finish) app.finish(engine);
   engine.prefs().Save();
+  if (options.printStateHash) PrintStateHash(engine, "");
   return code;
 }
 

@@ -21,8 +21,8 @@ struct Application {
   std::function<void(Engine&)> finish;
 };
 
-// Returns the process exit code: 0 on a clean run, 1 when the setup, the input
-// script or the screenshot failed.
+// Returns the process exit code: 0 on a clean run, 1 when the data folder
+// cannot be used or the setup, the input script or the screenshot failed.
 int RunApplication(const RunOptions& options, const Application& app);
 
 }  // namespace qm

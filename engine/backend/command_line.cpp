@@ -1,8 +1,11 @@
 #include "engine/backend/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace qm {
 namespace {
@@ -19,7 +22,11 @@ std::string CommandLineHelp() {
   return "usage: quillmarch [options]\n"
          "  --headless           run without a window (also chosen when no display exists)\n"
          "  --frames N           stop after N frames\n"
-         "  --seed S             seed of the random source (a seed and an input script replay a run)\n"
+         "  --seed S             seed of the random streams (a seed, an input script and a start time replay a run)\n"
+         "  --start-time T       the device clock's first instant: 2026-01-01T00:00:00Z, an offset\n"
+         "                       such as +09:00 instead of Z, or seconds since 1970 (default: now)\n"
+         "  --print-state-hash   print the state hash at exit\n"
+         "  --state-hash-at N,M  print it after these frames too\n"
          "  --screen WxH         screen size in pixels (default 540x960)\n"
          "  --screenshot FILE    write the last frame as PNG\n"
          "  --data-dir DIR       where the profile and preferences live\n"
@@ -58,6 +65,29 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
         error = "--seed expects a number, got '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--start-time") {
+      if (!value(v)) return std::nullopt;
+      int64_t seconds = 0;
+      if (!ParseStartTime(v, seconds, o.startOffsetMinutes)) {
+        error = "--start-time expects 2026-01-01T00:00:00Z (or +HH:MM for Z) or seconds since 1970, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.startTime = seconds;
+    } else if (a == "--print-state-hash") {
+      o.printStateHash = true;
+    } else if (a == "--state-hash-at") {
+      if (!value(v)) return std::nullopt;
+      o.stateHashFrames.clear();
+      for (size_t at = 0; at <= v.size();) {
+        size_t comma = std::min(v.find(',', at), v.size());
+        int frame = 0;
+        if (!ParseNumber(v.substr(at, comma - at), frame) || frame < 0) {
+          error = "--state-hash-at expects frame numbers separated by commas, got '" + v + "'";
+          return std::nullopt;
+        }
+        o.stateHashFrames.push_back(frame);
+        at = comma + 1;
+      }
     } else if (a == "--screen") {
       if (!value(v)) return std::nullopt;
       size_t x = v.find('x');
@@ -91,6 +121,69 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
   return o;
 }
 
+bool ParseStartTime(const std::string& text, int64_t& seconds, int& offsetMinutes) {
+  if (ParseNumber(text, seconds)) {
+    offsetMinutes = 0;
+    return true;
+  }
+  // YYYY-MM-DDTHH:MM:SS then Z or +HH:MM / -HH:MM.
+  auto digits = [&](size_t at, size_t count, int& out) {
+    return at + count <= text.size() && ParseNumber(text.substr(at, count), out) && text[at] != '-' &&
+           text[at] != '+';
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (text.size() < 20 || !digits(0, 4, y) || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-' ||
+      !digits(8, 2, d) || text[10] != 'T' || !digits(11, 2, h) || text[13] != ':' || !digits(14, 2, mi) ||
+      text[16] != ':' || !digits(17, 2, s))
+    return false;
+  int offset = 0;
+  if (text.size() == 20 && text[19] == 'Z') {
+    offset = 0;
+  } else if (text.size() == 25 && (text[19] == '+' || text[19] == '-') && text[22] == ':') {
+    int oh = 0, om = 0;
+    if (!digits(20, 2, oh) || !digits(23, 2, om) || oh > 23 || om > 59) return false;
+    offset = (oh * 60 + om) * (text[19] == '-' ? -1 : 1);
+  } else {
+    return false;
+  }
+  using namespace std::chrono;
+  const year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
+  if (!date.ok() || h > 23 || mi > 59 || s > 59) return false;
+  const int64_t local = int64_t(sys_days(date).time_since_epoch().count()) * 86400 + h * 3600 + mi * 60 + s;
+  seconds = local - int64_t(offset) * 60;
+  offsetMinutes = offset;
+  return true;
+}
+
+bool PrepareDataDir(const std::string& dir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) {
+    fs::create_directories(dir, ec);
+    if (ec) {
+      error = "the data folder " + dir + " cannot be created: " + ec.message();
+      return false;
+    }
+  } else if (!fs::is_directory(dir, ec)) {
+    error = "the data folder " + dir + " is not a folder";
+    return false;
+  }
+  // A probe file: a folder that exists but takes no writes fails every save.
+  const fs::path probe = fs::path(dir) / ".write-check";
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    out << "ok";
+    out.flush();
+    if (!out) {
+      error = "the data folder " + dir + " cannot be written to";
+      fs::remove(probe, ec);
+      return false;
+    }
+  }
+  fs::remove(probe, ec);
+  return true;
+}
+
 std::string DefaultDataDir() {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -100,10 +193,7 @@ std::string DefaultDataDir() {
   } else {
     base = ".";
   }
-  std::string dir = base + "/quillmarch";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  return dir;
+  return base + "/quillmarch";
 }
 
 }  // namespace qm

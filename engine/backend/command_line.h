@@ -20,6 +20,12 @@ struct RunOptions {
   std::string inputScript;   // headless input script file
   std::string platform;      // "android" runs the phone branches; empty: desktop
   bool memoryOnly = false;   // --no-save: nothing is written to disk
+  // The device clock's first instant, seconds since 1970-01-01 UTC, and the
+  // local offset it was given with; empty: the real time and time zone.
+  std::optional<int64_t> startTime;
+  int startOffsetMinutes = 0;
+  bool printStateHash = false;       // print the state hash at exit
+  std::vector<int> stateHashFrames;  // and after each of these frames
 };
 
 inline constexpr int kDefaultHeadlessFrames = 600;
@@ -28,7 +34,15 @@ inline constexpr int kDefaultHeadlessFrames = 600;
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 std::string CommandLineHelp();
 
-// $XDG_DATA_HOME/quillmarch, else ~/.local/share/quillmarch; created when missing.
+// "2026-01-01T00:00:00Z", "2026-01-01T09:00:00+09:00" or whole seconds since
+// 1970-01-01 UTC. False for anything else (a date that does not exist too).
+bool ParseStartTime(const std::string& text, int64_t& seconds, int& offsetMinutes);
+
+// Makes the data folder when missing and checks that a file can be written
+// in it; false with `error` saying why it cannot be used.
+bool PrepareDataDir(const std::string& dir, std::string& error);
+
+// $XDG_DATA_HOME/quillmarch, else ~/.local/share/quillmarch (not created here).
 std::string DefaultDataDir();
 
 }  // namespace qm

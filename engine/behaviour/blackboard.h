@@ -11,6 +11,8 @@
 #include <variant>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 namespace qm {
 
@@ -19,37 +21,95 @@ enum class VariableType { Bool, Int, Float, String, Vector2, Vector3, Object };
 
 std::string_view VariableTypeName(VariableType type);
 
-// A reference to something outside the graph (a pointer or a weak handle of any
-// copyable type). Reading it as a type it does not hold gives an empty value,
-// so a stale or mistyped reference reads as "no target" rather than crashing.
+// A reference to something outside the graph. A component (given as a
+// pointer or a Ref) or an object is held as a typed weak reference, so once
+// it is destroyed, removed or its pooled object respawned for someone else it
+// reads as null: a unit's target never becomes the next occupant of its
+// object. A component reads back as its own type or any base of it. Other
+// pointers and copyable handles are held as they are. Reading a reference as
+// a type it does not hold gives an empty value, so a stale or mistyped
+// reference reads as "no target" rather than crashing.
 class ObjectRef {
+  template <class T>
+  struct RefTarget {
+    using type = void;
+  };
+  template <class T>
+  struct RefTarget<Ref<T>> {
+    using type = T;
+  };
+  template <class T>
+  static constexpr bool kIsRef = !std::is_void_v<typename RefTarget<T>::type>;
+  template <class T>
+  static constexpr bool kIsComponentPointer =
+      std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<T>>>;
+  template <class T>
+  static constexpr bool kIsObjectPointer =
+      std::is_pointer_v<T> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, GameObject>;
+  // Whether a T is held as a weak reference to a component.
+  template <class T>
+  static constexpr bool kIsWeak = kIsRef<T> || kIsComponentPointer<T> || kIsObjectPointer<T>;
+
  public:
   ObjectRef() = default;
 
   template <class T>
   static ObjectRef Of(T value) {
     ObjectRef ref;
-    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
-      if (value == nullptr) return ref;
+    if constexpr (kIsWeak<T>) {
+      Component* component = ComponentOf(value);
+      if (component) ref.value_ = Ref<Component>(component);
+    } else {
+      if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+        if (value == nullptr) return ref;
+      }
+      ref.value_ = std::move(value);
     }
-    ref.value_ = std::move(value);
     return ref;
   }
 
   template <class T>
   T Get() const {
-    if (const T* held = std::any_cast<T>(&value_)) return *held;
-    return T{};
+    if constexpr (kIsRef<T>) {
+      return T(dynamic_cast<typename RefTarget<T>::type*>(Referent()));
+    } else if constexpr (kIsComponentPointer<T>) {
+      return dynamic_cast<T>(Referent());
+    } else if constexpr (kIsObjectPointer<T>) {
+      Component* component = Referent();
+      return component ? &component->gameObject() : nullptr;
+    } else {
+      if (const T* held = std::any_cast<T>(&value_)) return *held;
+      return T{};
+    }
   }
 
+  // A weak reference whose referent is gone holds every component type (it
+  // reads as null in each).
   template <class T>
   bool Holds() const {
-    return std::any_cast<T>(&value_) != nullptr;
+    if constexpr (kIsWeak<T>) {
+      if (!std::any_cast<Ref<Component>>(&value_)) return false;
+      if constexpr (kIsObjectPointer<T>) return true;
+      else return !Referent() || Get<T>();
+    } else {
+      return std::any_cast<T>(&value_) != nullptr;
+    }
   }
 
   bool IsEmpty() const { return !value_.has_value(); }
 
  private:
+  template <class T>
+  static Component* ComponentOf(const T& value) {
+    if constexpr (kIsRef<T>) return const_cast<std::remove_cv_t<typename RefTarget<T>::type>*>(value.Get());
+    else if constexpr (kIsObjectPointer<T>) return value ? &const_cast<GameObject*>(value)->transform() : nullptr;
+    else return const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(value);
+  }
+  Component* Referent() const {
+    const Ref<Component>* held = std::any_cast<Ref<Component>>(&value_);
+    return held ? held->Get() : nullptr;
+  }
+
   std::any value_;
 };
 

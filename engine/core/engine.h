@@ -73,10 +73,10 @@ class Engine {
   Time& time() { return time_; }
   TaskScheduler& tasks() { return *tasks_; }
   SceneManager& scenes() { return *scenes_; }
-  // The random stream for a purpose; `random()` is the game stream.
+  // The random stream for a purpose: there is no default, so every draw
+  // says what it is for (game, battle or cosmetic).
   RandomStreams& randoms() { return randoms_; }
   Random& random(RandomStream stream) { return randoms_.Get(stream); }
-  Random& random() { return randoms_.game(); }
   Preferences& prefs() { return *prefs_; }
   Device& device() { return device_; }
   LayerTable& layers() { return layers_; }

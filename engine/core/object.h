@@ -20,10 +20,13 @@ class Scene;
 
 // Identifies one object slot and the life that occupies it. `spawn` counts pool
 // reuses, so a handle taken before a despawn reads as empty afterwards.
+// `world` names the World that made it (0 for an empty handle): a handle is
+// only ever resolved in its own world.
 struct ObjectHandle {
   uint32_t index = UINT32_MAX;
   uint32_t generation = 0;
   uint32_t spawn = 0;
+  uint32_t world = 0;
   bool operator==(const ObjectHandle&) const = default;
 };
 
@@ -152,14 +155,16 @@ class GameObject {
   // is set and none handled it. Returns whether any component handled it.
   bool SendMessage(std::string_view function, std::string_view argument = {}, bool requireReceiver = true);
 
-  // Whether `component` is one of this object's live components.
+  // Whether `component` is one of this object's live components, not already
+  // due for removal at the end of the frame.
   bool Owns(const Component* component) const {
     for (const auto& c : components_)
-      if (c.get() == component) return !c->destroyed_;
+      if (c.get() == component) return !c->destroyed_ && !c->destroyQueued_;
     return false;
   }
 
-  // Pools call this on every spawn so handles taken before read as empty.
+  // Pools call this on every spawn and return, so handles taken before read
+  // as empty.
   void BumpSpawn();
   bool IsDestroying() const { return destroying_; }
 
@@ -184,6 +189,7 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool constructing_ = false;
+  int hookDepth_ = 0;  // hooks of this object's components now running
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -198,6 +199,8 @@ TaskScheduler::Record* TaskScheduler::Find(TaskHandle task) const {
 
 void TaskScheduler::RunPass(TaskSegment segment, double segmentTime) {
   Lane& lane = LaneOf(segment);
+  // A task running its own lane's pass again would step tasks mid-step.
+  if (!QM_ASSERT(!lane.running, "TaskScheduler::RunPass re-entered from a task of the same pass")) return;
   lane.time = segmentTime;
   lane.running = true;
   const size_t count = lane.tasks.size();

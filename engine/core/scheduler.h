@@ -128,7 +128,8 @@ class TaskScheduler {
   // Starts a frame: waits begun before it may now end.
   void BeginFrame() { ++frame_; }
   // One pass of a segment; `segmentTime` is that segment's clock (scaled or
-  // real seconds since start).
+  // real seconds since start). Never from inside that segment's own pass (a
+  // programmer error; a release build ignores the call).
   void RunPass(TaskSegment segment, double segmentTime);
   // The World tells us when an object leaves the active hierarchy.
   void OnObjectDeactivated(const GameObject& object, bool destroyed);

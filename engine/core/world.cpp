@@ -1,14 +1,29 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 
 namespace qm {
 
-World::World() = default;
+namespace {
+
+std::atomic<uint32_t> gNextWorldId{1};
+
+}  // namespace
+
+// Marks an object's hook as running, for the DestroyImmediate check.
+struct World::HookScope {
+  explicit HookScope(GameObject& object) : object(object) { ++object.hookDepth_; }
+  ~HookScope() { --object.hookDepth_; }
+  GameObject& object;
+};
+
+World::World() : id_(gNextWorldId.fetch_add(1)) {}
 
 World::~World() { Clear(); }
 
@@ -24,7 +39,7 @@ GameObject& World::Allocate(std::string name, std::unique_ptr<Transform> transfo
   Slot& slot = slots_[index];
   slot.object.reset(new GameObject(*this, std::move(name)));
   GameObject& obj = *slot.object;
-  obj.handle_ = {index, slot.generation, 0};
+  obj.handle_ = {index, slot.generation, 0, id_};
   obj.instanceId_ = nextInstanceId_;
   nextInstanceId_ += 2;
   byInstanceId_[obj.instanceId_] = index;
@@ -76,6 +91,7 @@ void World::OnComponentAttached(Component& c) {
   if (obj.constructing_ || !obj.activeInHierarchy_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
+    HookScope hook(obj);
     c.Awake();
   }
   if (c.enabled_ && !c.destroyed_) CallEnable(c);
@@ -89,7 +105,10 @@ void World::Register(Component& c) {
 void World::CallEnable(Component& c) {
   if (c.enabledCalled_ || c.destroyed_) return;
   c.enabledCalled_ = true;
-  c.OnEnable();
+  {
+    HookScope hook(*c.owner_);
+    c.OnEnable();
+  }
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.push_back(&c);
@@ -99,6 +118,7 @@ void World::CallEnable(Component& c) {
 void World::CallDisable(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  HookScope hook(*c.owner_);
   c.OnDisable();
 }
 
@@ -109,6 +129,7 @@ void World::ActivateHooks(GameObject& obj) {
     if (c.destroyed_) continue;
     if (!c.awoken_) {
       c.awoken_ = true;
+      HookScope hook(obj);
       c.Awake();
     }
     // Awake may have deactivated the object again.
@@ -159,7 +180,24 @@ void World::Destroy(Component& c) {
   componentDestroyQueue_.push_back(&c);
 }
 
-void World::DestroyImmediate(GameObject& obj) { DestroyNow(obj); }
+void World::DestroyImmediate(GameObject& obj) {
+  // A hook of the object (or of one below it) is on the stack: freeing it
+  // now would pull the object out from under that hook.
+  bool hookRunning = false;
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty() && !hookRunning) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    hookRunning = o->hookDepth_ > 0;
+    for (Transform* child : o->transform_->children_) stack.push_back(&child->gameObject());
+  }
+  if (!QM_ASSERT(!hookRunning, "World::DestroyImmediate on '" + obj.name() +
+                                   "' from inside a running hook of it; use Destroy (end of the frame)")) {
+    Destroy(obj);
+    return;
+  }
+  DestroyNow(obj);
+}
 
 void World::DestroyNow(GameObject& root) {
   // Every object of the subtree, parents before children.
@@ -185,7 +223,10 @@ void World::DestroyNow(GameObject& root) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
-      if (c.awoken_) c.OnDestroy();
+      if (c.awoken_) {
+        HookScope hook(*o);
+        c.OnDestroy();
+      }
     }
   root.transform_->DetachFromParent();
   for (GameObject* o : order)
@@ -216,6 +257,8 @@ void World::DestroyNow(GameObject& root) {
 }
 
 GameObject* World::Resolve(ObjectHandle h) const {
+  if (h.world != 0 && !QM_ASSERT(h.world == id_, "an object handle resolved in another world than the one that made it"))
+    return nullptr;
   if (h.index >= slots_.size()) return nullptr;
   const Slot& slot = slots_[h.index];
   if (!slot.object || slot.generation != h.generation) return nullptr;
@@ -247,6 +290,7 @@ void World::RunStarts() {
     c->startQueued_ = false;  // a later enable queues it again
     if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled() || !c->enabledCalled_) continue;
     c->started_ = true;
+    HookScope hook(*c->owner_);
     c->Start();
   }
   starting_.clear();
@@ -261,6 +305,7 @@ void World::RunStarts() {
     Component* c = live_[i];                                                                    \
     if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_ || !c->owner_->activeInHierarchy_ || c->owner_->destroying_) \
       continue;                                                                                 \
+    HookScope scope(*c->owner_);                                                                \
     c->hook();                                                                                  \
   }                                                                                             \
   --passDepth_;                                                                                 \
@@ -290,7 +335,10 @@ void World::RunDestructions(double scaledTime) {
     Component* c = removing_[i];
     if (!c || c->destroyed_) continue;
     CallDisable(*c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) {
+      HookScope hook(*c->owner_);
+      c->OnDestroy();
+    }
     c->destroyed_ = true;
     if (c->liveIndex_ >= 0 && live_[size_t(c->liveIndex_)] == c) {
       live_[size_t(c->liveIndex_)] = nullptr;
@@ -325,7 +373,10 @@ void World::BroadcastFocus(bool focused) {
   ++passDepth_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+    if (Component* c = live_[i]; c && c->isActiveAndEnabled()) {
+      HookScope hook(*c->owner_);
+      c->OnApplicationFocus(focused);
+    }
   --passDepth_;
 }
 
@@ -333,7 +384,10 @@ void World::BroadcastQuit() {
   ++passDepth_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && !c->destroyed_) c->OnApplicationQuit();
+    if (Component* c = live_[i]; c && !c->destroyed_) {
+      HookScope hook(*c->owner_);
+      c->OnApplicationQuit();
+    }
   --passDepth_;
 }
 

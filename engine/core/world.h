@@ -41,11 +41,15 @@ class World {
   // Destroyed at the end of the frame, or after `delaySeconds` of scaled time.
   void Destroy(GameObject& object, double delaySeconds = 0);
   void Destroy(Component& component);
-  // At once: hooks run now. Not to be used on an object whose hook is running.
+  // At once: hooks run now. Forbidden on an object (or the parent of one)
+  // whose hook is running: a programmer error, which a release build turns
+  // into Destroy (at the end of the frame).
   void DestroyImmediate(GameObject& object);
 
-  // The live object for a handle, or null once destroyed or respawned.
+  // The live object for a handle, or null once destroyed or respawned. A
+  // handle of another world is a programmer error (null in a release build).
   GameObject* Resolve(ObjectHandle handle) const;
+  uint32_t id() const { return id_; }
   GameObject* FindByInstanceId(int id) const;
 
   // Grows whenever any transform of this world (or an ancestor of it) changes;
@@ -104,6 +108,7 @@ class World {
   friend class Transform;
   friend class Component;
 
+  struct HookScope;
   struct Slot {
     std::unique_ptr<GameObject> object;
     uint32_t generation = 1;
@@ -122,6 +127,7 @@ class World {
   void CompactLive();
 
   std::vector<Slot> slots_;
+  uint32_t id_ = 0;
   uint64_t transformChanges_ = 0;
   std::vector<uint32_t> freeSlots_;
   std::vector<Component*> live_;  // every component in creation order; null holes during passes

@@ -33,8 +33,11 @@ const Sprite* ParticleSystem::sprite() const {
 }
 
 void ParticleSystem::Awake() {
-  // Distinct but repeatable patterns per system.
-  random_.SetSeed(0x5EED ^ (serial() * 0x9E3779B97F4A7C15ull));
+  // Distinct but repeatable patterns per system, seeded from the cosmetic
+  // stream: the run's seed replays them and no gameplay draw is spent here.
+  Engine* engine = Engine::TryGet();
+  random_.SetSeed(engine ? engine->random(RandomStream::Cosmetic).NextU64() | 1
+                         : 0x5EED ^ (serial() * 0x9E3779B97F4A7C15ull));
 }
 
 void ParticleSystem::Start() {

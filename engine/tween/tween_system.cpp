@@ -141,7 +141,7 @@ Tween TweenSystem::ShakePosition(Transform& t, float duration, Vector3 strength,
   auto core = std::make_unique<ShakeTween>();
   core->duration = duration;
   core->settings = {duration, strength, vibrato, randomness, snapping, fadeOut};
-  core->random = &engine_->random();
+  core->random = &engine_->random(RandomStream::Cosmetic);
   core->getter = [&t] { return t.localPosition(); };
   core->setter = [&t](Vector3 v) { t.SetLocalPosition(v); };
   Tween tween(Add(std::move(core)));
@@ -155,7 +155,7 @@ Tween TweenSystem::ShakeRotation(Transform& t, float duration, Vector3 strength,
   core->duration = duration;
   core->rotation = true;
   core->settings = {duration, strength, vibrato, randomness, false, fadeOut};
-  core->random = &engine_->random();
+  core->random = &engine_->random(RandomStream::Cosmetic);
   core->getRotation = [&t] { return t.localRotation(); };
   core->setRotation = [&t](Quaternion q) { t.SetLocalRotation(q); };
   Tween tween(Add(std::move(core)));

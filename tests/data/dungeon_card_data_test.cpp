@@ -52,7 +52,7 @@ TEST_F(HandTest, QueueTakesWholeDeckCopiesThenRandomDraws) {
     HandSide side(game(), DeckOf(c.deck));
     DungeonCardData hand(side);
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-      engine.random().SetSeed(seed);
+      engine.random(RandomStream::Battle).SetSeed(seed);
       hand.OnClearCastleDeckAll();
       hand.OnRefreshCastleCardList();
       ASSERT_EQ(int(hand.CardKeyList.size()), c.length);
@@ -72,7 +72,7 @@ TEST_F(HandTest, QueueIsShuffledAndOnlyRefilledWhenEmpty) {
   DungeonCardData hand(side);
   bool reordered = false;
   for (uint64_t seed = 1; seed <= 5 && !reordered; ++seed) {
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     hand.OnClearCastleDeckAll();
     hand.OnRefreshCastleCardList();
     reordered = hand.CardKeyList != side.deck.keyList;
@@ -86,7 +86,7 @@ TEST_F(HandTest, QueueIsShuffledAndOnlyRefilledWhenEmpty) {
 }
 
 TEST_F(HandTest, FirstHandTakesTheQueueFront) {
-  engine.random().SetSeed(7);
+  engine.random(RandomStream::Battle).SetSeed(7);
   HandSide side(game(), DeckOf(6));
   DungeonCardData hand(side);
   ASSERT_NE(hand.Cards[0], nullptr);
@@ -109,7 +109,7 @@ TEST_F(HandTest, FirstHandTakesTheQueueFront) {
 }
 
 TEST_F(HandTest, LaunchesKeepTheQueueLengthAndCycleTheKeys) {
-  engine.random().SetSeed(3);
+  engine.random(RandomStream::Battle).SetSeed(3);
   HandSide side(game(), DeckOf(6));
   DungeonCardData hand(side);
   for (int launch = 0; launch < 20; ++launch) {
@@ -156,7 +156,7 @@ TEST_F(HandTest, OneCardInBothSlotsLeavesOnlyTheLeftOnALaunch) {
 
 TEST_F(HandTest, KeyTheSideDoesNotOwnLeavesItsSlotEmpty) {
   HandSide side(game(), {"Card_K1", "Card_Unowned"}, {"Card_K1"});
-  engine.random().SetSeed(11);
+  engine.random(RandomStream::Battle).SetSeed(11);
   DungeonCardData hand(side);
   hand.OnClearCastleDeckAll();
   hand.CardKeyList = {"Card_Unowned", "Card_K1", "Card_K1"};
@@ -184,7 +184,7 @@ TEST_F(HandTest, ListedKeyAtAFrontPlaceMovesToPlacesTwoToFive) {
     SCOPED_TRACE(place);
     std::set<int> reached;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
-      engine.random().SetSeed(seed);
+      engine.random(RandomStream::Battle).SetSeed(seed);
       std::vector<std::string> others = DeckOf(7);
       hand.CardKeyList = others;
       hand.CardKeyList.insert(hand.CardKeyList.begin() + place, "Card_I");
@@ -212,7 +212,7 @@ TEST_F(HandTest, ListedKeyFurtherBackStaysAndTheFirstHandNeverHoldsIt) {
 
   // A deck of eight with a count of eight queues each key once.
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     hand.OnEnter();
     EXPECT_NE(hand.Cards[0]->Key, "Card_I") << seed;
     EXPECT_NE(hand.Cards[1]->Key, "Card_I") << seed;

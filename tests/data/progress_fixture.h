@@ -79,7 +79,7 @@ class ProgressTest : public GameDataTest {
     GlobalData::Data().IsShowTutorial = true;
     GlobalData::Data().IsContentLock = true;
     GlobalData::Data().IsTestMode = false;
-    engine.random().SetSeed(20270101);
+    engine.randoms().SetSeed(20270101);
   }
 
   void SetUp() override { LoadTables(ProgressTables()); }

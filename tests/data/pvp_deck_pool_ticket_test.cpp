@@ -73,7 +73,7 @@ TEST_F(PvPPoolTest, ThePoolTakesOneOwnedCardPerDeckTypeThenAnyCards) {
   Own(game, {{"Card_601", 1}, {"Card_602", 1}, {"Card_603", 1}, {"Card_604", 1}, {"Card_605", 1}, {"Card_606", 1}});
   for (int seed : {1, 2, 3}) {
     SCOPED_TRACE(seed);
-    engine.random().SetSeed(uint64_t(seed));
+    engine.random(RandomStream::Game).SetSeed(uint64_t(seed));
     PvPDeckPool& pool = game.User().pvpDeckPool;
     pool.ReflashDeckAll(game);
     ASSERT_EQ(pool.keyList.size(), 11u);  // no second Long card: that slot stays empty

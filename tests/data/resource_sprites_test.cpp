@@ -85,11 +85,8 @@ TEST_F(ResourceSpritesTest, RewardCellsFollowTheirItemRows) {
   EXPECT_EQ(Rgb(ResourceSprites::GetColorOutlineSmall(Reward(eRewardType::Card, "Card_1"))), "255,255,255");
 }
 
-TEST_F(ResourceSpritesTest, AnIconWithoutItsRowIsNoSprite) {
-  EXPECT_EQ(ResourceSprites::GetSpriteIcon(Reward(eRewardType::Card, "Card_404")), nullptr);
-}
-
-// The shipped UI atlas holds every sprite name these lookups can give.
+// The shipped UI atlas holds every sprite name these lookups can give, and
+// the lookups reach its sprites.
 TEST(ResourceSpritesContentTest, TheShippedAtlasAnswersEveryLookup) {
   Engine engine;
   SpriteCatalogue& sprites = engine.AddService(std::make_unique<SpriteCatalogue>());
@@ -118,6 +115,8 @@ TEST(ResourceSpritesContentTest, TheShippedAtlasAnswersEveryLookup) {
   need(ResourceSprites::SpriteName(eLockContentsType::BattlePass));
   need("Img_Artifact_Frame");
   EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << (missing.empty() ? "" : missing.front());
+  EXPECT_NE(ResourceSprites::GetSpriteIcon(Reward(eRewardType::Gold)), nullptr);
+  EXPECT_EQ(ResourceSprites::GetSpriteIcon(Reward(eRewardType::Card, "Card_404")), nullptr) << "no row, no sprite";
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(RewardDataKinds, BundleKindCountGrowsWithTheCount) {
 
 TEST_F(ProgressTest, ABoxIsDrawnOncePerObjectAndASeedReplaysIt) {
   Start();
-  engine.random().SetSeed(7);
+  engine.random(RandomStream::Game).SetSeed(7);
   RewardData box(eRewardType::WoodBox, 1, "");
   std::vector<RewardData> first = *box.GetRewardList();
   // Gold by the best arena's reward, gems from the range, 10 Normal cards of
@@ -115,7 +115,7 @@ TEST_F(ProgressTest, ABoxIsDrawnOncePerObjectAndASeedReplaysIt) {
   EXPECT_EQ(cards[2].amount, 2);
 
   // The same object keeps its contents, whatever the random source does.
-  engine.random().SetSeed(99);
+  engine.random(RandomStream::Game).SetSeed(99);
   const std::vector<RewardData>* again = box.GetRewardList();
   ASSERT_EQ(again->size(), first.size());
   for (size_t i = 0; i < first.size(); ++i) {
@@ -123,7 +123,7 @@ TEST_F(ProgressTest, ABoxIsDrawnOncePerObjectAndASeedReplaysIt) {
     EXPECT_EQ((*again)[i].amount, first[i].amount);
   }
   // A fresh object draws again: on the same seed, the same contents.
-  engine.random().SetSeed(7);
+  engine.random(RandomStream::Game).SetSeed(7);
   RewardData replay(eRewardType::WoodBox, 1, "");
   const std::vector<RewardData>& replayed = *replay.GetRewardList();
   ASSERT_EQ(replayed.size(), first.size());

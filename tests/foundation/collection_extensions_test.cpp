@@ -53,50 +53,50 @@ TEST_F(CollectionExtensionsTest, RandomPicksAndEmptyInput) {
   std::vector<int> empty;
   std::vector<int> one{5};
   std::vector<int>* absent = nullptr;
-  EXPECT_EQ(ListExtensions::Random(empty), 0);
-  EXPECT_EQ(ListExtensions::Random(absent), 0);
-  EXPECT_EQ(ListExtensions::Random(one), 5);
+  EXPECT_EQ(ListExtensions::Random(RandomStream::Game, empty), 0);
+  EXPECT_EQ(ListExtensions::Random(RandomStream::Game, absent), 0);
+  EXPECT_EQ(ListExtensions::Random(RandomStream::Game, one), 5);
   std::vector<int> list{1, 2, 3, 4, 5, 6};
   std::set<int> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(ListExtensions::Random(list, [](int v) { return v % 2 == 0; }));
+  for (int i = 0; i < 200; ++i) seen.insert(ListExtensions::Random(RandomStream::Game, list, [](int v) { return v % 2 == 0; }));
   EXPECT_EQ(seen, (std::set<int>{2, 4, 6}));
-  EXPECT_EQ(ListExtensions::Random(list, [](int v) { return v > 10; }), 0);
+  EXPECT_EQ(ListExtensions::Random(RandomStream::Game, list, [](int v) { return v > 10; }), 0);
   int* none = nullptr;
   std::vector<int*> pointers{none};
-  EXPECT_EQ(ListExtensions::Random(pointers), nullptr);
-  EXPECT_EQ(ArrayExtensions::Random(std::span<const int>(list.data(), 0)), 0);
+  EXPECT_EQ(ListExtensions::Random(RandomStream::Game, pointers), nullptr);
+  EXPECT_EQ(ArrayExtensions::Random(RandomStream::Game, std::span<const int>(list.data(), 0)), 0);
 }
 
 TEST_F(CollectionExtensionsTest, ShufflesReplayUnderASeedAndSmallListsDrawNothing) {
   std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8};
   std::vector<int> b = a;
-  ListExtensions::Shuffle(a);
-  engine.random().SetSeed(77);
-  ListExtensions::Shuffle(b);
+  ListExtensions::Shuffle(RandomStream::Game, a);
+  engine.random(RandomStream::Game).SetSeed(77);
+  ListExtensions::Shuffle(RandomStream::Game, b);
   EXPECT_EQ(a, b);
   EXPECT_TRUE(std::is_permutation(a.begin(), a.end(), std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}.begin()));
-  engine.random().SetSeed(5);
+  engine.random(RandomStream::Game).SetSeed(5);
   uint64_t next = Random(5).NextU64();
   std::vector<int> single{9};
-  ListExtensions::Shuffle(single);
+  ListExtensions::Shuffle(RandomStream::Game, single);
   std::vector<int> none;
-  ListExtensions::Shuffle(none);
-  EXPECT_EQ(engine.random().NextU64(), next) << "no draw for 0 or 1 elements";
+  ListExtensions::Shuffle(RandomStream::Game, none);
+  EXPECT_EQ(engine.random(RandomStream::Game).NextU64(), next) << "no draw for 0 or 1 elements";
 }
 
 TEST_F(CollectionExtensionsTest, RandomRangeKeepsAtMostTheMaximum) {
   std::vector<int> five{1, 2, 3, 4, 5};
   std::vector<int> copy = five;
-  EXPECT_EQ(ListExtensions::RandomRange(copy, 3, true).size(), 3u);
+  EXPECT_EQ(ListExtensions::RandomRange(RandomStream::Game, copy, 3, true).size(), 3u);
   EXPECT_EQ(copy, five) << "with isCopy the caller's list is left as it was";
-  EXPECT_EQ(ListExtensions::RandomRange(copy, 3).size(), 3u);
+  EXPECT_EQ(ListExtensions::RandomRange(RandomStream::Game, copy, 3).size(), 3u);
   EXPECT_EQ(copy.size(), 3u);
   std::vector<int> two{1, 2};
-  std::vector<int> kept = ListExtensions::RandomRange(two, 3);
+  std::vector<int> kept = ListExtensions::RandomRange(RandomStream::Game, two, 3);
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(ListExtensions::RandomRange(five, -1, [](int) { return true; }).empty());
-  EXPECT_EQ(ListExtensions::RandomRange(five, 5, [](int v) { return v > 2; }).size(), 3u);
+  EXPECT_TRUE(ListExtensions::RandomRange(RandomStream::Game, five, -1, [](int) { return true; }).empty());
+  EXPECT_EQ(ListExtensions::RandomRange(RandomStream::Game, five, 5, [](int v) { return v > 2; }).size(), 3u);
 }
 
 TEST_F(CollectionExtensionsTest, FirstLastForAndCast) {
@@ -155,7 +155,7 @@ TEST_F(DictionaryExtensionsTest, ExistAllAsksForAtLeastTheCount) {
 TEST_F(DictionaryExtensionsTest, FindsVisitsAndTheEndsOfAnEmptyDictionary) {
   EXPECT_EQ(DictionayExtensions::GetFirst(values), 0) << "guarded: an empty dictionary has no first entry";
   EXPECT_EQ(DictionayExtensions::GetLast(values), 0);
-  EXPECT_EQ(DictionayExtensions::Random(values), 0);
+  EXPECT_EQ(DictionayExtensions::Random(RandomStream::Game, values), 0);
   Fill({5, 6, 7, 8});
   values.Remove(1);
   values.Add(9, 60);  // takes the freed place
@@ -173,12 +173,12 @@ TEST_F(DictionaryExtensionsTest, FindsVisitsAndTheEndsOfAnEmptyDictionary) {
 
 TEST_F(DictionaryExtensionsTest, RandomRangeOfMatches) {
   Fill({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  EXPECT_EQ(DictionayExtensions::RandomRange(values, 6, [](int v) { return v <= 4; }).size(), 4u);
-  auto six = DictionayExtensions::RandomRange(values, 6, [](int) { return true; });
+  EXPECT_EQ(DictionayExtensions::RandomRange(RandomStream::Game, values, 6, [](int v) { return v <= 4; }).size(), 4u);
+  auto six = DictionayExtensions::RandomRange(RandomStream::Game, values, 6, [](int) { return true; });
   EXPECT_EQ(six.size(), 6u);
   EXPECT_EQ(std::set<int>(six.begin(), six.end()).size(), 6u);
   std::set<int> seen;
-  for (int i = 0; i < 100; ++i) seen.insert(DictionayExtensions::Random(values, [](int v) { return v > 7; }));
+  for (int i = 0; i < 100; ++i) seen.insert(DictionayExtensions::Random(RandomStream::Game, values, [](int v) { return v > 7; }));
   EXPECT_EQ(seen, (std::set<int>{8, 9}));
 }
 

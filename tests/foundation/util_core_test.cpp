@@ -95,9 +95,9 @@ class UtilChanceTest : public ::testing::Test {
 
 TEST_F(UtilChanceTest, CertainAndImpossibleChances) {
   for (int i = 0; i < 500; ++i) {
-    EXPECT_TRUE(Util::IsProbability01(1));
-    EXPECT_FALSE(Util::IsProbability(0));
-    EXPECT_FALSE(Util::IsProbability(0.0f));
+    EXPECT_TRUE(Util::IsProbability01(RandomStream::Game, 1));
+    EXPECT_FALSE(Util::IsProbability(RandomStream::Game, 0));
+    EXPECT_FALSE(Util::IsProbability(RandomStream::Game, 0.0f));
   }
 }
 
@@ -115,12 +115,12 @@ TEST_F(UtilChanceTest, WeightedIndexByDraw) {
 TEST_F(UtilChanceTest, WeightedDrawsReplayUnderASeed) {
   std::vector<float> weights{0.2f, 0.3f, 0.5f};
   std::vector<int> first, second;
-  for (int i = 0; i < 50; ++i) first.push_back(Util::Probability01Index(weights));
-  engine.random().SetSeed(1234);
-  for (int i = 0; i < 50; ++i) second.push_back(Util::Probability01Index(weights));
+  for (int i = 0; i < 50; ++i) first.push_back(Util::Probability01Index(RandomStream::Game, weights));
+  engine.random(RandomStream::Game).SetSeed(1234);
+  for (int i = 0; i < 50; ++i) second.push_back(Util::Probability01Index(RandomStream::Game, weights));
   EXPECT_EQ(first, second);
   int counts[3] = {};
-  for (int i = 0; i < 3000; ++i) ++counts[Util::ProbabilityRateIndex(weights)];
+  for (int i = 0; i < 3000; ++i) ++counts[Util::ProbabilityRateIndex(RandomStream::Game, weights)];
   EXPECT_NEAR(counts[0], 600, 120);
   EXPECT_NEAR(counts[2], 1500, 150);
 }
@@ -134,12 +134,12 @@ TEST_F(UtilChanceTest, ProbabilityDivisionSplitsAndShuffles) {
       {10, 0, {}},        {0, 3, {}},            {10, -1, {}},      {NAN, 2, {}},
   };
   for (const Case& c : cases) {
-    std::vector<int> parts = Util::ProbabilityDivision(c.total, c.divide);
+    std::vector<int> parts = Util::ProbabilityDivision(RandomStream::Game, c.total, c.divide);
     std::sort(parts.begin(), parts.end());
     EXPECT_EQ(parts, c.parts) << c.total << " in " << c.divide;
   }
   bool shuffled = false;
-  for (int i = 0; i < 20 && !shuffled; ++i) shuffled = Util::ProbabilityDivision(10, 3).back() != 2;
+  for (int i = 0; i < 20 && !shuffled; ++i) shuffled = Util::ProbabilityDivision(RandomStream::Game, 10, 3).back() != 2;
   EXPECT_TRUE(shuffled) << "the parts come in shuffled order";
 }
 

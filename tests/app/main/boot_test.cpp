@@ -132,5 +132,59 @@ TEST_F(BootRunTest, WithTutorialsOffTheTitleHandsOverToTheLobby) {
   ExpectColour(frame.GetPixel(270, 900), {150, 110, 70}, "the town at the bottom");
 }
 
+// The named part of a printed state hash ("<total> battle=... profile=...").
+std::string HashPart(const std::string& printed, const std::string& name) {
+  const size_t at = printed.find(" " + name + "=");
+  return at == std::string::npos ? std::string() : printed.substr(at + name.size() + 2, 16);
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(BootRunTest, ASeedAStartTimeAndAScriptReplayANewPlayersRunToTheLobby) {
+  std::string content = ContentWithConfiguration(R"({"IsShowTutorial": false, "IsShowPrologue": false})");
+  fs::path script = dir / "taps.txt";
+  std::ofstream(script) << "# taps in the lobby\n700 press 270 300\n702 release 270 300\n760 press 100 800\n761 release 100 800\n";
+  struct Run {
+    std::vector<std::string> states, atExit, atFrame;
+    std::string profile;
+  };
+  auto run = [&](const std::string& name, const std::string& seed, const std::string& start) {
+    fs::path data = dir / name;
+    fs::create_directories(data);
+    RunResult result = RunGame({"--headless", "--frames", "900", "--content-dir", content, "--data-dir", data.string(),
+                                "--seed", seed, "--start-time", start, "--input-script", script.string(),
+                                "--print-state-hash", "--state-hash-at", "450"},
+                               dir / (name + ".log"));
+    EXPECT_EQ(result.code, 0) << name;
+    return Run{After(result.lines, "Game state: "), After(result.lines, "State hash: "),
+               After(result.lines, "State hash at frame 450: "), FileBytes(data / "key_user.bin")};
+  };
+  const std::string newYear = "2026-01-01T00:00:00Z";
+  const Run first = run("first", "7", newYear);
+  const Run again = run("again", "7", newYear);
+  ASSERT_FALSE(first.states.empty());
+  EXPECT_EQ(first.states.back(), "LobbyState_Running");
+  ASSERT_EQ(first.atExit.size(), 1u);
+  ASSERT_EQ(first.atFrame.size(), 1u);
+  EXPECT_FALSE(HashPart(first.atExit[0], "profile").empty()) << first.atExit[0];
+  EXPECT_EQ(again.states, first.states);
+  EXPECT_EQ(again.atFrame, first.atFrame);
+  EXPECT_EQ(again.atExit, first.atExit);
+  EXPECT_FALSE(first.profile.empty());
+  EXPECT_TRUE(again.profile == first.profile) << "the saved profiles match byte for byte";
+
+  // Another starting instant: the profile's start and quest dates move.
+  const Run spring = run("spring", "7", "2026-03-01T00:00:00Z");
+  EXPECT_NE(HashPart(spring.atExit.at(0), "profile"), HashPart(first.atExit[0], "profile"));
+  // Another seed: the new player's drawn name and tasks change.
+  const Run otherSeed = run("other", "8", newYear);
+  EXPECT_NE(HashPart(otherSeed.atExit.at(0), "profile"), HashPart(first.atExit[0], "profile"));
+}
+
 }  // namespace
 }  // namespace qm

@@ -109,5 +109,115 @@ TEST(CommandLineTest, ThePlatformHelpNamesEveryValueTheParserTakes) {
   }
 }
 
+TEST(CommandLineTest, StartTimesAndStateHashFrames) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int64_t seconds;
+    int offsetMinutes;
+  } cases[] = {
+      {"2026-01-01T00:00:00Z", true, 1767225600, 0},
+      {"1767225600", true, 1767225600, 0},
+      {"0", true, 0, 0},
+      {"2026-01-01T09:00:00+09:00", true, 1767225600, 540},
+      {"2025-12-31T19:30:00-04:30", true, 1767225600, -270},
+      {"2024-02-29T12:00:00Z", true, 1709208000, 0},
+      {"2026-02-29T00:00:00Z", false, 0, 0},  // no such day
+      {"2026-01-01T24:00:00Z", false, 0, 0},
+      {"2026-01-01 00:00:00Z", false, 0, 0},
+      {"2026-01-01T00:00:00", false, 0, 0},  // no zone
+      {"2026-1-01T00:00:00Z", false, 0, 0},
+      {"2026-01-01T00:00:00+9:00", false, 0, 0},
+      {"yesterday", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto o = ParseCommandLine({"--start-time", c.text}, error);
+    ASSERT_EQ(bool(o), c.ok) << c.text << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("--start-time"), std::string::npos) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(o->startTime) << c.text;
+    EXPECT_EQ(*o->startTime, c.seconds) << c.text;
+    EXPECT_EQ(o->startOffsetMinutes, c.offsetMinutes) << c.text;
+  }
+  std::string error;
+  auto plain = ParseCommandLine({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->startTime) << "the real time by default";
+  EXPECT_FALSE(plain->printStateHash);
+  auto hashes = ParseCommandLine({"--print-state-hash", "--state-hash-at", "1,300,600"}, error);
+  ASSERT_TRUE(hashes) << error;
+  EXPECT_TRUE(hashes->printStateHash);
+  EXPECT_EQ(hashes->stateHashFrames, (std::vector<int>{1, 300, 600}));
+  for (const char* bad : {"", "1,,2", "ten", "3,-1", "4,"}) {
+    EXPECT_FALSE(ParseCommandLine({"--state-hash-at", bad}, error)) << bad;
+  }
+}
+
+TEST(CommandLineTest, ASeedMustBeAWholeNumber) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {{"--seed", "42"}, ""},
+      {{"--seed", "18446744073709551615"}, ""},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--seed", "forty"}, "--seed expects a number, got 'forty'"},
+      {{"--seed", "-1"}, "--seed expects a number, got '-1'"},
+      {{"--seed", "4.5"}, "--seed expects a number, got '4.5'"},
+      {{"--seed", ""}, "--seed expects a number, got ''"},
+      {{"--seed", "18446744073709551616"}, "--seed expects a number"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto o = ParseCommandLine(c.args, error);
+    if (*c.message == 0) {
+      EXPECT_TRUE(o) << c.args.back() << ": " << error;
+    } else {
+      EXPECT_FALSE(o) << c.args.back();
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(HeadlessRunTest, BadSeedsStopTheRunBeforeItStarts) {
+  EXPECT_EQ(RunGame({"--headless", "--frames", "1", "--no-save", "--seed"}), 2);
+  EXPECT_EQ(RunGame({"--headless", "--frames", "1", "--no-save", "--seed", "lucky"}), 2);
+}
+
+TEST_F(HeadlessRunTest, AMissingDataFolderIsMadeAndAnUnusableOneStopsTheStart) {
+  // Several levels that do not exist yet: made, and the run's saves land there.
+  fs::path fresh = dir / "not" / "yet" / "there";
+  ASSERT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", fresh.string()}), 0);
+  EXPECT_TRUE(fs::is_directory(fresh));
+  EXPECT_TRUE(fs::exists(fresh / "prefs.txt")) << "the preferences were written";
+  EXPECT_FALSE(fs::exists(fresh / ".write-check")) << "the write check leaves nothing behind";
+
+  // Under a plain file, or naming one: cannot be made; the start stops.
+  fs::path file = dir / "a-file";
+  std::ofstream(file) << "x";
+  EXPECT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", (file / "data").string()}), 1);
+  EXPECT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", file.string()}), 1);
+
+  std::string error;
+  EXPECT_FALSE(PrepareDataDir((file / "data").string(), error));
+  EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
+  EXPECT_FALSE(PrepareDataDir(file.string(), error));
+  EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
+  // A folder that takes no writes (root writes anywhere, so only as a user).
+  if (::geteuid() != 0) {
+    fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(PrepareDataDir(locked.string(), error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    EXPECT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", locked.string()}), 1);
+    fs::permissions(locked, fs::perms::owner_all);
+  }
+}
+
 }  // namespace
 }  // namespace qm

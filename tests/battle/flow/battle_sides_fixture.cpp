@@ -117,7 +117,7 @@ void SidesTest::Load(const SidesTableSpec& spec) {
 }
 
 std::unique_ptr<PvPEnemyUserData> SidesTest::MakeEnemy(uint64_t seed) {
-  engine.random().SetSeed(seed);
+  engine.random(RandomStream::Battle).SetSeed(seed);
   return std::make_unique<PvPEnemyUserData>(game());
 }
 

@@ -72,7 +72,7 @@ TEST_F(RecordsTest, UnfinishedBattleTutorialFixesTheFirstHandAndAWeakPortal) {
   OwnRune("Rune_EnemyHP");
   for (uint64_t seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     DungeonArenaData* record = EnterArena();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->GetDungeonCard(eTeamType::Mine, 0), nullptr);

@@ -63,7 +63,7 @@ TEST_F(PortalTest, LevelFractionRaisesThatShareOfKindsByOne) {
     user().trophy = c.trophy;
     std::set<int> raisedCounts;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
-      engine.random().SetSeed(seed);
+      engine.random(RandomStream::Battle).SetSeed(seed);
       DungeonPortal portal(game());
       ASSERT_EQ(portal.ArenaMonsterList.size(), 4u);
       int raised = 0;
@@ -101,7 +101,7 @@ TEST_F(PortalTest, ReflashDrawsTheKindsAfresh) {
 TEST_F(PortalTest, WaveSpendsTheBudgetUntilNoKindIsAffordable) {
   DungeonPortal portal(game());
   for (uint64_t seed = 1; seed <= 30; ++seed) {
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     const std::vector<MonsterData*>& wave = portal.GetMonsterSpawnList(11);
     EXPECT_FALSE(wave.empty());
     const float cost = Cost(wave);
@@ -118,7 +118,7 @@ TEST_F(PortalTest, CollaboKindNeverOpensAWave) {
   SetKinds(portal, {"Monster_Collabo", "Monster_2"});
   EXPECT_TRUE(portal.GetMonsterSpawnList(2).empty());  // only the Collabo kind fits
   for (uint64_t seed = 1; seed <= 30; ++seed) {
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     const std::vector<MonsterData*>& wave = portal.GetMonsterSpawnList(6);
     ASSERT_FALSE(wave.empty());
     EXPECT_EQ(wave.front()->Key, "Monster_2");

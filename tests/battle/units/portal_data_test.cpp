@@ -57,7 +57,7 @@ TEST_F(PortalDataTest, ArenaKindsAreShuffledAndCappedAtSix) {
                                      "Monster_B5", "Monster_B6", "Monster_B7", "Monster_B8"};
   std::set<std::string> seen;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     PortalData portal(eTeamType::Enemy);
     const std::vector<std::string> keys = Keys(portal.GetMonsterList(2, 0));
     ASSERT_EQ(keys.size(), 6u);
@@ -70,7 +70,7 @@ TEST_F(PortalDataTest, ArenaKindsAreShuffledAndCappedAtSix) {
 
 TEST_F(PortalDataTest, ShortArenaIsToppedUpInFrontFromEarlierArenas) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    engine.random().SetSeed(seed);
+    engine.random(RandomStream::Battle).SetSeed(seed);
     PortalData portal(eTeamType::Enemy);
     const std::vector<std::string> keys = Keys(portal.GetMonsterList(3, 1));
     ASSERT_EQ(keys.size(), 6u);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/behaviour/task_params.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "tests/engine/behaviour/test_tasks.h"
 
@@ -132,6 +136,62 @@ TEST(BlackboardInstances, GraphsFromOneAssetShareNothing) {
   b.Tick(0.1f);
   EXPECT_EQ(a.GetBlackboard().Get<int>("n"), 12);
   EXPECT_EQ(b.GetBlackboard().Get<int>("n"), 11);
+}
+
+class Mover : public Component {};
+class Runner : public Mover {};
+class Flag : public Component {};
+
+TEST_F(BlackboardTest, ComponentReferencesAreWeakAndTyped) {
+  Engine engine;
+  GameObject& unit = engine.world().CreateObject("unit");
+  Runner& runner = unit.AddComponent<Runner>();
+  Flag& flag = unit.AddComponent<Flag>();
+
+  // Set as a pointer, a reference or an object; read back as the type, a
+  // base of it, a typed reference or the object.
+  bb_.Declare("target", ObjectRef{});
+  ASSERT_TRUE(bb_.Set("target", &runner));
+  EXPECT_EQ(bb_.Get<Runner*>("target"), &runner);
+  EXPECT_EQ(bb_.Get<Mover*>("target"), &runner);
+  EXPECT_EQ(bb_.Get<Component*>("target"), &runner);
+  EXPECT_EQ(bb_.Get<Ref<Mover>>("target"), &runner);
+  EXPECT_EQ(bb_.Get<GameObject*>("target"), &unit);
+  EXPECT_EQ(bb_.Get<Flag*>("target"), nullptr) << "another component type reads empty";
+  EXPECT_EQ(bb_.Get<int*>("target"), nullptr);
+  ASSERT_TRUE(bb_.Set("target", Ref<Flag>(flag)));
+  EXPECT_EQ(bb_.Get<Flag*>("target"), &flag);
+  EXPECT_EQ(bb_.Get<Runner*>("target"), nullptr);
+  ASSERT_TRUE(bb_.Set("target", &unit));
+  EXPECT_EQ(bb_.Get<GameObject*>("target"), &unit);
+  EXPECT_EQ(bb_.Get<Transform*>("target"), &unit.transform());
+  ASSERT_TRUE(bb_.Set("target", Ref<Runner>()));
+  EXPECT_TRUE(std::get<ObjectRef>(bb_.Find("target")->value).IsEmpty()) << "an empty reference is stored as empty";
+
+  // Stale: the object's next pooled life, the component removed, the object gone.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&, Runner&)> end;
+  };
+  const Case cases[] = {
+      {"respawned", [](GameObject& o, Runner&) { o.BumpSpawn(); }},
+      {"component destroyed", [&](GameObject&, Runner& r) { engine.world().Destroy(r); }},
+      {"object destroyed", [&](GameObject& o, Runner&) { engine.world().DestroyImmediate(o); }},
+  };
+  for (const Case& c : cases) {
+    GameObject& o = engine.world().CreateObject(c.what);
+    Runner& r = o.AddComponent<Runner>();
+    ASSERT_TRUE(bb_.Set("target", &r));
+    ASSERT_TRUE(bb_.Set("self", &o));
+    c.end(o, r);
+    EXPECT_EQ(bb_.Get<Runner*>("target"), nullptr) << c.what;
+    EXPECT_EQ(bb_.Get<Mover*>("target"), nullptr) << c.what;
+    EXPECT_FALSE(bb_.Get<Ref<Runner>>("target")) << c.what;
+    EXPECT_EQ(bb_.Get<Runner*>("target", &runner), nullptr) << c.what << ": stale reads null, not the fallback";
+    if (std::string(c.what) != "component destroyed") {
+      EXPECT_EQ(bb_.Get<GameObject*>("self"), nullptr) << c.what;
+    }
+  }
 }
 
 }  // namespace

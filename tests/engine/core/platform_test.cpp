@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/utf8.h"
@@ -115,6 +116,48 @@ TEST(RandomTest, SeedReproducesAndRangesHoldTheirEnds) {
   EXPECT_EQ(guid[14], '4');
   EXPECT_TRUE(guid[19] == '8' || guid[19] == '9' || guid[19] == 'a' || guid[19] == 'b');
   EXPECT_NE(guid, r.NewGuid());
+}
+
+// The next n numbers of a copy, so a test reads a stream's sequence without moving it.
+std::vector<uint64_t> Peek(Random r, int n) {
+  std::vector<uint64_t> out;
+  for (int i = 0; i < n; ++i) out.push_back(r.NextU64());
+  return out;
+}
+
+TEST(RandomStreamsTest, DrawsForOnePurposeNeverMoveAnother) {
+  RandomStreams streams(2026);
+  const std::vector<uint64_t> battle = Peek(streams.battle(), 20);
+  const std::vector<uint64_t> game = Peek(streams.game(), 20);
+  for (int i = 0; i < 500; ++i) streams.cosmetic().Range(0, 10);
+  for (int i = 0; i < 37; ++i) streams.game().Value();
+  EXPECT_EQ(Peek(streams.battle(), 20), battle) << "effect and game draws leave the battle sequence";
+  for (int i = 0; i < 50; ++i) streams.battle().NextU64();
+  for (int i = 0; i < 50; ++i) streams.cosmetic().NextU64();
+  Random fresh(2026);
+  for (int i = 0; i < 37; ++i) fresh.Value();
+  EXPECT_EQ(Peek(streams.game(), 20), Peek(fresh, 20)) << "battle and effect draws leave the game sequence";
+
+  // The three streams of one seed differ; another seed changes each.
+  RandomStreams other(2027);
+  RandomStreams same(2026);
+  EXPECT_NE(Peek(same.battle(), 5), Peek(same.game(), 5));
+  EXPECT_NE(Peek(same.battle(), 5), Peek(same.cosmetic(), 5));
+  EXPECT_NE(Peek(same.game(), 5), Peek(same.cosmetic(), 5));
+  for (RandomStream s : {RandomStream::Game, RandomStream::Battle, RandomStream::Cosmetic})
+    EXPECT_NE(Peek(same.Get(s), 5), Peek(other.Get(s), 5)) << int(s);
+}
+
+TEST(RandomStreamsTest, ABattleSeedReplaysTheBattleStreamAlone) {
+  RandomStreams streams(1);
+  streams.SeedBattle(77);
+  const std::vector<uint64_t> battle = Peek(streams.battle(), 10);
+  const std::vector<uint64_t> game = Peek(streams.game(), 10);
+  EXPECT_EQ(battle, Peek(Random(77), 10));
+  for (int i = 0; i < 10; ++i) streams.battle().NextU64();
+  streams.SeedBattle(77);
+  EXPECT_EQ(Peek(streams.battle(), 10), battle);
+  EXPECT_EQ(Peek(streams.game(), 10), game) << "reseeding the battle leaves the game stream";
 }
 
 TEST(DeviceTest, LanguagesUrlsAndOpening) {

@@ -131,6 +131,22 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
   }
 }
 
+TEST_F(ParticleTest, SystemsTakeTheirSeedsFromTheCosmeticStreamAlone) {
+  ParticleSettings s = Still();
+  s.startSpeed = {1, 4};
+  s.shapeRadius = 1;
+  const Random battle = engine.random(RandomStream::Battle);
+  const Random game = engine.random(RandomStream::Game);
+  ParticleSystem& a = Add(s);
+  ParticleSystem& b = Add(s);
+  a.Emit(3);
+  b.Emit(3);
+  EXPECT_NE(a.particles()[0].position, b.particles()[0].position) << "each system its own pattern";
+  Random battleAfter = battle, gameAfter = game;
+  EXPECT_EQ(engine.random(RandomStream::Battle).NextU64(), battleAfter.NextU64());
+  EXPECT_EQ(engine.random(RandomStream::Game).NextU64(), gameAfter.NextU64());
+}
+
 TEST_F(ParticleTest, ParticlesDrawInTheirColourOverLife) {
   ParticleSettings s = Still();
   s.startColor = Color::Red();

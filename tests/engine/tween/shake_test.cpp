@@ -106,6 +106,19 @@ TEST_F(ShakeTest, RotationShakeAboutZLoopsUntilKilledWithoutCompleting) {
   EXPECT_EQ(completed, 0);
 }
 
+TEST_F(ShakeTest, AShakeDrawsOnlyFromTheCosmeticStream) {
+  const Random battle = engine.random(RandomStream::Battle);
+  const Random game = engine.random(RandomStream::Game);
+  const Random cosmetic = engine.random(RandomStream::Cosmetic);
+  tweens.ShakePosition(camera, 0.5f, 1.0f);
+  tweens.ShakeRotation(camera, 0.5f, {0, 0, 5});
+  engine.StepFrames(10);
+  Random b = battle, g = game, c = cosmetic;
+  EXPECT_EQ(engine.random(RandomStream::Battle).NextU64(), b.NextU64());
+  EXPECT_EQ(engine.random(RandomStream::Game).NextU64(), g.NextU64());
+  EXPECT_NE(engine.random(RandomStream::Cosmetic).NextU64(), c.NextU64()) << "the shakes drew";
+}
+
 TEST(ShakeSeedTest, TheSameSeedShakesTheSameWay) {
   auto run = [] {
     Engine engine{Seeded(99)};
