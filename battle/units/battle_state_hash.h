@@ -1,0 +1,13 @@
+// A fingerprint of the battle units' state: the registry in order, each
+// unit's place, health, target, slide and status effects, the live actions
+// and the battle stream's position. Two runs of one scripted fight with one
+// seed give one value.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+uint64_t BattleStateHash();
+
+}  // namespace qm

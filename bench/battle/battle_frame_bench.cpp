@@ -1,0 +1,138 @@
+// One battle frame with 60 units sliding and fighting on the shipped tables
+// and graphs: graphs, slides, casts, actions, damage and navigation, nothing
+// drawn. Each frame is one fixed step.
+// Goal: p99 of a frame at most 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/app_components.h"
+#include "app/pool_manager.h"
+#include "app/reference.h"
+#include "battle/units/actor_manager.h"
+#include "battle/units/base_action.h"
+#include "battle/units/battle_navigation.h"
+#include "battle/units/nav_agent_2d.h"
+#include "battle/units/sling_data.h"
+#include "battle/units/unit_character.h"
+#include "battle/units/unit_components.h"
+#include "battle/units/unit_monster.h"
+#include "data/data.h"
+#include "data/game_data.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_components.h"
+#include "foundation/game_clock.h"
+
+namespace qm {
+namespace {
+
+class DeviceServer : public IServerClock {
+ public:
+  uint64_t ServerTimeMilliseconds() const override { return 1798761600000ull; }
+};
+
+struct Battle {
+  Battle() {
+    engine.SetFrameClock(std::make_unique<FixedFrameClock>(0.02));
+    UtilTime::BindServerClock(&server);
+    Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
+    Data::Game().Initialize();
+    Data::Game().OnStart();
+    Data::Game().DungeonType = eDungeonType::Arena;
+    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
+    RegisterAppComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterUnitComponents(registry);
+    InstallResources(engine);
+    engine.world().CreateObject("PoolManager").AddComponent<PoolManager>().InitializePool("ActorPool");
+    Reference::LAYER_MINE();  // installs the project's layers
+    Wall("Wall", {-4.5f, 0}, {1, 14});
+    Wall("Wall", {4.5f, 0}, {1, 14});
+    Wall("WallTop", {0, 6.5f}, {10, 1});
+    Wall("WallBottom", {0, -6.5f}, {10, 1});
+    NavField field;
+    field.band = Rect{-4, -6, 8, 12};
+    NavWorldSettings settings;
+    settings.clearance = 0.3f;
+    engine.Service<BattleNavigation>().SetField(field, settings);
+    engine.randoms().SetSeed(5);
+  }
+  ~Battle() {
+    ActionManager::Instance().Stop();
+    ActorManager::Instance().Clear();
+    UtilTime::BindServerClock(nullptr);
+  }
+  void Wall(const char* layer, Vector2 at, Vector2 size) {
+    GameObject& wall = engine.world().CreateObject(layer);
+    wall.SetLayer(engine.layers().NameToLayer(layer));
+    wall.transform().SetPosition({at.x, at.y, 0});
+    wall.AddComponent<BoxCollider2D>().SetSize(size);
+  }
+  // Thirty of each side, launched and thrown at slight angles.
+  void Field() {
+    ActorManager& actors = ActorManager::Instance();
+    const char* cards[] = {"Card_10001", "Card_10002", "Card_10003", "Card_10004", "Card_10011", "Card_10024"};
+    const char* monsters[] = {"Monster_10001", "Monster_10002", "Monster_10003", "Monster_10024", "Monster_10040"};
+    Random& stream = engine.random(RandomStream::Battle);
+    for (int i = 0; i < 30; ++i) {
+      float x = -3.5f + 7 * float(i % 10) / 9, y = float(i / 10);
+      if (CardData* card = Data::Game().GetCardData(cards[i % 6]))
+        if (UnitCharacter* unit = actors.CloneCharacter(*card, eTeamType::Mine, 1)) {
+          unit->SetPosition({x, -5 + y * 0.8f, 0});
+          unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
+          unit->AIPath()->SetObstacleAvoidanceType(0);
+          unit->OnShot();
+          unit->SetSlingVelocity({stream.Range(-1.f, 1.f), -stream.Range(3.f, 6.f), 0});
+          unit->OnStartBehaviour();
+        }
+      if (UnitMonster* unit = actors.CloneMonster(monsters[i % 5], 1)) {
+        unit->SetPosition({x, 5 - y * 0.8f, 0});
+        unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
+        unit->AIPath()->SetObstacleAvoidanceType(0);
+        unit->UnitModel()->slingData->IsShot = true;
+        unit->OnStartBehaviour();
+        unit->SetSlingVelocity({stream.Range(-1.f, 1.f), stream.Range(1.f, 3.f), 0});
+      }
+    }
+  }
+  DeviceServer server;
+  Engine engine;
+};
+
+void BM_BattleFrame60Units(benchmark::State& state) {
+  Battle battle;
+  std::vector<double> frames;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % 150 == 0) {
+      // A fresh field every 3 s of battle, so 60 units stay on it.
+      state.PauseTiming();
+      ActionManager::Instance().Stop();
+      ActorManager::Instance().Clear();
+      battle.engine.StepFrames(2);
+      battle.Field();
+      state.ResumeTiming();
+    }
+    auto start = std::chrono::steady_clock::now();
+    battle.engine.Step();
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ++frame;
+  }
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["p50_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+  }
+  state.counters["units"] = double(ActorManager::Instance().UnitDict.size());
+}
+BENCHMARK(BM_BattleFrame60Units)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qm
