@@ -1,6 +1,7 @@
 #include "ui/widgets/widget_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "ui/widgets/ui_ability.h"
 #include "ui/widgets/ui_booster.h"
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_icon_and_text.h"
@@ -14,6 +15,7 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UIEmblem>("UIEmblem");
   registry.Register<UIBoosterBuyButton>("UIBoosterBuyButton");
   registry.Register<UIBoosterIndicator>("UIBoosterIndicator");
+  registry.Register<UIAbility>("UIAbility");
 }
 
 }  // namespace qm
