@@ -6,6 +6,8 @@
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_icon_and_text.h"
 #include "ui/widgets/ui_price.h"
+#include "ui/widgets/ui_raw_image_uv_animation.h"
+#include "ui/widgets/ui_video_player.h"
 
 namespace qm {
 
@@ -16,6 +18,11 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UIBoosterBuyButton>("UIBoosterBuyButton");
   registry.Register<UIBoosterIndicator>("UIBoosterIndicator");
   registry.Register<UIAbility>("UIAbility");
+  // The engine's video player has no name of its own in templates yet.
+  if (!registry.HasComponent("VideoPlayer")) registry.Register<VideoPlayer>("VideoPlayer");
+  registry.Register<UIVideoPlayer>("UIVideoPlayer");
+  registry.Register<UIRawImageUVAnimation>("UIRawImageUVAnimation");
+  registry.Register<UIRawImageUVAnimationCloud>("UIRawImageUVAnimationCloud");
 }
 
 }  // namespace qm
