@@ -2,7 +2,11 @@
 
 #include "engine/assets/component_registry.h"
 #include "ui/widgets/ui_ability.h"
+#include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_booster.h"
+#include "ui/widgets/ui_card.h"
+#include "ui/widgets/ui_card_progress.h"
+#include "ui/widgets/ui_skin.h"
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_icon_and_text.h"
 #include "ui/widgets/ui_price.h"
@@ -23,6 +27,14 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UIVideoPlayer>("UIVideoPlayer");
   registry.Register<UIRawImageUVAnimation>("UIRawImageUVAnimation");
   registry.Register<UIRawImageUVAnimationCloud>("UIRawImageUVAnimationCloud");
+  registry.Register<UICardProgress>("UICardProgress");
+  registry.Register<UICard>("UICard");
+  registry.Register<UICardSmall>("UICardSmall");
+  registry.Register<UIArtifact>("UIArtifact");
+  registry.Register<UISkin>("UISkin");
+  registry.Register<UISkinSmall>("UISkinSmall");
+  registry.Register<UIBuff>("UIBuff");
+  registry.Register<UISpecialAbilityCard>("UISpecialAbilityCard");
 }
 
 }  // namespace qm
