@@ -4,6 +4,7 @@
 #include "ui/widgets/ui_ability.h"
 #include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_booster.h"
+#include "ui/widgets/ui_building.h"
 #include "ui/widgets/ui_card.h"
 #include "ui/widgets/ui_card_progress.h"
 #include "ui/widgets/ui_skin.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/ui_icon_and_text.h"
 #include "ui/widgets/ui_price.h"
 #include "ui/widgets/ui_raw_image_uv_animation.h"
+#include "ui/widgets/ui_reward_card.h"
 #include "ui/widgets/ui_video_player.h"
 
 namespace qm {
@@ -35,6 +37,10 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UISkinSmall>("UISkinSmall");
   registry.Register<UIBuff>("UIBuff");
   registry.Register<UISpecialAbilityCard>("UISpecialAbilityCard");
+  registry.Register<UIBuilding>("UIBuilding");
+  registry.Register<UIRewardItemCard>("UIRewardItemCard");
+  registry.Register<UIRewardItemCardWithCount>("UIRewardItemCardWithCount");
+  registry.Register<UIRewardSmallCard>("UIRewardSmallCard");
 }
 
 }  // namespace qm
