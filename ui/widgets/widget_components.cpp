@@ -8,6 +8,7 @@
 #include "ui/widgets/ui_card.h"
 #include "ui/widgets/ui_card_progress.h"
 #include "ui/widgets/ui_skin.h"
+#include "ui/widgets/ui_unit_small_icon.h"
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_icon_and_text.h"
 #include "ui/widgets/ui_price.h"
@@ -41,6 +42,9 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UIRewardItemCard>("UIRewardItemCard");
   registry.Register<UIRewardItemCardWithCount>("UIRewardItemCardWithCount");
   registry.Register<UIRewardSmallCard>("UIRewardSmallCard");
+  registry.Register<UICharacterSmallIcon>("UICharacterSmallIcon");
+  registry.Register<UIMonsterSmallIcon>("UIMonsterSmallIcon");
+  registry.Register<UIBossMonsterSmallIcon>("UIBossMonsterSmallIcon");
 }
 
 }  // namespace qm
