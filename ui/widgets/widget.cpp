@@ -15,19 +15,24 @@ void WidgetSlotBase::Resolve(const Transform& from, const std::string& owner) {
   Take(found ? &found->gameObject() : nullptr);
 }
 
-void UIWidget::ReadSlot(const Fields& fields, std::string_view name, WidgetSlotBase& slot) {
+void WidgetSlots::Read(const Fields& fields, std::string_view name, WidgetSlotBase& slot) {
   slot.path = fields.String(name);
   for (WidgetSlotBase* s : slots_)
     if (s == &slot) return;
   slots_.push_back(&slot);
 }
 
-void UIWidget::ResolveSlots() {
-  for (WidgetSlotBase* slot : slots_) slot->Resolve(transform(), gameObject().name());
+void WidgetSlots::Add(std::string path, WidgetSlotBase& slot) {
+  slot.path = std::move(path);
+  slots_.push_back(&slot);
 }
 
-void UIWidget::BindClick(Slot<Button>& slot, std::function<void()> handler) {
-  if (slot.path.empty() && !slot) slot.Set(gameObject().GetComponent<Button>());
+void WidgetSlots::Resolve(const Transform& from, const std::string& owner) {
+  for (WidgetSlotBase* slot : slots_) slot->Resolve(from, owner);
+}
+
+void WidgetSlots::BindClick(GameObject& self, Slot<Button>& slot, std::function<void()> handler) {
+  if (slot.path.empty() && !slot) slot.Set(self.GetComponent<Button>());
   if (Button* button = slot.get()) button->onClick().AddListener(std::move(handler));
 }
 

@@ -72,23 +72,52 @@ class Slot<GameObject> final : public WidgetSlotBase {
   ObjectHandle handle_;
 };
 
-class UIWidget : public Component {
+// The slots of one widget: paths read from its template, resolved once its
+// children exist.
+class WidgetSlots {
  public:
-  // Resolves every slot read so far (Awake does it; code that builds a
-  // widget by hand may call it again after adding children).
-  void ResolveSlots();
-
- protected:
-  // Reads the path of `name` into `slot` and remembers the slot for Awake.
-  void ReadSlot(const Fields& fields, std::string_view name, WidgetSlotBase& slot);
-  void Awake() override { ResolveSlots(); }
-  // Runs `handler` on clicks of the button in `slot`, or of the widget's own
-  // button when the template names none (templates bind presses so).
-  void BindClick(Slot<Button>& slot, std::function<void()> handler);
+  void Read(const Fields& fields, std::string_view name, WidgetSlotBase& slot);
+  void Add(std::string path, WidgetSlotBase& slot);
+  void Resolve(const Transform& from, const std::string& owner);
+  // The clicks of the button in `slot`, or of `self`'s own button when the
+  // template names none.
+  static void BindClick(GameObject& self, Slot<Button>& slot, std::function<void()> handler);
 
  private:
   std::vector<WidgetSlotBase*> slots_;
 };
+
+// A widget on a component base: a plain component, or a recycling list's cell.
+template <class Base>
+class UIWidgetOf : public Base {
+ public:
+  // Resolves every slot read so far (Awake does it; code that builds a
+  // widget by hand may call it again after adding children).
+  void ResolveSlots() { slots_.Resolve(this->transform(), this->gameObject().name()); }
+
+ protected:
+  // Reads the path of `name` into `slot` and remembers the slot for Awake.
+  void ReadSlot(const Fields& fields, std::string_view name, WidgetSlotBase& slot) { slots_.Read(fields, name, slot); }
+  // A list of paths into slots made for them; the list must not grow afterwards.
+  template <class T>
+  void ReadSlots(const Fields& fields, std::string_view name, std::vector<Slot<T>>& slots) {
+    std::vector<std::string> paths = fields.StringList(name);
+    slots.clear();
+    slots.resize(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) slots_.Add(paths[i], slots[i]);
+  }
+  void Awake() override { ResolveSlots(); }
+  // Runs `handler` on clicks of the button in `slot`, or of the widget's own
+  // button when the template names none (templates bind presses so).
+  void BindClick(Slot<Button>& slot, std::function<void()> handler) {
+    WidgetSlots::BindClick(this->gameObject(), slot, std::move(handler));
+  }
+
+ private:
+  WidgetSlots slots_;
+};
+
+using UIWidget = UIWidgetOf<Component>;
 
 // Shows or hides an object; nothing for null.
 inline void SetShown(GameObject* object, bool shown) {

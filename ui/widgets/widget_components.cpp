@@ -3,6 +3,7 @@
 #include "engine/assets/component_registry.h"
 #include "ui/widgets/ui_ability.h"
 #include "ui/widgets/ui_artifact.h"
+#include "ui/widgets/ui_battle_list.h"
 #include "ui/widgets/ui_booster.h"
 #include "ui/widgets/ui_building.h"
 #include "ui/widgets/ui_card.h"
@@ -45,6 +46,13 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UICharacterSmallIcon>("UICharacterSmallIcon");
   registry.Register<UIMonsterSmallIcon>("UIMonsterSmallIcon");
   registry.Register<UIBossMonsterSmallIcon>("UIBossMonsterSmallIcon");
+  registry.Register<UIArenaFrame>("UIArenaFrame");
+  registry.Register<UIArenaListFrame>("UIArenaListFrame");
+  registry.Register<UIPvPListFrame>("UIPvPListFrame");
+  registry.Register<UIArenaListRewardFrame>("UIArenaListRewardFrame");
+  registry.Register<UIPvPListRewardFrame>("UIPvPListRewardFrame");
+  registry.Register<UIArenaProgress>("UIArenaProgress");
+  registry.Register<UIPvPProgress>("UIPvPProgress");
 }
 
 }  // namespace qm
