@@ -12,6 +12,7 @@
 #include "ui/widgets/ui_unit_small_icon.h"
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_icon_and_text.h"
+#include "ui/widgets/ui_level_quest_frame.h"
 #include "ui/widgets/ui_price.h"
 #include "ui/widgets/ui_raw_image_uv_animation.h"
 #include "ui/widgets/ui_reward_card.h"
@@ -53,6 +54,7 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UIPvPListRewardFrame>("UIPvPListRewardFrame");
   registry.Register<UIArenaProgress>("UIArenaProgress");
   registry.Register<UIPvPProgress>("UIPvPProgress");
+  registry.Register<UILevelQuestFrame>("UILevelQuestFrame");
 }
 
 }  // namespace qm
