@@ -21,7 +21,7 @@ RewardData RewardDraws::Draw(const std::string& giftKey, float amount) {
 
 const RewardData& RewardDraws::Pass(ePassKind kind, int num, bool premium, const std::string& giftKey, float amount) {
   auto& draws = Current().pass_;
-  auto key = std::make_tuple(int(kind), num, premium);
+  auto key = std::make_tuple(int(kind), num, premium, giftKey, amount);
   auto it = draws.find(key);
   if (it == draws.end()) it = draws.emplace(key, Draw(giftKey, amount)).first;
   return it->second;

@@ -18,7 +18,7 @@ enum class ePassKind : int { Arena = 0, PvP = 1 };
 class RewardDraws {
  public:
   // The reward of tier `num` on one track of a pass, drawn from `giftKey`
-  // the first time it is asked for.
+  // the first time it is asked for (a tier whose gift changes draws anew).
   static const RewardData& Pass(ePassKind kind, int num, bool premium, const std::string& giftKey, float amount);
   // The reward of the level quest of `level`; empty without its row.
   static const RewardData& LevelQuest(int level);
@@ -29,7 +29,7 @@ class RewardDraws {
   static RewardData Draw(const std::string& giftKey, float amount);
   static RewardDraws& Current();
 
-  std::map<std::tuple<int, int, bool>, RewardData> pass_;
+  std::map<std::tuple<int, int, bool, std::string, float>, RewardData> pass_;
   std::map<int, RewardData> levelQuest_;
 };
 

@@ -4,6 +4,7 @@
 #include "ui/widgets/ui_ability.h"
 #include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_battle_list.h"
+#include "ui/widgets/ui_battle_pass.h"
 #include "ui/widgets/ui_booster.h"
 #include "ui/widgets/ui_building.h"
 #include "ui/widgets/ui_card.h"
@@ -55,6 +56,11 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   registry.Register<UIArenaProgress>("UIArenaProgress");
   registry.Register<UIPvPProgress>("UIPvPProgress");
   registry.Register<UILevelQuestFrame>("UILevelQuestFrame");
+  registry.Register<UIBattlePassProgress>("UIBattlePassProgress");
+  registry.Register<UIBattlePassRewardFrame>("UIBattlePassRewardFrame");
+  registry.Register<UIPvPBattlePassRewardFrame>("UIPvPBattlePassRewardFrame");
+  registry.Register<UIBattlePassColumnFrame>("UIBattlePassColumnFrame");
+  registry.Register<UIBattlePassRewardTimerFrame>("UIBattlePassRewardTimerFrame");
 }
 
 }  // namespace qm
