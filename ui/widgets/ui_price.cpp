@@ -33,6 +33,9 @@ void UIPrice::SetPrice(ePriceType type, float price, const std::string& inappKey
   priceType = type;
   SetShown(TextPrice.get(), false);
   SetShown(TextPriceFree.get(), false);
+  // The other pair's icon would show through where this pair's sits.
+  SetShown(ImageCoin.get(), false);
+  SetShown(ImageCoinFree.get(), false);
   const bool free = UsesFreePair(type);
   Label* label = free ? TextPriceFree.get() : TextPrice.get();
   qm::Image* icon = free ? ImageCoinFree.get() : ImageCoin.get();
