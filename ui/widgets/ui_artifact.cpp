@@ -23,7 +23,8 @@ BaseCardData* UIBaseArtifact::GetBaseCardData() const { return artifactData; }
 
 void UIBaseArtifact::OnEnter(BaseCardData* record) {
   artifactData = dynamic_cast<qm::ArtifactData*>(record);
-  TableRuneData = artifactData ? TableData::GetTableRuneData(artifactData->Key) : nullptr;
+  if (!ShowForRecord(artifactData)) return;
+  TableRuneData = TableData::GetTableRuneData(artifactData->Key);
   OnRefresh();
   OnRefreshExist();
 }

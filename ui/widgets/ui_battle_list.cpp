@@ -44,7 +44,7 @@ BaseBattleData* UIArenaListFrame::BattleData() const { return ArenaData; }
 
 void UIArenaListFrame::OnEnter(BaseBattleData* data) {
   ArenaData = dynamic_cast<qm::ArenaData*>(data);
-  OnRefresh();
+  if (ShowForRecord(ArenaData)) OnRefresh();
 }
 
 void UIArenaListFrame::OnRefresh() {
@@ -96,7 +96,7 @@ BaseBattleData* UIPvPListFrame::BattleData() const { return PvPData; }
 
 void UIPvPListFrame::OnEnter(BaseBattleData* data) {
   PvPData = dynamic_cast<qm::PvPData*>(data);
-  OnRefresh();
+  if (ShowForRecord(PvPData)) OnRefresh();
 }
 
 void UIPvPListFrame::OnRefresh() {
@@ -174,12 +174,12 @@ void UIBaseBattleListRewardFrame::Awake() {
 
 void UIArenaListRewardFrame::OnEnter(BaseBattleRewardData* data) {
   ArenaRewardData = data;
-  OnRefresh();
+  if (ShowForRecord(data)) OnRefresh();
 }
 
 void UIPvPListRewardFrame::OnEnter(BaseBattleRewardData* data) {
   PvPRewardData = data;
-  OnRefresh();
+  if (ShowForRecord(data)) OnRefresh();
 }
 
 // --- The milestone bar
@@ -197,7 +197,7 @@ bool UIBaseBattleProgress::bubblePending() const { return Engine::Get().tasks().
 
 void UIBaseBattleProgress::OnEnter(BaseBattleData* record) {
   BattleData = record;
-  if (!record) return;
+  if (!ShowForRecord(record)) return;
   const BattleRewardList& milestones = record->GetRewardDataList();
   if (milestones.empty()) return;
   BaseBattleRewardData* cur = GetCurrentRewardData();

@@ -96,7 +96,8 @@ void UIBaseBattlePassRewardFrame::OnEnter(BaseBattlePassData* pass, int index) {
   Unhook();
   BattlePassData = pass;
   num = index + 1;
-  if (pass) {
+  if (!ShowForRecord(pass)) return;
+  {
     const BattlePassRewardInfo info = pass->GetBattlePassRewardInfo(num);
     FreeRewardData = RewardDraws::Pass(Kind(), num, false, info.freeGiftKey, info.freeAmount);
     PremiumRewardData = RewardDraws::Pass(Kind(), num, true, info.premiumGiftKey, info.premiumAmount);

@@ -90,7 +90,8 @@ BaseCardData* UIBaseCard::GetBaseCardData() const { return cardData; }
 
 void UIBaseCard::OnEnter(BaseCardData* record) {
   cardData = dynamic_cast<qm::CardData*>(record);
-  TableCardData = cardData ? TableData::GetTableCardData(cardData->Key) : nullptr;
+  if (!ShowForRecord(cardData)) return;
+  TableCardData = TableData::GetTableCardData(cardData->Key);
   OnRefresh();
   OnReflashExist();
 }

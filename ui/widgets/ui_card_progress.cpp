@@ -14,7 +14,7 @@ float UICardProgress::Fill(float count, float cost) { return cost <= 0 ? 1 : cou
 void UICardProgress::OnEnter(BaseCardData* data) {
   addCount = 0;
   CardData = data;
-  OnRefresh();
+  if (ShowForRecord(data)) OnRefresh();
 }
 
 void UICardProgress::SetLook(bool upgradable) {

@@ -30,7 +30,7 @@ bool UIBaseRewardCard::LoadFields(const Fields& fields) {
 
 void UIRewardItemCard::OnEnter(qm::RewardData* reward) {
   RewardData = reward;
-  OnRefresh();
+  if (ShowForRecord(reward)) OnRefresh();
 }
 
 void UIRewardItemCard::ShowGoods() {
@@ -154,7 +154,7 @@ void UIRewardSmallCard::OnEnter(qm::RewardData* reward) {
   onPressCallback = nullptr;
   isButtonEnable = true;
   SetShown(BoosterIndicator.get(), false);
-  OnRefresh();
+  if (ShowForRecord(reward)) OnRefresh();
 }
 
 void UIRewardSmallCard::OnRefresh() {

@@ -17,7 +17,8 @@ BaseCardData* UIBaseSkin::GetBaseCardData() const { return skinData; }
 
 void UIBaseSkin::OnEnter(BaseCardData* record) {
   skinData = dynamic_cast<qm::SkinData*>(record);
-  TableSkinData = skinData ? TableData::GetTableSkinData(skinData->Key) : nullptr;
+  if (!ShowForRecord(skinData)) return;
+  TableSkinData = TableData::GetTableSkinData(skinData->Key);
   OnRefresh();
   OnReflashExist();
 }
@@ -83,7 +84,8 @@ BaseCardData* UIBaseBuff::GetBaseCardData() const { return buffData; }
 
 void UIBaseBuff::OnEnter(BaseCardData* record) {
   buffData = dynamic_cast<qm::BuffData*>(record);
-  TableBuffData = buffData ? TableData::GetTableBuffData(buffData->Key) : nullptr;
+  if (!ShowForRecord(buffData)) return;
+  TableBuffData = TableData::GetTableBuffData(buffData->Key);
   OnRefresh();
   OnReflashExist();
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/fields.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -107,6 +108,20 @@ class UIWidgetOf : public Base {
     for (size_t i = 0; i < paths.size(); ++i) slots_.Add(paths[i], slots[i]);
   }
   void Awake() override { ResolveSlots(); }
+  // Entered without a record the widget hides; entered with one again it
+  // shows once more, when it was this rule that hid it. True with a record.
+  bool ShowForRecord(const void* record) {
+    if (!record) {
+      hiddenForMissing_ = true;
+      this->gameObject().SetActive(false);
+      return false;
+    }
+    if (hiddenForMissing_) {
+      hiddenForMissing_ = false;
+      this->gameObject().SetActive(true);
+    }
+    return true;
+  }
   // Runs `handler` on clicks of the button in `slot`, or of the widget's own
   // button when the template names none (templates bind presses so).
   void BindClick(Slot<Button>& slot, std::function<void()> handler) {
@@ -115,6 +130,7 @@ class UIWidgetOf : public Base {
 
  private:
   WidgetSlots slots_;
+  bool hiddenForMissing_ = false;
 };
 
 using UIWidget = UIWidgetOf<Component>;

@@ -9,6 +9,7 @@
 #include "data/battle_pass_data.h"
 #include "data/table_progress.h"
 #include "data/user_data.h"
+#include "engine/ui/scroll_rect.h"
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
 #include "ui/widgets/ui_battle_pass.h"
@@ -280,6 +281,51 @@ TEST_F(BattlePassTest, TierRewardsAreDrawnOnceAcrossRecycling) {
   auto sent = Take();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ((Cast<RewardData*, int>(sent[0].params)->item1), &cell.FreeRewardData);
+}
+
+}  // namespace
+}  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+// The rows as a recycling list uses them: made from their template by kind and reused.
+class PassRows : public RecyclingListDataSource {
+ public:
+  int GetNumberOfCells(RecyclingList&) override { return 30; }
+  float GetCellViewSize(RecyclingList&, int) override { return 170; }
+  RecyclingCell* GetCellView(RecyclingList& list, int dataIndex, int) override {
+    auto* row = dynamic_cast<UIBattlePassRewardFrame*>(list.GetCellView("ui/widgets/UIBattlePassRewardFrame"));
+    if (row) row->OnEnter(&Data::BattlePass(), dataIndex);
+    return row;
+  }
+};
+
+TEST_F(BattlePassTest, RowsLiveInARecyclingListAndShowTheirTierAfterReuse) {
+  auto rect = [&](const std::string& name, Transform& parent) -> RectTransform& {
+    GameObject& obj = engine.world().CreateObject(name, &parent, std::make_unique<RectTransform>());
+    return static_cast<RectTransform&>(obj.transform());
+  };
+  RectTransform& view = rect("List", canvas->transform());
+  view.SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform& viewport = rect("Viewport", view);
+  viewport.SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform& content = rect("Content", viewport);
+  content.SetPlacement({0, 1}, {1, 1}, {0, 0}, {0, 0});
+  content.SetPivot({0.5f, 1});
+  ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
+  scroll.SetContent(&content);
+  scroll.SetViewport(&viewport);
+  RecyclingList& list = view.gameObject().AddComponent<RecyclingList>();
+  PassRows rows;
+  list.SetDataSource(&rows);
+  engine.Step();
+  list.ReloadData(0);
+  ASSERT_FALSE(list.activeCells().empty());
+  list.SetScrollPosition(170 * 20);
+  for (RecyclingCell* cell : list.activeCells())
+    EXPECT_EQ(TextOf(*cell, "Num/Text"), std::to_string(cell->dataIndex() + 1));
+  EXPECT_LE(list.heldCellCount(), int(list.activeCells().size()) + 2);
 }
 
 }  // namespace

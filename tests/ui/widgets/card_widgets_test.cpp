@@ -17,6 +17,7 @@
 #include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_card.h"
 #include "ui/widgets/ui_card_progress.h"
+#include "ui/widgets/ui_reward_card.h"
 #include "ui/widgets/ui_skin.h"
 #include "widget_fixture.h"
 
@@ -381,6 +382,29 @@ TEST_F(CardWidgetsTest, BuffFaceShowsLevelOnlyWhenOwned) {
   EXPECT_EQ(TextOf(face, "Level"), "Lv. 4");
   EXPECT_EQ(TextOf(face, "Ability"), buff.GetAbilityText());
   EXPECT_EQ(TextOf(face, "Name"), Text(buff.TableBuffData()->name_key));
+}
+
+}  // namespace
+}  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+TEST_F(CardWidgetsTest, AMissingRecordHidesTheWidgetUntilARecordComes) {
+  CardData& card = Card("Card_10001");
+  auto& face = MakeWidget<UICard>("ui/widgets/UICard");
+  face.OnEnter(nullptr);
+  EXPECT_FALSE(face.gameObject().activeSelf());
+  face.OnEnter(&card);
+  EXPECT_TRUE(face.gameObject().activeSelf());
+  // A screen's own hiding is left alone.
+  face.gameObject().SetActive(false);
+  face.OnEnter(&card);
+  EXPECT_FALSE(face.gameObject().activeSelf());
+
+  auto& small = MakeWidget<UIRewardItemCard>("ui/widgets/UIRewardItemCard");
+  small.OnEnter(nullptr);
+  EXPECT_FALSE(small.gameObject().activeSelf());
 }
 
 }  // namespace
