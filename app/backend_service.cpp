@@ -1,7 +1,7 @@
 #include "app/backend_service.h"
 
-#include "app/global_data.h"
 #include "engine/core/engine.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 

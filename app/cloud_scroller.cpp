@@ -1,5 +1,6 @@
 #include "app/cloud_scroller.h"
 
+#include "app/own_renderer.h"
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -9,16 +10,6 @@ namespace {
 
 constexpr int kMainTex = PropertyToID("_MainTex");
 constexpr int kMainTexSt = PropertyToID("_MainTex_ST");
-
-SpriteRenderer* OwnRenderer(SpriteRenderer*& slot, const Component& c) {
-  if (!slot) slot = c.gameObject().GetComponent<SpriteRenderer>();
-  return slot;
-}
-
-const Texture* TextureOf(SpriteRenderer* renderer) {
-  const Sprite* sprite = renderer ? renderer->sprite() : nullptr;
-  return sprite ? sprite->texture : nullptr;
-}
 
 }  // namespace
 

@@ -10,7 +10,10 @@
 
 namespace qm {
 
-class GameState_Base : public FiniteState<GameStateManager> {
+// The body both bases share. Each base has its own tag, by which the hub
+// tells main states from sub-states.
+template <class TBase>
+class GameStateBody : public FiniteState<GameStateManager> {
  public:
   GameStateManager* Owner = nullptr;
 
@@ -19,7 +22,6 @@ class GameState_Base : public FiniteState<GameStateManager> {
     FiniteState<GameStateManager>::SetParams(std::move(stateParams));
     Owner = Machine ? Machine->Owner : nullptr;
   }
-  virtual bool IsCreateUnit() { return false; }
   virtual void OnEvent(EventMessage& msg) {}
 
   static const void* Tag() { return &kTag; }
@@ -37,28 +39,11 @@ class GameState_Base : public FiniteState<GameStateManager> {
   static constexpr char kTag = 0;
 };
 
-class GameSubState_Base : public FiniteState<GameStateManager> {
+class GameState_Base : public GameStateBody<GameState_Base> {
  public:
-  GameStateManager* Owner = nullptr;
-
-  void SetParams(ParamSet stateParams) override {
-    FiniteState<GameStateManager>::SetParams(std::move(stateParams));
-    Owner = Machine ? Machine->Owner : nullptr;
-  }
-  virtual void OnEvent(EventMessage& msg) {}
-
-  static const void* Tag() { return &kTag; }
-  const void* BaseTag() const final { return Tag(); }
-
-  void Remove() {
-    if (Machine) Machine->SetRemoveState(this);
-  }
-  void RemoveStateImmediately() {
-    if (Machine) Machine->SetRemoveStateImmediately(this);
-  }
-
- private:
-  static constexpr char kTag = 0;
+  virtual bool IsCreateUnit() { return false; }
 };
+
+class GameSubState_Base : public GameStateBody<GameSubState_Base> {};
 
 }  // namespace qm

@@ -1,9 +1,7 @@
 #include "app/localize_manager.h"
 
-#include "app/global_data.h"
-#include "app/runtime_data.h"
 #include "foundation/collection_extensions.h"
-#include "foundation/number_format.h"
+#include "foundation/global_data.h"
 #include "foundation/text_lookup.h"
 
 namespace qm {
@@ -17,7 +15,7 @@ class ManagerTextLookup : public ITextLookup {
 };
 const ManagerTextLookup kTextLookup;
 
-const std::string& Cell(const LocalizeRow& row, int language) {
+const std::string& Cell(const LocalizeText& row, int language) {
   switch (language) {
     case 23: return row.ko;
     case 41: return row.tw;
@@ -30,17 +28,7 @@ const std::string& Cell(const LocalizeRow& row, int language) {
   }
 }
 
-std::string Keyed(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-std::string ItemNameKey(ItemTable table, std::string_view key) {
-  const ItemRow* row = RuntimeData::Tables().GetItemRow(table, key);
-  return row ? row->name_key : std::string();
-}
-
-// Empty keys read as the empty text rather than " Not Find".
-std::string LocalizeOrEmpty(const std::string& key) { return key.empty() ? std::string() : LocalizeManager::Localize(key); }
 
 }  // namespace
 
@@ -79,9 +67,17 @@ void LocalizeEvent::Raise() {
 
 LocalizeManager::LocalizeManager() { TextLookup::Bind(&kTextLookup); }
 
-void LocalizeManager::Initialize() {
+void LocalizeManager::SetTexts(std::vector<std::pair<std::string, LocalizeText>> rows) {
+  texts_.clear();
+  order_.clear();
+  for (auto& [key, text] : rows) {
+    if (texts_.insert_or_assign(key, std::move(text)).second) order_.push_back(std::move(key));
+  }
+}
+
+void LocalizeManager::Initialize(int profileLanguage) {
   if (localizeTipKeyList.empty() || localizeTipBeginnerKeyList.empty()) {
-    RuntimeData::Tables().ForEachLocalizeKey([this](std::string_view key) {
+    for (std::string_view key : order_) {
       bool tip = false;
       if (Contains(key, Localize_Tip_Beginner_Contains)) {
         localizeTipBeginnerKeyList.emplace_back(key);
@@ -91,29 +87,30 @@ void LocalizeManager::Initialize() {
         localizeTipKeyList.emplace_back(key);
         tip = true;
       }
-      if (tip) return;
+      if (tip) continue;
       if (Contains(key, Localize_Tavrendel_Castle_NPC)) localizeTavrendelCastleKeyList.emplace_back(key);
       else if (Contains(key, Localize_Tavrendel_Artifact_NPC)) localizeTavrendelArtifactList.emplace_back(key);
       else if (Contains(key, Localize_Tavrendel_Skin_NPC)) localizeTavrendelSkinKeyList.emplace_back(key);
       else if (Contains(key, Localize_Tavrendel_GemMine_NPC)) localizeTavrendelGemMineKeyList.emplace_back(key);
       else if (Contains(key, Localize_Tavrendel_TrophyShop_NPC)) localizeTavrendelTrophyShopKeyList.emplace_back(key);
-    });
+    }
   }
-  systemLanguage = RuntimeData::Profile().systemLanguage();
+  systemLanguage = profileLanguage;
   SystemLanguage forced = GlobalData::ForceLanguage();
   if (GlobalData::IsTestMode() && forced != SystemLanguage::Unknown) systemLanguage = int(forced);
 }
 
 void LocalizeManager::ChangeLanguage(int language) {
   systemLanguage = language;
-  RuntimeData::Profile().SetSystemLanguage(language);
   OnChangeLocalize();
 }
 
 std::string LocalizeManager::Localize(std::string_view key) {
-  const LocalizeRow* row = RuntimeData::Tables().GetTableLocalizeData(key);
-  if (!row) return TextLookup::NotFound(key);
-  const std::string* text = &Cell(*row, Instance().systemLanguage);
+  LocalizeManager& manager = Instance();
+  auto it = manager.texts_.find(key);
+  if (it == manager.texts_.end()) return TextLookup::NotFound(key);
+  const LocalizeText* row = &it->second;
+  const std::string* text = &Cell(*row, manager.systemLanguage);
   if (text->empty()) text = &row->en;
   if (text->empty()) return std::string(key) + " Empty";
   return *text;
@@ -126,120 +123,5 @@ std::string LocalizeManager::LocalizeRandom(std::span<const std::string> keys) {
 
 std::string LocalizeManager::LocalizeRandomTip() { return LocalizeRandom(Instance().localizeTipKeyList); }
 std::string LocalizeManager::LocalizeRandomBeginnerTip() { return LocalizeRandom(Instance().localizeTipBeginnerKeyList); }
-
-std::string LocalizeManager::LocalizeRandomTavrendelNPCScript(eTavrendelType type) {
-  LocalizeManager& m = Instance();
-  switch (type) {
-    case eTavrendelType::Artifact: return LocalizeRandom(m.localizeTavrendelArtifactList);
-    case eTavrendelType::Skin: return LocalizeRandom(m.localizeTavrendelSkinKeyList);
-    case eTavrendelType::GemMine: return LocalizeRandom(m.localizeTavrendelGemMineKeyList);
-    case eTavrendelType::TrophyShop: return LocalizeRandom(m.localizeTavrendelTrophyShopKeyList);
-    default: return LocalizeRandom(m.localizeTavrendelCastleKeyList);
-  }
-}
-
-std::string LocalizeManager::Localize(eGradeType type) {
-  int n = type == eGradeType::Rare ? 2 : type == eGradeType::Unique ? 3 : type == eGradeType::Legend ? 4 : 1;
-  return Localize(Keyed("Localize_GradeName_", n));
-}
-
-std::string LocalizeManager::Localize(eRoleType type) {
-  int n = type == eRoleType::Defense ? 2 : type == eRoleType::Support ? 3 : type == eRoleType::Special ? 4 : 1;
-  return Localize(Keyed("Localize_CharacterRoleName_", n));
-}
-
-std::string LocalizeManager::Localize(eCardType type) {
-  return Localize(Keyed("Localize_CardTypeName_", type == eCardType::Skill ? 2 : 1));
-}
-
-std::string LocalizeManager::Localize(eSlingType type) {
-  int n = type == eSlingType::Stop ? 2 : type == eSlingType::Penetrate ? 3 : type == eSlingType::Kiting ? 4 : 1;
-  return Localize(Keyed("Localize_SlingType_", n));
-}
-
-std::string LocalizeManager::Localize(eTavrendelConditionType type) {
-  switch (type) {
-    case eTavrendelConditionType::UserLevel: return Localize("Localize_Tavrendel_Condition_2");
-    case eTavrendelConditionType::Trophy: return Localize("Localize_Tavrendel_Condition_3");
-    case eTavrendelConditionType::CardLevelUp: return Localize("Localize_Tavrendel_Condition_4");
-    case eTavrendelConditionType::ArtifactLevelUp: return Localize("Localize_Tavrendel_Condition_5");
-    case eTavrendelConditionType::CastleLevel: return Localize("Localize_Tavrendel_Condition_1");
-    default: return {};
-  }
-}
-
-std::string LocalizeManager::Localize(eLockContentsType type) {
-  if (type == eLockContentsType::BattlePass) return Localize("Localize_Battle_3");
-  if (type == eLockContentsType::Quest) return Localize("Localize_Battle_4");
-  return {};
-}
-
-std::string LocalizeManager::LocalizeShopMenuName(eShopType type) {
-  int n;
-  switch (type) {
-    case eShopType::Gold: n = 9; break;
-    case eShopType::Gem: n = 8; break;
-    case eShopType::CardBox: n = 6; break;
-    case eShopType::Daily: n = 5; break;
-    case eShopType::ArenaPackage: n = 2; break;
-    case eShopType::PersonalPackage: n = 3; break;
-    case eShopType::PeriodPackage: n = 4; break;
-    case eShopType::GrowthBoosterPackage: n = 11; break;
-    case eShopType::Scroll: n = 10; break;
-    case eShopType::NoAdsPackage: n = 13; break;
-    default: n = 1; break;
-  }
-  return Localize(Keyed("Localize_ShopMenu_", n));
-}
-
-std::string LocalizeManager::RewardNameKey(eRewardType type, std::string_view key) {
-  int v = int(type);
-  switch (type) {
-    case eRewardType::Gold:
-    case eRewardType::Gem:
-    case eRewardType::Mana:
-    case eRewardType::Exp: return Keyed("Localize_RewardIName_", v);
-    case eRewardType::Card: return ItemNameKey(ItemTable::Card, key);
-    case eRewardType::Artifact: return ItemNameKey(ItemTable::Rune, key);
-    case eRewardType::Building: return ItemNameKey(ItemTable::Building, key);
-    case eRewardType::SkinScroll: return "Localize_RewardIName_7";
-    case eRewardType::Skin: return ItemNameKey(ItemTable::Skin, key);
-    case eRewardType::BuffCoin: return "Localize_RewardIName_8";
-    case eRewardType::Buff: return ItemNameKey(ItemTable::Buff, key);
-    case eRewardType::PvPTicket: return "Localize_RewardIName_9";
-    case eRewardType::NoAds: return "Localize_RewardIName_10";
-    default: break;
-  }
-  if (v >= 21 && v <= 24) return Keyed("Localize_RewardIName_", v);
-  if ((v >= 31 && v <= 34) || (v >= 61 && v <= 64)) return "Localize_Null_0";
-  if (v >= 51 && v <= 56) return Keyed("Localize_RewardIName_", v);
-  if (v >= 101 && v <= 103) return Keyed("Localize_ShopProductName_", 6000 + v - 100);
-  if (v >= 201 && v <= 204) return Keyed("Localize_ShopProductName_", 20000 + v - 200);
-  return {};
-}
-
-std::string LocalizeManager::Localize(eRewardType type, float, std::string_view key) {
-  return LocalizeOrEmpty(RewardNameKey(type, key));
-}
-
-std::string LocalizeManager::LocalizeNameAmount(eRewardType type, float amount, std::string_view key) {
-  switch (type) {
-    case eRewardType::Gold:
-    case eRewardType::Gem:
-    case eRewardType::Mana:
-    case eRewardType::Exp:
-    case eRewardType::SkinScroll:
-    case eRewardType::BuffCoin:
-    case eRewardType::PvPTicket:
-      return Format("{0} x{1}", LocalizeOrEmpty(RewardNameKey(type, key)), amount);
-    case eRewardType::Card: {
-      std::string nameKey = RewardNameKey(type, key);
-      if (nameKey.empty()) return {};
-      return Format("{0} x{1}", Localize(nameKey), amount);
-    }
-    case eRewardType::Artifact: return Localize("Localize_Null_0");
-    default: return LocalizeOrEmpty(RewardNameKey(type, key));
-  }
-}
 
 }  // namespace qm

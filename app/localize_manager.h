@@ -1,12 +1,16 @@
 // Every text the player reads: the text of a "Localize_" key in the current
 // language with English as fallback (a missing key shows as the key plus
-// " Not Find", an empty text as the key plus " Empty"), random tips and town
-// lines, and the display names of enumerations and rewards. A language change
-// raises onChangeLocalize, on which the Localize labels refresh. A plain
-// manager created on first use; it also answers the foundation's text lookup.
+// " Not Find", an empty text as the key plus " Empty"), and random tips and
+// town lines. The game data hands it the localisation table's rows when the
+// tables load; the display names of the game's enumerations and rewards are
+// the data layer's (data/localize_names.h). A language change raises
+// onChangeLocalize, on which the Localize labels refresh and the profile keeps
+// the choice. A plain manager created on first use; it also answers the
+// foundation's text lookup.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <span>
 #include <string>
@@ -14,9 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "data/profile_enums.h"
-#include "data/reward_data.h"
-#include "data/table_enums.h"
 #include "foundation/singleton.h"
 
 namespace qm {
@@ -37,6 +38,11 @@ class LocalizeEvent {
   mutable std::mutex mutex_;
   std::vector<std::pair<int, std::shared_ptr<Handler>>> handlers_;
   int nextId_ = 1;
+};
+
+// One key's texts, a cell per language column of the localisation table.
+struct LocalizeText {
+  std::string ko, en, jp, tw, pt, fr, es, de;
 };
 
 class LocalizeManager : public Singleton<LocalizeManager> {
@@ -65,10 +71,13 @@ class LocalizeManager : public Singleton<LocalizeManager> {
   std::vector<std::string> localizeTavrendelGemMineKeyList;
   std::vector<std::string> localizeTavrendelTrophyShopKeyList;
 
+  // The localisation table's rows in table order; replaces the texts held.
+  void SetTexts(std::vector<std::pair<std::string, LocalizeText>> rows);
   // Fills the key lists once and takes the profile's language; in a test
   // build a forced language of the build configuration wins.
-  void Initialize();
-  // Sets the manager's and the profile's language, then raises the event.
+  void Initialize(int profileLanguage);
+  // Sets the manager's language, then raises the event (the profile's copy
+  // follows it there).
   void ChangeLanguage(int language);
   void OnChangeLocalize() { onChangeLocalize.Raise(); }
 
@@ -76,28 +85,10 @@ class LocalizeManager : public Singleton<LocalizeManager> {
   static std::string LocalizeRandom(std::span<const std::string> keys);
   static std::string LocalizeRandomTip();
   static std::string LocalizeRandomBeginnerTip();
-  static std::string LocalizeRandomTavrendelNPCScript(eTavrendelType type);
 
-  static std::string Localize(eGradeType type);
-  static std::string Localize(eRoleType type);
-  static std::string Localize(eCardType type);
-  static std::string Localize(eSlingType type);
-  // None and unknown values have no key of their own: the empty text.
-  static std::string Localize(eTavrendelConditionType type);
-  static std::string Localize(eLockContentsType type);
-  static std::string LocalizeShopMenuName(eShopType type);
-
-  // A reward's display name; the amount is not used.
-  static std::string Localize(eRewardType type, float amount, std::string_view key);
-  static std::string LocalizeName(const RewardData& reward) { return Localize(reward.rewardType, reward.amount, reward.key); }
-  // "{name} x{amount}" for currencies, experience, tickets and cards; the name alone otherwise.
-  static std::string LocalizeNameAmount(eRewardType type, float amount, std::string_view key);
-  static std::string LocalizeNameAmount(const RewardData& reward) {
-    return LocalizeNameAmount(reward.rewardType, reward.amount, reward.key);
-  }
-
-  // The key of a reward's display name; empty when it has none.
-  static std::string RewardNameKey(eRewardType type, std::string_view key);
+ private:
+  std::map<std::string, LocalizeText, std::less<>> texts_;
+  std::vector<std::string> order_;
 };
 
 }  // namespace qm

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/global_data.h"
 #include "engine/core/log.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
-// Where names and game values become pictures and colours: the UI atlas's
-// sprites by name, the icons of stats, prices, rewards, grades, buttons and
-// card packs, the tints of reward cells, and the ten catalogues of battle
-// art, clips and videos by table item key. Placed in the persistent scene;
+// Where names become pictures: the UI atlas's sprites by name, the faces of
+// buttons, currencies and card packs, and the ten catalogues of battle art,
+// clips and videos by table item key (the icons and tints of the game data's
+// values are data/resource_sprites.h). Placed in the persistent scene;
 // start-up runs Initialize once, after which every lookup is a map read.
 // Also the pool-or-load fallback popups open and release their views with.
 #pragma once
@@ -14,9 +14,6 @@
 
 #include "app/pool.h"
 #include "app/resource_data.h"
-#include "data/profile_enums.h"
-#include "data/reward_data.h"
-#include "data/table_enums.h"
 #include "engine/assets/resources.h"
 #include "engine/core/math.h"
 #include "foundation/singleton.h"
@@ -93,39 +90,14 @@ class ResourceManager : public MonoSingletonDontDestory<ResourceManager> {
 
   // A UI sprite by name; null for an absent or empty name, or before Initialize.
   static const Sprite* GetSprite(std::string_view name);
-  static const Sprite* GetSprite(eStatType type) { return GetSprite(SpriteName(type)); }
   static const Sprite* GetSprite(eCoinType type) { return GetSprite(SpriteName(type)); }
-  static const Sprite* GetSprite(ePriceType type) { return GetSprite(SpriteName(type)); }
-  static const Sprite* GetSprite(eRewardType type) { return GetSprite(SpriteName(type)); }
   static const Sprite* GetSprite(eButtonSprite type) { return GetSprite(SpriteName(type)); }
-  static const Sprite* GetSprite(eLockContentsType type) { return GetSprite(SpriteName(type)); }
-  static const Sprite* GetSpriteIcon(const RewardData& reward) { return GetSprite(SpriteIconName(reward)); }
-  static const Sprite* GetSpriteBGSmall(const RewardData& reward) { return GetSprite(SpriteBGSmallName(reward)); }
-  static const Sprite* GetSpriteOutlineSmall(const RewardData& reward) { return GetSprite(SpriteOutlineSmallName(reward)); }
-  static const Sprite* GetSpriteCardBG(eGradeType grade) { return GetSprite(SpriteCardBGName(grade)); }
-  static const Sprite* GetSpriteCardOutline(eGradeType grade) { return GetSprite(SpriteCardOutlineName(grade)); }
-  static const Sprite* GetSpriteRuneOutline(eGradeType grade) { return GetSprite(SpriteRuneOutlineName(grade)); }
-  static const Sprite* GetSpriteRuneBG(eGradeType) { return GetSprite("Img_Artifact_Frame"); }
   static const Sprite* GetSpriteCardPackUp(eRewardBoxType box) { return GetSprite(SpriteCardPackName(box, true)); }
   static const Sprite* GetSpriteCardPackDown(eRewardBoxType box) { return GetSprite(SpriteCardPackName(box, false)); }
-  static Color GetColorBGSmall(const RewardData& reward);
-  static Color GetColorOutlineSmall(const RewardData& reward);
-  static Color GetGradeColor(eGradeType grade);
-  static Color GetRewardColor(const RewardData& reward);
 
   // The sprite names behind the lookups above; empty means no sprite.
-  static std::string_view SpriteName(eStatType type);
   static std::string_view SpriteName(eCoinType type);
-  static std::string_view SpriteName(ePriceType type);
-  static std::string_view SpriteName(eRewardType type);
   static std::string_view SpriteName(eButtonSprite type);
-  static std::string_view SpriteName(eLockContentsType type);
-  static std::string SpriteIconName(const RewardData& reward);
-  static std::string_view SpriteBGSmallName(const RewardData& reward);
-  static std::string_view SpriteOutlineSmallName(const RewardData& reward);
-  static std::string_view SpriteCardBGName(eGradeType grade);
-  static std::string_view SpriteCardOutlineName(eGradeType grade);
-  static std::string_view SpriteRuneOutlineName(eGradeType grade);
   static std::string_view SpriteCardPackName(eRewardBoxType box, bool up);
 
   // A copy from `pool` when it holds a template of `name`, else a new live

@@ -1,6 +1,6 @@
 #include "app/sound_manager.h"
 
-#include "app/runtime_data.h"
+#include "app/sound_table.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -12,7 +12,7 @@
 namespace qm {
 namespace {
 
-ClipPtr ClipOf(const SoundRow& row, std::string_view key) {
+ClipPtr ClipOf(const SoundEntry& row, std::string_view key) {
   if (row.clip.empty()) return nullptr;
   ClipPtr clip = Engine::Get().Service<AudioSystem>().catalogue().Find(row.clip);
   if (!clip)
@@ -44,21 +44,21 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::ApplyOptions() {
-  IRuntimeProfile& options = RuntimeData::Profile();
-  bgm_->SetMute(!options.isBGM());
-  sfx_->SetMute(!options.isSFX());
-  oneShot_->SetMute(!options.isSFX());
+  const SoundTable& options = SoundTable::Get();
+  bgm_->SetMute(!options.BGMOn());
+  sfx_->SetMute(!options.SFXOn());
+  oneShot_->SetMute(!options.SFXOn());
 }
 
 void SoundManager::Initialize() {
   ApplyOptions();
   playOneShotCount = 0;
-  SFXPlayLimitCount = int(RuntimeData::Tables().GetDefineValue(PlayLimitKey));
+  SFXPlayLimitCount = SoundTable::Get().playLimit;
 }
 
 void SoundManager::OnPlay(std::string_view name, float delay, bool loop) {
   if (name.empty()) return;
-  const SoundRow* row = RuntimeData::Tables().GetTableSoundData(name);
+  const SoundEntry* row = SoundTable::Get().Find(name);
   if (!row) return;
   switch (row->play_type) {
     case eSoundPlayType::PlayOneShot:
@@ -99,7 +99,7 @@ void SoundManager::OnPlay(std::string_view name, float delay, bool loop) {
 void SoundManager::PlayOneShot(std::string_view key, float delay) {
   if (oneShot_->mute()) return;
   if (playOneShotCount > SFXPlayLimitCount) return;
-  const SoundRow* row = RuntimeData::Tables().GetTableSoundData(key);
+  const SoundEntry* row = SoundTable::Get().Find(key);
   ClipPtr clip = row ? ClipOf(*row, key) : nullptr;
   if (!clip) return;
   ++playOneShotCount;
@@ -200,7 +200,7 @@ bool SoundManager::OnToggleSound() {
 void SoundManager::OnConfigurationChanged(bool deviceChanged) {
   AudioSystem& audio = Engine::Get().Service<AudioSystem>();
   if (deviceChanged) audio.Reset();
-  if (RuntimeData::Profile().isBGM()) {
+  if (SoundTable::Get().BGMOn()) {
     // Music the game stopped on purpose stays stopped; music that the device
     // change interrupted plays again.
     if (bgm_->clip() && bgm_->loop() && !bgm_->isPlaying() && !bgmStopped_) bgm_->Play();

@@ -1,5 +1,6 @@
 #include "app/sprite_renderer_fill.h"
 
+#include "app/own_renderer.h"
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -11,16 +12,6 @@ constexpr int kMainTex = PropertyToID("_MainTex");
 constexpr int kAngle = PropertyToID("_Angle");
 constexpr int kArc1 = PropertyToID("_Arc1");
 constexpr int kCoord = PropertyToID("_Coord");
-
-SpriteRenderer* OwnRenderer(SpriteRenderer*& slot, const Component& c) {
-  if (!slot) slot = c.gameObject().GetComponent<SpriteRenderer>();
-  return slot;
-}
-
-const Texture* TextureOf(SpriteRenderer* renderer) {
-  const Sprite* sprite = renderer ? renderer->sprite() : nullptr;
-  return sprite ? sprite->texture : nullptr;
-}
 
 }  // namespace
 

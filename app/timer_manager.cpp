@@ -1,7 +1,6 @@
 #include "app/timer_manager.h"
 
 #include "app/event_state_manager.h"
-#include "app/runtime_data.h"
 #include "foundation/event_name.h"
 #include "foundation/game_clock.h"
 #include "foundation/util_wait.h"
@@ -75,17 +74,7 @@ TimeSpan TimerManager::GetRemainDayTime() {
 }
 
 void TimerManager::CheckPassDayToProcess() {
-  IRuntimeProfile& profile = RuntimeData::Profile();
-  int passed = GetPassDay(profile.startTime());
-  if (profile.passDay() < passed) {
-    if (profile.passDay() <= 60) RuntimeData::Analytics().SendEvent(RetentionEventKey, passed);
-    profile.NewDay(passed - profile.passDay());
-    profile.SetPassDay(passed);
-    profile.ClearDailyCounts();
-    profile.AddRetentionDay();
-    profile.ClearPvPClearRewardCount();
-    if (profile.CanPurchasePersonalPackage()) profile.SetNoticeNewGoodsType(eShopType::PersonalPackage);
-    profile.OnNewDayAttendance();
+  if (passDayCheck && passDayCheck()) {
     EventStateManager::Send(EventName::OnNewDay);
     EventStateManager::Send(EventName::OnCheckSeason);
   }

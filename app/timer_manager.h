@@ -1,10 +1,12 @@
-// The keyed timers of every screen, and the daily reset: at each midnight of
-// the game clock the timer "RemainDay" completes, the check advances the
-// profile's day counters (catching up several days at once) and broadcasts
-// "OnNewDay" and "OnCheckSeason", and the next midnight is armed. A plain
-// manager created on first use.
+// The keyed timers of every screen, and the clock of the daily reset: at each
+// midnight of the game clock the timer "RemainDay" completes, the check asks
+// the game data's day rule whether a new day began (it advances the profile,
+// catching up several days at once), broadcasts "OnNewDay" and
+// "OnCheckSeason" when it did, and arms the next midnight. A plain manager
+// created on first use.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +20,6 @@ namespace qm {
 class TimerManager : public Singleton<TimerManager> {
  public:
   static constexpr std::string_view RemainDayKey = "RemainDay";
-  static constexpr std::string_view RetentionEventKey = "LogEvent_Count_Retention_Date";
 
   // Arms the key's timer of the asked kind, not yet started: its old close
   // callbacks run once, its other callbacks are cleared; loop settings stay.
@@ -29,6 +30,10 @@ class TimerManager : public Singleton<TimerManager> {
   Timer* GetTimer(std::string_view key) const;
   bool IsTimer(std::string_view key) const { return GetTimer(key) != nullptr; }
   void StopTimer(std::string_view key);
+
+  // The game data's day rule, which the data layer sets when the profile is
+  // loaded: true when a new day began. Unset, no day ever begins.
+  std::function<bool()> passDayCheck;
 
   void OnStart() { CheckPassDayToProcess(); }
   void CheckPassDayToProcess();

@@ -2,7 +2,6 @@
 
 #include "app/animation_player.h"
 #include "app/localize_manager.h"
-#include "app/runtime_data.h"
 #include "engine/animation/clip_player.h"
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
@@ -17,6 +16,10 @@ namespace {
 // Above the game and the UI; the loading overlay goes above this.
 constexpr int kTransitionOverlayOrder = 1000;
 
+struct BeginnerTipRule {
+  std::function<bool()> isBeginner;
+};
+
 void RunOnce(std::function<void()>& slot) {
   if (!slot) return;
   std::function<void()> callback = std::move(slot);
@@ -26,14 +29,18 @@ void RunOnce(std::function<void()>& slot) {
 
 }  // namespace
 
+void UITransition::SetBeginnerTipRule(std::function<bool()> isBeginner) {
+  Engine::Get().Service<BeginnerTipRule>().isBeginner = std::move(isBeginner);
+}
+
 AnimationPlayer* UITransition::Player() const { return gameObject().GetComponent<AnimationPlayer>(); }
 
 UITransition& UITransition::Show(bool isTip) {
   gameObject().SetActive(true);
   StopWait();
   if (isTip) {
-    float threshold = RuntimeData::Tables().GetDefineValue(BeginnerTipTrophyKey);
-    bool beginner = float(RuntimeData::Profile().trophy()) <= threshold;
+    const BeginnerTipRule& rule = Engine::Get().Service<BeginnerTipRule>();
+    bool beginner = !rule.isBeginner || rule.isBeginner();
     textTip_ = std::string(TEXT_TIP) +
                (beginner ? LocalizeManager::LocalizeRandomBeginnerTip() : LocalizeManager::LocalizeRandomTip());
   } else {

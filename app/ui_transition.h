@@ -33,6 +33,11 @@ class UITransition : public Component {
   std::function<bool()> waitFunc;   // kept until the next SetFadeWait
   Color coverColor = Color::FromRgba8(0x1B, 0x22, 0x36);
 
+  // Whether a tip is one of the beginners' tips: the game data's rule on the
+  // player's trophies, which the data layer sets for the running engine when
+  // the profile is loaded. Unset, every player counts as a beginner.
+  static void SetBeginnerTipRule(std::function<bool()> isBeginner);
+
   // The tip line shown while covered; empty without a tip.
   const std::string& TextTip() const { return textTip_; }
 

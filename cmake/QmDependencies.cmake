@@ -4,8 +4,6 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
-find_package(nlohmann_json CONFIG REQUIRED)
-find_package(simdjson CONFIG QUIET)
 find_package(Threads REQUIRED)
 
 # Recast/Detour ship no CMake config on Debian 12.

@@ -1,8 +1,17 @@
 # Helpers that keep every folder's CMakeLists a few lines long.
 
 # Flags shared by every target of ours (never by third-party code).
+option(QM_WERROR "Fail the build on a compiler warning in our own code (tools/test.sh turns it on)" OFF)
 add_library(qm_options INTERFACE)
 target_compile_options(qm_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 takes std::string copies inlined from its own headers for
+  # overlapping ones (sizes near 2^63 in the report): a known false positive.
+  target_compile_options(qm_options INTERFACE -Wno-restrict)
+endif()
+if(QM_WERROR)
+  target_compile_options(qm_options INTERFACE -Werror)
+endif()
 target_include_directories(qm_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(QM_SANITIZE)
   # -O1 keeps sanitized tests quick without hiding the frames of a report.

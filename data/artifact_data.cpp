@@ -53,15 +53,9 @@ bool ArtifactData::IsBuildLock() const {
   return workshop->level < row->unlock_artifact_level;
 }
 
-int ArtifactData::GetBuildUpgradeMaxLevel() const {
+ObservedCardData::LevelCap ArtifactData::GetLevelCap() const {
   const BuildingArtifactData* workshop = game_ ? game_->BuildingArtifactData() : nullptr;
-  return workshop ? workshop->GetArtifactUpgradeMaxLevel() : 0;
-}
-
-int ArtifactData::GetNextBuildLevel() const {
-  const BuildingArtifactData* workshop = game_ ? game_->BuildingArtifactData() : nullptr;
-  const TableTavrendelLevelData* next = workshop ? workshop->TableNextLevelData() : nullptr;
-  return next ? next->level : 0;
+  return workshop ? LevelCap{workshop, workshop->GetArtifactUpgradeMaxLevel()} : LevelCap{};
 }
 
 void ArtifactData::MarkCachesDirty() {

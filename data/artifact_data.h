@@ -42,14 +42,11 @@ struct ArtifactData : ObservedCardData {
   // The workshop's level is below this artifact's unlock level.
   bool IsBuildLock() const;
   bool IsLock() const { return !isExist && IsBuildLock(); }
-  // The highest level the workshop allows now.
-  int GetBuildUpgradeMaxLevel() const;
-  bool IsBuildUpgradeMaxLevel() const { return level >= GetBuildUpgradeMaxLevel(); }
-  // The workshop's next level (0 at its last).
-  int GetNextBuildLevel() const;
 
  protected:
   void MarkCachesDirty() override;
+  // The artifact workshop.
+  LevelCap GetLevelCap() const override;
 };
 
 }  // namespace qm

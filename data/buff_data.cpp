@@ -43,15 +43,9 @@ std::string BuffData::GetAbilityText(int atLevel) const {
 
 std::string BuffData::GetValueText(float value) const { return Format("{0:0.##}%", std::fabs(value) * 100.f); }
 
-int BuffData::GetBuildUpgradeMaxLevel() const {
+ObservedCardData::LevelCap BuffData::GetLevelCap() const {
   const BuildingTrophyShopData* shop = game_ ? game_->BuildingTrophyShopData() : nullptr;
-  return shop ? shop->GetBuffUpgradeMaxLevel() : 0;
-}
-
-int BuffData::GetNextBuildLevel() const {
-  const BuildingTrophyShopData* shop = game_ ? game_->BuildingTrophyShopData() : nullptr;
-  const TableTavrendelLevelData* next = shop ? shop->TableNextLevelData() : nullptr;
-  return next ? next->level : 0;
+  return shop ? LevelCap{shop, shop->GetBuffUpgradeMaxLevel()} : LevelCap{};
 }
 
 void BuffData::MarkCachesDirty() {

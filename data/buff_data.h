@@ -36,13 +36,11 @@ struct BuffData : ObservedCardData {
   std::string GetValueText(float value) const;
 
   bool IsLock() const { return !isExist; }
-  // The highest level the trophy shop allows now.
-  int GetBuildUpgradeMaxLevel() const;
-  bool IsBuildUpgradeMaxLevel() const { return level >= GetBuildUpgradeMaxLevel(); }
-  int GetNextBuildLevel() const;
 
  protected:
   void MarkCachesDirty() override;
+  // The trophy shop.
+  LevelCap GetLevelCap() const override;
 };
 
 }  // namespace qm

@@ -41,6 +41,8 @@ class Data : public Singleton<Data> {
   static eDataResult InitializeGameData();
   // (Re)starts the autosave with this first delay in seconds.
   static void SaveData(float delay);
+  // The autosave; null until the first SaveData.
+  static const ProfileAutosave* Autosave() { return Instance().autosave_.get(); }
   // A new empty live state in place of the current one.
   static void NewGameData();
   // A new empty live state, then the profile files and every preference deleted.

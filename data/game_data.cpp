@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/global_data.h"
 #include "data/profile_json.h"
 #include "data/saturate.h"
 #include "data/table_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/record/file_io.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 

@@ -339,6 +339,17 @@ class GameData : public IStoredTimeOffset {
   // At a daily reset: today's entry taken moves the cycle on by one.
   void OnNewDayAttendance();
 
+  // --- The daily reset.
+  static constexpr std::string_view RetentionEventKey = "LogEvent_Count_Retention_Date";
+  // The day rule, asked at each midnight of the game clock and at start:
+  // when more midnights have passed since the profile's start than it has
+  // counted, it reports the retention day (through day 60), moves the
+  // quests on by the days passed, zeroes the daily counters, counts one
+  // retention day, clears the PvP clear rewards, marks the personal offer
+  // new while it can be bought and moves attendance on. True when a new day
+  // began. Nothing is saved.
+  bool CheckPassDay();
+
   // --- Quests.
   // Reports one game event to the daily tasks (a null checker matches every
   // task of the timing); false, with nothing changed, while the quest

@@ -1,9 +1,9 @@
 // GameData's tutorial steps that the rebuild and the migration take.
 #include <algorithm>
 
-#include "app/global_data.h"
 #include "data/game_data.h"
 #include "data/table_data.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 

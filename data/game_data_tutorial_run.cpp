@@ -2,8 +2,8 @@
 // simple hints, and the save lock a running chapter holds.
 #include <algorithm>
 
-#include "app/global_data.h"
 #include "data/data.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "data/building_data.h"
 #include "data/saturate.h"
+#include "data/table_town.h"
 
 namespace qm {
 
 void ObservedCardData::AddLevel(int n) { SetLevel(std::min(SaturateAdd(level, n), GetMaxLevel())); }
+
+int ObservedCardData::GetNextBuildLevel() const {
+  const BuildingData* building = GetLevelCap().building;
+  const TableTavrendelLevelData* next = building ? building->TableNextLevelData() : nullptr;
+  return next ? next->level : 0;
+}
 
 // A direct write of the saved field (a cheat, a test) re-seeds the variable,
 // so the next comparison is with the value the record really holds.

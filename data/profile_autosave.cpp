@@ -8,6 +8,8 @@
 namespace qm {
 
 void ProfileAutosave::Request(float delay) {
+  ++requests_;
+  lastDelay_ = delay;
   Engine* engine = Engine::TryGet();
   if (!engine) return;
   TaskScheduler& tasks = engine->tasks();

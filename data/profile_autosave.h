@@ -32,12 +32,17 @@ class ProfileAutosave {
   // Adds the game-clock time since the last count to the profile's play time.
   static void CountPlayTime(GameData& game);
 
+  // How many times a save was asked for, and the delay of the last ask.
+  int requestCount() const { return requests_; }
+  float lastRequestDelay() const { return lastDelay_; }
   // Steps that wrote, or that failed to write (locked saves write nothing and count in neither).
   int writtenCount() const { return written_; }
   int failedCount() const { return failed_; }
 
  private:
   std::function<GameData*()> current_;
+  int requests_ = 0;
+  float lastDelay_ = 0;
   int written_ = 0;
   int failed_ = 0;
   bool failing_ = false;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "app/localize_manager.h"
 #include "data/data.h"
+#include "data/localize_names.h"
 #include "data/quest_checker.h"
 #include "data/saturate.h"
 #include "foundation/collection_extensions.h"
 #include "foundation/game_clock.h"
+#include "foundation/text_lookup.h"
 
 namespace qm {
 
@@ -134,20 +135,20 @@ std::string QuestTaskData::GetCheckName() const {
   if (!row) return {};
   switch (row->timing_type) {
     case eQuestTimingType::StageClear:
-    case eQuestTimingType::StagePlay: return LocalizeManager::Localize("Localize_Common_322");
+    case eQuestTimingType::StagePlay: return TextLookup::Localize("Localize_Common_322");
     case eQuestTimingType::PvPPlay:
-    case eQuestTimingType::PvPClear: return LocalizeManager::Localize("Localize_Common_323");
+    case eQuestTimingType::PvPClear: return TextLookup::Localize("Localize_Common_323");
     default: break;
   }
   switch (row->check_type) {
-    case eQuestCheckType::CardGrade: return LocalizeManager::Localize(eGradeType(checkValue));
-    case eQuestCheckType::CardType: return LocalizeManager::Localize(eCardType(checkValue));
+    case eQuestCheckType::CardGrade: return LocalizeNames::Localize(eGradeType(checkValue));
+    case eQuestCheckType::CardType: return LocalizeNames::Localize(eCardType(checkValue));
     case eQuestCheckType::CardCost: return std::to_string(checkValue);
     case eQuestCheckType::CardKey:
     case eQuestCheckType::CardRandom: {
       const TableCardData* card = TableData::GetTableCardData(checkName);
       if (!card) return {};
-      return "<link=" + checkName + "><color=#E13537><u>" + LocalizeManager::Localize(card->name_key) +
+      return "<link=" + checkName + "><color=#E13537><u>" + TextLookup::Localize(card->name_key) +
              "</u></color></link>";
     }
     default: return {};

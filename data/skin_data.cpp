@@ -85,15 +85,9 @@ bool SkinData::IsLock() const {
   return !IsExistCard();
 }
 
-int SkinData::GetBuildUpgradeMaxLevel() const {
+ObservedCardData::LevelCap SkinData::GetLevelCap() const {
   const BuildingSkinData* workshop = game_ ? game_->BuildingSkinData() : nullptr;
-  return workshop ? workshop->GetSkinUpgradeMaxLevel() : 0;
-}
-
-int SkinData::GetNextBuildLevel() const {
-  const BuildingSkinData* workshop = game_ ? game_->BuildingSkinData() : nullptr;
-  const TableTavrendelLevelData* next = workshop ? workshop->TableNextLevelData() : nullptr;
-  return next ? next->level : 0;
+  return workshop ? LevelCap{workshop, workshop->GetSkinUpgradeMaxLevel()} : LevelCap{};
 }
 
 void SkinData::MarkCachesDirty() {

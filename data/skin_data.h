@@ -47,12 +47,11 @@ struct SkinData : ObservedCardData {
   bool IsExistCard() const;
   bool IsBuildLock() const;
   bool IsLock() const;
-  int GetBuildUpgradeMaxLevel() const;
-  bool IsBuildUpgradeMaxLevel() const { return level >= GetBuildUpgradeMaxLevel(); }
-  int GetNextBuildLevel() const;
 
  protected:
   void MarkCachesDirty() override;
+  // The skin workshop.
+  LevelCap GetLevelCap() const override;
 };
 
 }  // namespace qm

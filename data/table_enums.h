@@ -3,6 +3,7 @@
 // here; the name tables and the parser are the engine's (engine/core/enum_table.h).
 #pragma once
 
+#include "app/sound_table.h"
 #include "engine/core/enum_table.h"
 
 namespace qm {
@@ -170,7 +171,6 @@ QM_NAMED_ENUM(eGuideCountType, QM_E_GUIDE_COUNT_TYPE)
 QM_NAMED_ENUM(eTutorialType, QM_E_TUTORIAL_TYPE)
 #define QM_E_TUTORIAL_FOCUS_TYPE(X) X(None, 0) X(Location, 1) X(ExceptionObject, 2) X(Object, 3) X(Drag, 4)
 QM_NAMED_ENUM(eTutorialFocusType, QM_E_TUTORIAL_FOCUS_TYPE)
-#define QM_E_SOUND_PLAY_TYPE(X) X(None, 0) X(BGM, 1) X(PlaySFX, 2) X(PlayOneShot, 3)
-QM_NAMED_ENUM(eSoundPlayType, QM_E_SOUND_PLAY_TYPE)
+// eSoundPlayType belongs to the sound service (app/sound_table.h).
 
 }  // namespace qm

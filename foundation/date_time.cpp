@@ -117,7 +117,7 @@ int DateTime::Day() const {
 std::string DateTime::ToString() const {
   int y, m, d;
   CivilFromDays(Ticks / kTicksPerDay, y, m, d);
-  char buffer[32];
+  char buffer[80];  // room for any six ints, so nothing is ever cut
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, Hour(), Minute(), Second());
   return buffer;
 }

@@ -43,6 +43,8 @@ class ManagerRegistry {
     Adopt(slot, raw, [](void* p) { delete static_cast<T*>(p); });
     return *raw;
   }
+  // Registers a plain manager someone else owns (SingletonDontCreate).
+  void LinkPlain(size_t slot, void* object) { At(slot).plain = object; }
   // Unregisters the plain manager. It stays alive until shutdown, because
   // the call usually comes from inside one of its own member functions.
   void ForgetPlain(size_t slot);

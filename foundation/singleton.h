@@ -1,5 +1,6 @@
 // The lifetimes of the game's managers. A plain manager is constructed by its
-// first Instance read; a scene manager is a component, found in the loaded
+// first Instance read (or, for SingletonDontCreate, registers itself when its
+// owner constructs it); a scene manager is a component, found in the loaded
 // scenes, created on demand by the "WithCreate" kinds and kept across scene
 // loads by the "DontDestory" kinds. Registrations belong to the running
 // Engine (see ManagerRegistry), and IsValid of a create-on-demand kind never
@@ -41,6 +42,45 @@ class Singleton {
 
  private:
   static size_t Slot() { return ManagerRegistry::SlotOf<T>(); }
+};
+
+// A plain manager that is never made on demand: whoever needs it constructs
+// and owns it, and the first T constructed while none is registered registers
+// itself. Instance only reads the registration (null when none). A registered
+// T that is destroyed takes its registration with it, so Instance never
+// dangles.
+template <class T>
+class SingletonDontCreate {
+ public:
+  static T* Instance() { return static_cast<T*>(Registered()); }
+  static bool IsValid() { return Registered() != nullptr; }
+  // Forgets the registration; the next T constructed registers instead.
+  virtual void Clear() {
+    if (ManagerRegistry* registry = ManagerRegistry::TryCurrent()) registry->ForgetPlain(Slot());
+  }
+
+ protected:
+  // The registry keeps this base's address: T is not yet built here, so
+  // the cast to T waits until Instance is read. Outside a running engine
+  // nothing registers.
+  SingletonDontCreate() {
+    if (!Engine::TryGet()) return;
+    ManagerRegistry& registry = ManagerRegistry::Current();
+    if (!registry.Plain(Slot())) registry.LinkPlain(Slot(), this);
+  }
+  virtual ~SingletonDontCreate() {
+    ManagerRegistry* registry = ManagerRegistry::TryCurrent();
+    if (registry && registry->Plain(Slot()) == this) registry->ForgetPlain(Slot());
+  }
+  SingletonDontCreate(const SingletonDontCreate&) = delete;
+  SingletonDontCreate& operator=(const SingletonDontCreate&) = delete;
+
+ private:
+  static size_t Slot() { return ManagerRegistry::SlotOf<T>(); }
+  static SingletonDontCreate* Registered() {
+    ManagerRegistry* registry = ManagerRegistry::TryCurrent();
+    return registry ? static_cast<SingletonDontCreate*>(registry->Plain(Slot())) : nullptr;
+  }
 };
 
 // The component kinds share one body; `kCreate` makes Instance create a

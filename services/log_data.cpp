@@ -3,19 +3,55 @@
 #include <algorithm>
 
 #include "data/table_data.h"
+#include "foundation/object_pool.h"
+
+void std::default_delete<qm::LogData>::operator()(qm::LogData* record) const noexcept {
+  qm::LogData::ReturnToPool(record);
+}
 
 namespace qm {
+namespace {
+
+// Never destroyed: its queued records would return to it while it went, and
+// a record let go during exit still has somewhere to go.
+ObjectPool<LogData>& Pool() {
+  static ObjectPool<LogData>* pool = new ObjectPool<LogData>();
+  return *pool;
+}
+
+// A pooled record as new: every field of its last use is reset.
+std::unique_ptr<LogData> Take() {
+  std::unique_ptr<LogData> record = Pool().Spawn();
+  record->parameterList.clear();
+  record->num = -1;
+  record->name.clear();
+  record->isDispose = false;
+  return record;
+}
+
+}  // namespace
 
 std::unique_ptr<LogData> LogData::Create(std::string_view key) {
-  auto record = std::make_unique<LogData>();
-  record->key = std::string(key);
+  std::unique_ptr<LogData> record = Take();
+  record->key.assign(key.data(), key.size());
   return record;
 }
 
 std::unique_ptr<LogData> LogData::Create(const LogData& other) {
-  auto record = std::make_unique<LogData>(other);
-  record->isDispose = false;
+  std::unique_ptr<LogData> record = Take();
+  record->key = other.key;
+  record->parameterList = other.parameterList;
+  record->num = other.num;
+  record->name = other.name;
   return record;
+}
+
+int LogData::PoolCount() { return Pool().Count(); }
+
+void LogData::ReturnToPool(LogData* record) {
+  if (!record) return;
+  record->Dispose();
+  Pool().Despawn(std::unique_ptr<LogData>(record));
 }
 
 LogData& LogData::SetNumber(int number) {
@@ -66,7 +102,6 @@ void LogData::Dispose() {
   if (isDispose) return;
   isDispose = true;
   parameterList.clear();
-  parameterList.shrink_to_fit();
 }
 
 }  // namespace qm

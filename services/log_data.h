@@ -2,6 +2,9 @@
 // typed parameters and an optional name and number suffix. Senders make one
 // with Create, fill it with the chained setters and hand it to LogManager;
 // a sender that keeps a record (a popup's multiplier record) owns it.
+// Records come from one pool shared by the whole run: a std::unique_ptr of a
+// record gives it back to the pool when it lets go, on any thread. Hold
+// records only where this header is included, so every holder returns them.
 #pragma once
 
 #include <initializer_list>
@@ -13,12 +16,28 @@
 #include "services/log_parameter.h"
 
 namespace qm {
+class LogData;
+}  // namespace qm
+
+// Letting go of a record returns it to the pool instead of freeing it.
+template <>
+struct std::default_delete<qm::LogData> {
+  constexpr default_delete() noexcept = default;
+  void operator()(qm::LogData* record) const noexcept;
+};
+
+namespace qm {
 
 class LogData {
  public:
+  // A record from the pool, reset (no suffixes, no parameters, not disposed).
   static std::unique_ptr<LogData> Create(std::string_view key);
-  // A copy: the same key, suffixes and parameters (in a list of its own).
+  // A pooled copy: the same key, suffixes and parameters (in a list of its own).
   static std::unique_ptr<LogData> Create(const LogData& other);
+  // Gives the record back to the pool now (the same as letting it go).
+  static void Remove(std::unique_ptr<LogData> record) { record.reset(); }
+  // Records waiting in the pool.
+  static int PoolCount();
 
   LogData& SetNumber(int number);
   LogData& SetName(std::string_view name);
@@ -40,7 +59,7 @@ class LogData {
   std::string LogName() const;
 
   // Releases the parameters; a disposed record sends nothing. Later calls do
-  // nothing. The owner still frees the record itself.
+  // nothing. The record goes back to the pool when its owner lets it go.
   void Dispose();
   bool IsDispose() const { return isDispose; }
 
@@ -49,6 +68,11 @@ class LogData {
   int num = -1;       // number suffix; -1 = none
   std::string name;   // name suffix; "" = none
   bool isDispose = false;
+
+ private:
+  friend struct std::default_delete<LogData>;
+  // Releases the parameters and queues the record for its next Create.
+  static void ReturnToPool(LogData* record);
 };
 
 }  // namespace qm

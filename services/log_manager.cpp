@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/backend_service.h"
-#include "app/global_data.h"
 #include "data/data.h"
 #include "data/saturate.h"
 #include "engine/core/engine.h"
+#include "foundation/global_data.h"
 #include "services/attribution_front.h"
 #include "services/log_event_name.h"
 #include "services/social_front.h"

@@ -34,6 +34,10 @@ class LogManager : public Singleton<LogManager> {
 
   LogManager();
 
+  // Start-up's hook with the other services; the manager is ready once made
+  // and the record pool once first used, so there is nothing to do.
+  void Initialize() {}
+
   static void SetFronts(const LogFronts& fronts) { Instance().fronts_ = fronts; }
   static const LogFronts& Fronts() { return Instance().fronts_; }
 

@@ -32,6 +32,14 @@ echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long)
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
   apt_install libclang-rt-14-dev
 fi
+# Without the symbolizer a crash report shows addresses, not function names;
+# the runtime looks for it by its unversioned name, which llvm-14 does not
+# put on PATH.
+SYMBOLIZER=/usr/lib/llvm-14/bin/llvm-symbolizer
+if [ ! -x "$SYMBOLIZER" ]; then
+  apt_install llvm-14
+fi
+export ASAN_SYMBOLIZER_PATH="$SYMBOLIZER" LLVM_SYMBOLIZER_PATH="$SYMBOLIZER"
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF >/dev/null

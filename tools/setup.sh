@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libbox2d-dev librecast-dev nlohmann-json3-dev libsimdjson-dev fonts-dejavu-core
+  libbox2d-dev librecast-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${QM_SETUP_TEST_TOOLS:-0}" == 1 ]]; then
-  # The window test, the fuzzers and screenshots from outside the game.
-  packages+=(xvfb xauth imagemagick clang libclang-rt-14-dev)
+  # The window test, the fuzzers (llvm-14 holds the symbolizer that names the
+  # functions of a crash report) and screenshots from outside the game.
+  packages+=(xvfb xauth imagemagick clang libclang-rt-14-dev llvm-14)
 fi
 
 missing=()

@@ -1,13 +1,9 @@
 #include "app/main/boot.h"
 
-#include "app/main/data_runtime.h"
-
 #include "app/app_components.h"
-#include "app/game_start.h"
-#include "app/main/data_startup.h"
+#include "app/flow/game_start.h"
+#include "app/flow/stand_in_ui_hub.h"
 #include "app/main/services_startup.h"
-#include "app/stand_in_ui_hub.h"
-#include "app/startup_data.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
@@ -29,10 +25,6 @@ Application MakeGameApplication() {
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
     RegisterStartupComponents(registry);
-    StartupData::Bind(&engine.AddService(std::make_unique<DataStartup>()));
-    // The services read the real tables and profile from here on.
-    RuntimeData::BindTables(&engine.AddService(std::make_unique<DataRuntimeTables>()));
-    RuntimeData::BindProfile(&engine.AddService(std::make_unique<DataRuntimeProfile>()));
     InstallServices(engine);
     StandInUIHub& ui = StandInUIHub::Instance();
     ui.autoAnswerSeconds = kStandInPopupAnswerSeconds;

@@ -1,6 +1,7 @@
 // How the game binary sets the engine up and starts the game: the engine's
-// services, the component names scene files use, the data and UI the start-up
-// talks to, then the first scene, "TitleScene", whose GameStart boots the run.
+// services, the component names scene files use, the platform services and
+// the stand-in UI the start-up talks to, then the first scene, "TitleScene",
+// whose GameStart boots the run.
 #pragma once
 
 #include "engine/backend/application.h"

@@ -1,11 +1,10 @@
 #include "app/main/services_startup.h"
 
 #include "app/platform_services.h"
-#include "app/runtime_data.h"
 #include "data/game_data_services.h"
 #include "engine/core/engine.h"
-#include "services/analytics_adapters.h"
 #include "services/attribution_front.h"
+#include "services/log_game_data_analytics.h"
 #include "services/log_manager.h"
 #include "services/social_front.h"
 
@@ -18,7 +17,6 @@ void InstallServices(Engine& engine) {
   fronts.attribution = &engine.Service<LocalAttributionFront>();
   LogManager::SetFronts(fronts);
   engine.Service<GameDataServices>().analytics = &engine.Service<LogGameDataAnalytics>();
-  RuntimeData::BindAnalytics(&engine.Service<LogRuntimeAnalytics>());
 }
 
 }  // namespace qm

@@ -4,30 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <vector>
 
 #include "app/app_components.h"
 #include "app/pool_manager.h"
+#include "bench/alloc_counter.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace qm {
 namespace {
@@ -63,13 +50,13 @@ void BM_SpawnThenDespawnOnePooledCopy(benchmark::State& state) {
     for (Spark* spark : warm) pool->Despawn(*spark);
     for (int i = 0; i < 1000; ++i) pool->Despawn(*pool->Spawn<Spark>("Spark"));
 
-    long before = gAllocations.load();
+    long before = bench::HeapAllocations();
     for (auto _ : state) {
       Spark* spark = pool->Spawn<Spark>("Spark");
       benchmark::DoNotOptimize(spark);
       pool->Despawn(*spark);
     }
-    long allocations = gAllocations.load() - before;
+    long allocations = bench::HeapAllocations() - before;
     state.counters["allocations_per_pair"] = double(allocations) / double(state.iterations());
     state.counters["ns_per_pair"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

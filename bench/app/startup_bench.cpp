@@ -9,14 +9,14 @@
 
 #include <string>
 
+#include "app/flow/stand_in_ui_hub.h"
 #include "app/game_state_base.h"
-#include "app/global_data.h"
 #include "app/main/boot.h"
-#include "app/stand_in_ui_hub.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/global_data.h"
 #include "data/data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 namespace {

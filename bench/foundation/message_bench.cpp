@@ -6,24 +6,9 @@
 //   its Update (goal: at most 200 ns; no allocation).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/game_state_base.h"
+#include "bench/alloc_counter.h"
 #include "foundation/single_finite_state_machine.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace qm {
 namespace {
@@ -53,10 +38,10 @@ void BM_SendTwoParameterMessage(benchmark::State& state) {
   hub.AddSubStateImmediately<BenchSubB>();
   hub.AddSubStateImmediately<BenchSubC>();
   GameStateManager::Send("OnCastleHP", 1, 0.5f);  // warms the pool
-  long before = gAllocations.load();
+  long before = bench::HeapAllocations();
   for (auto _ : state) GameStateManager::Send("OnCastleHP", 1, 0.5f);
   state.counters["allocations_per_message"] =
-      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(bench::HeapAllocations() - before) / double(state.iterations()));
   benchmark::DoNotOptimize(gHandled);
 }
 BENCHMARK(BM_SendTwoParameterMessage)->Iterations(1'000'000);
@@ -76,7 +61,7 @@ void BM_DeferredStateSwitch(benchmark::State& state) {
   fsm.Update();
   fsm.SetNextState<StateB>();
   fsm.Update();  // both objects made and stored
-  long before = gAllocations.load();
+  long before = bench::HeapAllocations();
   bool toA = true;
   for (auto _ : state) {
     if (toA) fsm.SetNextState<StateA>();
@@ -85,7 +70,7 @@ void BM_DeferredStateSwitch(benchmark::State& state) {
     toA = !toA;
   }
   state.counters["allocations_per_switch"] =
-      benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(bench::HeapAllocations() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_DeferredStateSwitch);
 

@@ -25,7 +25,7 @@ std::string CommandLineHelp() {
          "  --data-dir DIR       where the profile and preferences live\n"
          "  --content-dir DIR    where the game's content lives\n"
          "  --input-script FILE  headless input: taps, drags and keys at given frames\n"
-         "  --platform android   take the phone's branches\n"
+         "  --platform NAME      android (take the phone's branches) or desktop (the default)\n"
          "  --no-save            keep everything in memory\n";
 }
 

@@ -49,8 +49,8 @@ class EngineSystem {
 };
 
 struct EngineConfig {
-  std::string contentDir;   // empty: the build's content folder
-  std::string dataDir;      // empty: in-memory preferences, no persistent files
+  std::string contentDir{};  // empty: the build's content folder
+  std::string dataDir{};     // empty: in-memory preferences, no persistent files
   uint64_t seed = 0;        // 0: seeded from the device clock
   int screenWidth = 540;
   int screenHeight = 960;

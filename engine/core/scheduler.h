@@ -99,7 +99,7 @@ class Routine {
 
 struct TaskOptions {
   TaskSegment segment = TaskSegment::Scaled;
-  std::string tag;
+  std::string tag{};
   GameObject* owner = nullptr;
   bool surviveDeactivation = false;  // owned tasks end on deactivation unless set
 };

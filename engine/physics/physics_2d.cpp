@@ -344,6 +344,25 @@ struct Physics2D::Impl : public b2ContactFilter {
     world.QueryAABB(&cb, box);
   }
 
+  // The overlap queries' shared body: the colliders on `mask` touching `q`
+  // in creation order, or the first of them.
+  void Overlapping(const Shape2D& q, int32_t mask, std::vector<Collider2D*>& out) {
+    Sync();
+    Candidates(q.aabbMin(), q.aabbMax(), mask);
+    std::sort(scratch.begin(), scratch.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    for (ColliderRecord* c : scratch)
+      if (Overlaps(q, c->world)) out.push_back(c->collider);
+  }
+  Collider2D* FirstOverlapping(const Shape2D& q, int32_t mask) {
+    Sync();
+    Candidates(q.aabbMin(), q.aabbMax(), mask);
+    ColliderRecord* best = nullptr;
+    for (ColliderRecord* c : scratch)
+      if ((!best || c->serial < best->serial) && Overlaps(q, c->world)) best = c;
+    return best ? best->collider : nullptr;
+  }
+
   // How far any shape must travel to clear every collider from wherever it starts.
   float ReachAcross(const Shape2D& moving) const {
     if (!anyShape) return 0;
@@ -708,14 +727,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
     WarnBadQuery("OverlapCircleAll");
     return out;
   }
-  Impl& m = *impl_;
-  m.Sync();
-  Shape2D q = Shape2D::Circle(point, std::max(radius, 0.0f));
-  m.Candidates(q.aabbMin(), q.aabbMax(), layerMask);
-  std::sort(m.scratch.begin(), m.scratch.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-  for (ColliderRecord* c : m.scratch)
-    if (Overlaps(q, c->world)) out.push_back(c->collider);
+  impl_->Overlapping(Shape2D::Circle(point, std::max(radius, 0.0f)), layerMask, out);
   return out;
 }
 
@@ -724,14 +736,7 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int32_t layerM
     WarnBadQuery("OverlapCircle");
     return nullptr;
   }
-  Impl& m = *impl_;
-  m.Sync();
-  Shape2D q = Shape2D::Circle(point, std::max(radius, 0.0f));
-  m.Candidates(q.aabbMin(), q.aabbMax(), layerMask);
-  ColliderRecord* best = nullptr;
-  for (ColliderRecord* c : m.scratch)
-    if ((!best || c->serial < best->serial) && Overlaps(q, c->world)) best = c;
-  return best ? best->collider : nullptr;
+  return impl_->FirstOverlapping(Shape2D::Circle(point, std::max(radius, 0.0f)), layerMask);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 point, Vector2 size, float angle, int32_t layerMask) {
@@ -740,15 +745,9 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 point, Vector2 size, f
     WarnBadQuery("OverlapBoxAll");
     return out;
   }
-  Impl& m = *impl_;
-  m.Sync();
   Shape2D q = Shape2D::Box(point, size, angle);
   if (!q.valid) q = Shape2D::Circle(point, 0);  // a box with no area is its centre point
-  m.Candidates(q.aabbMin(), q.aabbMax(), layerMask);
-  std::sort(m.scratch.begin(), m.scratch.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-  for (ColliderRecord* c : m.scratch)
-    if (Overlaps(q, c->world)) out.push_back(c->collider);
+  impl_->Overlapping(q, layerMask, out);
   return out;
 }
 

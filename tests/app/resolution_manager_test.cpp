@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/global_data.h"
 #include "engine/core/engine.h"
+#include "foundation/global_data.h"
 
 namespace qm {
 namespace {

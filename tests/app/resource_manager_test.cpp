@@ -1,10 +1,10 @@
-// Sprites and colours by game value, the atlas cache, the catalogues of
-// battle art, and the shipped UI atlas answering every name the lookups use.
+// Sprites by name and by button, currency and card pack, the atlas cache,
+// the catalogues of battle art, and the shipped UI atlas answering every name
+// these lookups use.
 #include "app/resource_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "app/memory_runtime_data.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite_atlas.h"
@@ -14,85 +14,19 @@
 namespace qm {
 namespace {
 
-RewardData Reward(eRewardType type, std::string key = {}) {
-  RewardData r;
-  r.rewardType = type;
-  r.key = std::move(key);
-  return r;
-}
-
-std::string Rgb(const Color& c) {
-  Rgba8 p = Rgba8::FromColor(c);
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
-
 class ResourceManagerTest : public ::testing::Test {
  protected:
-  ResourceManagerTest() {
-    tables.AddItem(ItemTable::Card, "Card_1", {"", "Card_Art_1", eGradeType::Unique});
-    tables.AddItem(ItemTable::Rune, "Rune_UserHP", {"", "Rune_Art", eGradeType::Rare});
-    tables.AddItem(ItemTable::Skin, "Skin_1", {"", "Skin_Art", eGradeType::Legend});
-    RuntimeData::BindTables(&tables);
-  }
   Engine engine;
-  MemoryRuntimeTables tables;
 };
 
-TEST_F(ResourceManagerTest, EnumerationsNameTheirSprites) {
-  EXPECT_EQ(ResourceManager::SpriteName(eStatType::Atk), "UI_stat1");
-  EXPECT_EQ(ResourceManager::SpriteName(eStatType::BulletRange), "UI_stat6");
-  EXPECT_EQ(ResourceManager::SpriteName(eStatType::CurseRate), "UI_stat9");
-  EXPECT_EQ(ResourceManager::SpriteName(eStatType::ClonedUnitLv), "UI_stat25");
-  for (eStatType none : {eStatType::Dps, eStatType::MoveSpeed, eStatType::Ghost, eStatType(0), eStatType(77)})
-    EXPECT_EQ(ResourceManager::SpriteName(none), "") << int(none);
-  EXPECT_EQ(ResourceManager::SpriteName(ePriceType::Cash), "UI_Icon_Gold");
-  EXPECT_EQ(ResourceManager::SpriteName(ePriceType::Gem), "UI_Icon_Gem");
-  EXPECT_EQ(ResourceManager::SpriteName(ePriceType::Ads), "UI_Icon_AD");
-  EXPECT_EQ(ResourceManager::SpriteName(ePriceType::Free), "UI_Icon_Gold");
+TEST_F(ResourceManagerTest, ButtonsCurrenciesAndCardPacksNameTheirSprites) {
   EXPECT_EQ(ResourceManager::SpriteName(eCoinType::Star), "UI_Icon_Gold");
+  EXPECT_EQ(ResourceManager::SpriteName(eCoinType::Gem), "UI_Icon_Gem");
   EXPECT_EQ(ResourceManager::SpriteName(eButtonSprite::Purple), "Img_Button_Purple");
   EXPECT_EQ(ResourceManager::SpriteName(eButtonSprite(12)), "Img_Button_Default");
-  EXPECT_EQ(ResourceManager::SpriteName(eLockContentsType::BattlePass), "Img_BtnIcon_Sword");
-  EXPECT_EQ(ResourceManager::SpriteName(eLockContentsType::CardTab), "Img_Button_Default");
   EXPECT_EQ(ResourceManager::SpriteCardPackName(eRewardBoxType::ShopCardBoxB, true), "UI_Cardpack_Shop_2_Up");
   EXPECT_EQ(ResourceManager::SpriteCardPackName(eRewardBoxType::LegendBox, false), "UI_Cardpack_6_Down");
   EXPECT_EQ(ResourceManager::SpriteCardPackName(eRewardBoxType(40), false), "UI_Cardpack_1_Down");
-  EXPECT_EQ(ResourceManager::SpriteCardOutlineName(eGradeType::Legend), "Img_CardFrame_Legendary");
-  EXPECT_EQ(ResourceManager::SpriteRuneOutlineName(eGradeType::None), "Img_ItemFrame_Normal");
-
-  struct Case {
-    eRewardType type;
-    std::string_view icon;
-  };
-  for (Case c : {Case{eRewardType::Gold, "UI_Gift_Gold"}, Case{eRewardType::Card, "UI_Gift_Gold"},
-                 Case{eRewardType::Buff, "UI_Gift_Gold"}, Case{eRewardType::UniqueCardBundle, "UI_Gift_CardBundle_Epic"},
-                 Case{eRewardType::LegendRuneBundle, "Img_Icon_ItemBundle_Normal"},
-                 Case{eRewardType::PlatinumBox, "UI_Gift_CardPack_5"}, Case{eRewardType::ShopRuneBoxC, "Img_FieldBox"},
-                 Case{eRewardType::TrophyTradeBooster, "UI_Gift_Booster_Medal"}, Case{eRewardType::NoAds, "UI_Gift_ADblock"}})
-    EXPECT_EQ(ResourceManager::SpriteName(c.type), c.icon) << int(c.type);
-}
-
-TEST_F(ResourceManagerTest, RewardCellsFollowTheirItemRows) {
-  EXPECT_EQ(ResourceManager::SpriteIconName(Reward(eRewardType::Card, "Card_1")), "Card_Art_1");
-  EXPECT_EQ(ResourceManager::SpriteIconName(Reward(eRewardType::Card, "Card_404")), "");
-  EXPECT_EQ(ResourceManager::SpriteIconName(Reward(eRewardType::Gold)), "UI_Gift_Gold");
-  EXPECT_EQ(ResourceManager::SpriteBGSmallName(Reward(eRewardType::Artifact, "Rune_UserHP")), "Img_CardBg_Rare");
-  EXPECT_EQ(ResourceManager::SpriteBGSmallName(Reward(eRewardType::Artifact, "Rune_None")), "");
-  EXPECT_EQ(ResourceManager::SpriteOutlineSmallName(Reward(eRewardType::Skin, "Skin_1")), "Img_CardFrame_Normal");
-  EXPECT_EQ(ResourceManager::SpriteOutlineSmallName(Reward(eRewardType::LegendRuneBundle)), "Img_CardFrame_Legendary");
-  EXPECT_EQ(ResourceManager::SpriteBGSmallName(Reward(eRewardType::Gem)), "Img_Square");
-  EXPECT_EQ(ResourceManager::SpriteOutlineSmallName(Reward(eRewardType::Gem)), "Img_CardFrame_White");
-
-  EXPECT_EQ(Rgb(ResourceManager::GetRewardColor(Reward(eRewardType::Gold))), "112,243,255");
-  EXPECT_EQ(Rgb(ResourceManager::GetRewardColor(Reward(eRewardType::Card, "Card_1"))), "230,125,255");
-  EXPECT_EQ(Rgb(ResourceManager::GetRewardColor(Reward(eRewardType::Card, "Card_404"))), "255,255,255");
-  EXPECT_EQ(Rgb(ResourceManager::GetGradeColor(eGradeType::Legend)), "255,80,100");
-  EXPECT_EQ(Rgb(ResourceManager::GetGradeColor(eGradeType::None)), "255,255,255");
-  EXPECT_EQ(Rgb(ResourceManager::GetColorBGSmall(Reward(eRewardType::Gold))), "252,253,94");
-  EXPECT_EQ(Rgb(ResourceManager::GetColorOutlineSmall(Reward(eRewardType::DiamondBox))), "68,170,238");
-  EXPECT_EQ(Rgb(ResourceManager::GetColorOutlineSmall(Reward(eRewardType::RareRuneBundle))), "128,128,128");
-  EXPECT_EQ(Rgb(ResourceManager::GetColorOutlineSmall(Reward(eRewardType::NoAds))), "0,0,0");
-  EXPECT_EQ(Rgb(ResourceManager::GetColorOutlineSmall(Reward(eRewardType::Card, "Card_1"))), "255,255,255");
 }
 
 TEST_F(ResourceManagerTest, TheAtlasCacheFilesTheFirstSpriteOfANameWithoutClone) {
@@ -108,12 +42,11 @@ TEST_F(ResourceManagerTest, TheAtlasCacheFilesTheFirstSpriteOfANameWithoutClone)
   EXPECT_EQ(ResourceManager::GetSprite("UI_Gift_Gold"), nullptr) << "nothing before Initialize";
   manager.Initialize();
   EXPECT_EQ(manager.UIAtlasDictionary.size(), 2u);
-  const Sprite* gold = ResourceManager::GetSprite(eRewardType::Gold);
+  const Sprite* gold = ResourceManager::GetSprite("UI_Gift_Gold");
   ASSERT_NE(gold, nullptr);
   EXPECT_EQ(gold->rect.width, 8) << "the first of the name";
   EXPECT_NE(ResourceManager::GetSprite("Img_Square"), nullptr);
   EXPECT_EQ(ResourceManager::GetSprite(""), nullptr);
-  EXPECT_EQ(ResourceManager::GetSpriteIcon(Reward(eRewardType::Card, "Card_404")), nullptr);
 }
 
 TEST_F(ResourceManagerTest, CataloguesAreFiledAtTheFirstLookupAndTheFirstOfAKeyWins) {
@@ -187,28 +120,12 @@ TEST(ResourceContentTest, TheShippedAtlasAnswersEveryLookup) {
   auto need = [&](std::string_view name) {
     if (!name.empty() && !ResourceManager::GetSprite(name)) missing.emplace_back(name);
   };
-  for (int v = 0; v <= 60; ++v) need(ResourceManager::SpriteName(eStatType(v)));
-  for (int v = 0; v <= 8; ++v) need(ResourceManager::SpriteName(ePriceType(v)));
+  for (int v = 0; v <= 6; ++v) need(ResourceManager::SpriteName(eCoinType(v)));
   for (int v = 0; v <= 8; ++v) need(ResourceManager::SpriteName(eButtonSprite(v)));
   for (int v = 0; v <= 10; ++v) {
     need(ResourceManager::SpriteCardPackName(eRewardBoxType(v), true));
     need(ResourceManager::SpriteCardPackName(eRewardBoxType(v), false));
   }
-  for (const EnumEntry& e : EnumTraits<eRewardType>::kEntries) {
-    need(ResourceManager::SpriteName(eRewardType(e.value)));
-    RewardData r;
-    r.rewardType = eRewardType(e.value);
-    need(ResourceManager::SpriteBGSmallName(r));
-    need(ResourceManager::SpriteOutlineSmallName(r));
-  }
-  for (const EnumEntry& e : EnumTraits<eGradeType>::kEntries) {
-    need(ResourceManager::SpriteCardBGName(eGradeType(e.value)));
-    need(ResourceManager::SpriteCardOutlineName(eGradeType(e.value)));
-    need(ResourceManager::SpriteRuneOutlineName(eGradeType(e.value)));
-  }
-  need(ResourceManager::SpriteName(eLockContentsType::Quest));
-  need(ResourceManager::SpriteName(eLockContentsType::BattlePass));
-  need("Img_Artifact_Frame");
   EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << (missing.empty() ? "" : missing.front());
 
   InstallResources(engine);

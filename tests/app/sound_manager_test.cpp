@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/memory_runtime_data.h"
+#include "app/sound_table.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/tween/tween_system.h"
@@ -18,23 +18,26 @@ class SoundTest : public ::testing::Test {
   SoundTest() {
     CatalogueLoadResult loaded = audio.catalogue().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/sounds/catalogue.json");
     EXPECT_TRUE(loaded.ok());
-    tables.AddSound("Sound_BGM_Main_1", {"bgm_lobby", 0.8f, eSoundPlayType::BGM});
-    tables.AddSound("Sound_BGM_Battle_1", {"bgm_battle", 0.6f, eSoundPlayType::BGM});
-    tables.AddSound("Sound_SFX_Loop", {"ui_open", 0.7f, eSoundPlayType::PlaySFX});
-    tables.AddSound("Sound_SFX_Other", {"ui_close", 0.7f, eSoundPlayType::PlaySFX});
-    tables.AddSound("Sound_SFX_UI_1", {"ui_click", 0.5f, eSoundPlayType::PlayOneShot});
-    tables.AddSound("Sound_SFX_None", {"ui_click", 0.5f, eSoundPlayType::None});
-    tables.AddSound("Sound_BGM_Silent", {"", 1, eSoundPlayType::BGM});
-    tables.SetDefineValue("DefineValue_SOUND_SFX_PLAY_LIMIT", 20.9f);
-    RuntimeData::BindTables(&tables);
-    RuntimeData::BindProfile(&profile);
+    table.rows = {
+        {"Sound_BGM_Main_1", {"bgm_lobby", 0.8f, eSoundPlayType::BGM}},
+        {"Sound_BGM_Battle_1", {"bgm_battle", 0.6f, eSoundPlayType::BGM}},
+        {"Sound_SFX_Loop", {"ui_open", 0.7f, eSoundPlayType::PlaySFX}},
+        {"Sound_SFX_Other", {"ui_close", 0.7f, eSoundPlayType::PlaySFX}},
+        {"Sound_SFX_UI_1", {"ui_click", 0.5f, eSoundPlayType::PlayOneShot}},
+        {"Sound_SFX_None", {"ui_click", 0.5f, eSoundPlayType::None}},
+        {"Sound_BGM_Silent", {"", 1, eSoundPlayType::BGM}},
+    };
+    table.playLimit = 20;
+    table.isBGM = [this] { return optionBGM; };
+    table.isSFX = [this] { return optionSFX; };
     sound.Initialize();
   }
 
   Engine engine;
   AudioSystem& audio = engine.AddService(std::make_unique<AudioSystem>());
-  MemoryRuntimeTables tables;
-  MemoryRuntimeProfile profile;
+  SoundTable& table = SoundTable::Get();
+  bool optionBGM = true;
+  bool optionSFX = true;
   SoundManager& sound = SoundManager::Instance();
   AudioSource& music = *sound.audioSourceBGM();
   AudioSource& effect = *sound.audioSourceSFX();
@@ -42,7 +45,7 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, EachPlayTypeUsesItsSource) {
-  EXPECT_EQ(sound.SFXPlayLimitCount, 20) << "the tuning constant, truncated";
+  EXPECT_EQ(sound.SFXPlayLimitCount, 20) << "the tuning constant";
   EXPECT_EQ(sound.GetBGMName(), "");
   sound.OnPlay("Sound_BGM_Main_1");
   EXPECT_TRUE(music.isPlaying());
@@ -117,8 +120,8 @@ TEST_F(SoundTest, OneShotsAreCappedAndCountedOnGameTime) {
 }
 
 TEST_F(SoundTest, TheOptionsMuteTheirSources) {
-  profile.optionBGM = false;
-  profile.optionSFX = false;
+  optionBGM = false;
+  optionSFX = false;
   sound.Initialize();
   EXPECT_TRUE(sound.IsBGMMute());
   EXPECT_TRUE(sound.IsSoundEffectMute());
@@ -128,7 +131,7 @@ TEST_F(SoundTest, TheOptionsMuteTheirSources) {
   EXPECT_FALSE(effect.isPlaying()) << "skipped, and it does not begin when unmuted";
   sound.OnPlay("Sound_BGM_Main_1");
   EXPECT_TRUE(music.isPlaying()) << "music starts muted";
-  profile.optionSFX = true;
+  optionSFX = true;
   sound.UpdateSoundMute();
   EXPECT_FALSE(effect.isPlaying());
   EXPECT_FALSE(sound.IsSoundEffectMute());

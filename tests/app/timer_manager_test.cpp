@@ -1,11 +1,11 @@
-// Keyed timers on the game clock and the daily reset at its midnights.
+// Keyed timers on the game clock and the daily reset's clock: its midnights
+// ask the game data's day rule and broadcast the new days it reports.
 #include "app/timer_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "app/memory_runtime_data.h"
 #include "app/unbiased_time.h"
 #include "engine/core/engine.h"
 #include "foundation/event_name.h"
@@ -160,7 +160,9 @@ TEST_F(TimerTest, ReArmingTheKeyFromItsOwnCompletionKeepsTheNewTimer) {
 
 // The daily reset on the game clock: the device clock anchors it once, a
 // stored offset of +9 h makes midnight that zone's midnight, and from then
-// on only run time and the developer offset move it.
+// on only run time and the developer offset move it. The day rule here
+// stands in for the game data's: a day begins when more midnights have
+// passed since `created` than it has counted.
 class DailyResetTest : public ::testing::Test {
  protected:
   DailyResetTest() {
@@ -168,9 +170,14 @@ class DailyResetTest : public ::testing::Test {
     engine.device().clock.Set(std::chrono::system_clock::time_point(std::chrono::seconds(1798815590)));
     UnbiasedTime::Instance().Anchor(source, nullptr);
     UtilTime::BindStoredOffset(&offset);
-    profile.created = UtilTime::Now().Date();
-    RuntimeData::BindProfile(&profile);
-    RuntimeData::BindAnalytics(&analytics);
+    created = UtilTime::Now().Date();
+    timers.passDayCheck = [this] {
+      int passed = TimerManager::GetPassDay(created);
+      if (passDay >= passed) return false;
+      newDayCalls.push_back(passed - passDay);
+      passDay = passed;
+      return true;
+    };
     ui.received.clear();
   }
   int NewDays() const {
@@ -182,8 +189,9 @@ class DailyResetTest : public ::testing::Test {
   Engine engine;
   DeviceServerTimeSource source;
   FixedTimeOffset offset{TimeSpan::FromHours(9)};
-  MemoryRuntimeProfile profile;
-  RecordingAnalytics analytics;
+  DateTime created;
+  int passDay = 0;
+  std::vector<int> newDayCalls;  // the days passed at each new day
   RecordingUIHub& ui = RecordingUIHub::Instance();
   TimerManager& timers = TimerManager::Instance();
 };
@@ -200,28 +208,16 @@ TEST_F(DailyResetTest, OneMidnightAdvancesOneDayAndArmsTheNext) {
   EXPECT_EQ(NewDays(), 0) << "the check runs 0.5 s after the midnight timer";
   engine.StepSeconds(0.6);
   EXPECT_EQ(ui.Names(), (std::vector<std::string>{"OnNewDay", "OnCheckSeason"}));
-  EXPECT_EQ(profile.newDayCalls, std::vector<int>{1});
-  EXPECT_EQ(profile.passDayCount, 1);
-  EXPECT_EQ(profile.retentionDay, 1);
-  EXPECT_EQ(analytics.events, (std::vector<RecordingAnalytics::Event>{{"LogEvent_Count_Retention_Date", 1}}));
+  EXPECT_EQ(newDayCalls, std::vector<int>{1});
   remain = timers.GetTimer(TimerManager::RemainDayKey);
   ASSERT_NE(remain, nullptr);
   EXPECT_GT(remain->duration, 86390);
 }
 
 TEST_F(DailyResetTest, ThreeMidnightsAwayAreCaughtUpInOneCheck) {
-  profile.created = profile.created - TimeSpan::FromDays(3);
-  profile.dailyCount = 7;
-  profile.pvpClearRewardCount = 2;
-  profile.personalPackageOnSale = true;
+  created = created - TimeSpan::FromDays(3);
   timers.CheckPassDayToProcess();
-  EXPECT_EQ(profile.newDayCalls, std::vector<int>{3});
-  EXPECT_EQ(profile.passDayCount, 3);
-  EXPECT_EQ(profile.retentionDay, 1) << "one, whatever the number of days";
-  EXPECT_EQ(profile.dailyCount, 0);
-  EXPECT_EQ(profile.pvpClearRewardCount, 0);
-  EXPECT_EQ(profile.noticeNewGoodsType, eShopType::PersonalPackage);
-  EXPECT_EQ(profile.attendanceDays, 1);
+  EXPECT_EQ(newDayCalls, std::vector<int>{3});
   EXPECT_EQ(NewDays(), 1);
 
   // A second check the same day changes nothing but re-arms the midnight timer.
@@ -229,13 +225,13 @@ TEST_F(DailyResetTest, ThreeMidnightsAwayAreCaughtUpInOneCheck) {
   ui.received.clear();
   timers.CheckPassDayToProcess();
   EXPECT_TRUE(ui.received.empty());
-  EXPECT_EQ(profile.newDayCalls.size(), 1u);
+  EXPECT_EQ(newDayCalls.size(), 1u);
   EXPECT_NEAR(timers.GetTimer(TimerManager::RemainDayKey)->duration, 8, 1e-3);
 }
 
 TEST_F(DailyResetTest, OnlyTheDeveloperOffsetMovesTheGameClock) {
   engine.StepSeconds(11);  // past midnight, before the first check
-  profile.created = UtilTime::Now().Date();
+  created = UtilTime::Now().Date();
   timers.OnStart();
   engine.device().clock.Advance(std::chrono::hours(72));
   engine.device().clock.SetLocalOffset(std::chrono::minutes(-300));
@@ -246,18 +242,15 @@ TEST_F(DailyResetTest, OnlyTheDeveloperOffsetMovesTheGameClock) {
   engine.StepFrames(11);
   engine.StepSeconds(0.6);
   EXPECT_EQ(NewDays(), 1);
-  EXPECT_EQ(profile.newDayCalls, std::vector<int>{1});
+  EXPECT_EQ(newDayCalls, std::vector<int>{1});
 }
 
-TEST_F(DailyResetTest, TheRetentionEventStopsAfterDaySixty) {
-  for (int passDay : {59, 60, 61}) {
-    analytics.events.clear();
-    profile.passDayCount = passDay;
-    profile.created = UtilTime::Now().Date() - TimeSpan::FromDays(passDay + 1);
-    timers.CheckPassDayToProcess();
-    EXPECT_EQ(analytics.events.size(), passDay <= 60 ? 1u : 0u) << passDay;
-    EXPECT_EQ(profile.passDayCount, passDay + 1);
-  }
+TEST_F(DailyResetTest, WithoutADayRuleNoDayBeginsButMidnightIsArmed) {
+  timers.passDayCheck = nullptr;
+  created = created - TimeSpan::FromDays(3);
+  timers.CheckPassDayToProcess();
+  EXPECT_TRUE(ui.received.empty());
+  EXPECT_NE(timers.GetTimer(TimerManager::RemainDayKey), nullptr);
 }
 
 }  // namespace

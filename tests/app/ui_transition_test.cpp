@@ -11,7 +11,6 @@
 #include "app/animation_player.h"
 #include "app/blur_transition.h"
 #include "app/localize_manager.h"
-#include "app/memory_runtime_data.h"
 #include "app/ui_loading.h"
 #include "engine/animation/clip_player.h"
 #include "engine/render/camera.h"
@@ -25,8 +24,8 @@
 namespace qm {
 namespace {
 
-LocalizeRow En(std::string text) {
-  LocalizeRow row;
+LocalizeText En(std::string text) {
+  LocalizeText row;
   row.en = std::move(text);
   return row;
 }
@@ -35,12 +34,10 @@ class TransitionTest : public ::testing::Test {
  protected:
   TransitionTest() {
     engine.SetScreenSize(120, 200);
-    tables.AddLocalize("Localize_Tip_Beginner_1", En("Aim low."));
-    tables.AddLocalize("Localize_Tip_2", En("Upgrade cards in the deck tab."));
-    tables.SetDefineValue("DefineValue_BIGIINER_TIP_APPEAR_TROPHY", 100);
-    RuntimeData::BindTables(&tables);
-    RuntimeData::BindProfile(&profile);
-    LocalizeManager::Instance().Initialize();
+    LocalizeManager::Instance().SetTexts(
+        {{"Localize_Tip_Beginner_1", En("Aim low.")}, {"Localize_Tip_2", En("Upgrade cards in the deck tab.")}});
+    LocalizeManager::Instance().Initialize(LocalizeManager::kEnglish);
+    UITransition::SetBeginnerTipRule([this] { return beginner; });
 
     GameObject& cam = engine.world().CreateObject("Main Camera");
     cam.SetTag("MainCamera");
@@ -64,14 +61,13 @@ class TransitionTest : public ::testing::Test {
   Engine engine;
   RenderSystem& render = engine.AddService(std::make_unique<RenderSystem>());
   TextRenderer& text = engine.AddService(std::make_unique<TextRenderer>());
-  MemoryRuntimeTables tables;
-  MemoryRuntimeProfile profile;
+  bool beginner = false;
   UITransition* transition = nullptr;
 };
 
 TEST_F(TransitionTest, AScreenshotSequenceOfOneTransitionWhilePaused) {
   testing::TempContent shots;
-  profile.trophyCount = 100;  // at the beginner threshold
+  beginner = true;
   engine.time().timeScale = 0;
   std::vector<std::string> calls;
   engine.Step();
@@ -82,7 +78,7 @@ TEST_F(TransitionTest, AScreenshotSequenceOfOneTransitionWhilePaused) {
       .SetFadeIn([&] { calls.push_back("in"); })
       .SetFadeWait([&] { calls.push_back("wait"); }, 0.5f)
       .SetFadeOut([&] { calls.push_back("out"); });
-  EXPECT_EQ(transition->TextTip(), "TIP\nAim low.") << "a beginner tip at the threshold";
+  EXPECT_EQ(transition->TextTip(), "TIP\nAim low.") << "a beginner's tip";
 
   // One screenshot every 0.1 s of real time through the whole transition.
   std::vector<std::string> files;

@@ -58,7 +58,9 @@ TEST_F(HandTest, QueueTakesWholeDeckCopiesThenRandomDraws) {
       ASSERT_EQ(int(hand.CardKeyList.size()), c.length);
       const auto counts = Counts(hand.CardKeyList);
       for (const std::string& key : side.deck.keyList) {
-        if (c.copies > 0) EXPECT_GE(counts.count(key) ? counts.at(key) : 0, c.copies) << key;
+        if (c.copies > 0) {
+          EXPECT_GE(counts.count(key) ? counts.at(key) : 0, c.copies) << key;
+        }
       }
       for (const auto& [key, n] : counts) EXPECT_TRUE(side.deck.IsEquip(key)) << key;
     }

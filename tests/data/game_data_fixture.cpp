@@ -1,5 +1,7 @@
 #include "game_data_fixture.h"
 
+#include "town_rows.h"
+
 namespace qm::testing {
 
 TableAsset ProfileTables() {
@@ -83,35 +85,18 @@ TableAsset ProfileTables() {
   asset.Row("Buff_101006", "Buff", R"("stat_default_value": 0.05, "stat_bonus_increase": 0.01, "stat_bonus_increase_rate": 1, "stat_bonus_type": "Atk")");
   asset.Row("Buff_101007", "Buff", R"("stat_default_value": 0.02, "stat_bonus_type": "Hp")");
 
-  asset.Row("Tavrendel_10001", "Tavrendel", R"("tavrendel_type": "Castle")");
-  asset.Row("Tavrendel_20001", "Tavrendel", R"("tavrendel_type": "Artifact")");
-  asset.Row("Tavrendel_30001", "Tavrendel", R"("tavrendel_type": "Skin")");
-  asset.Row("Tavrendel_40001", "Tavrendel", R"("tavrendel_type": "GemMine")");
-  asset.Row("Tavrendel_50001", "Tavrendel", R"("tavrendel_type": "TrophyShop")");
-  auto town = [&](const std::string& key, const std::string& columns) { asset.Row(key, "TavrendelLevel", columns); };
-  town("TavrendelLevel_101", R"("tavrendel_type": "Castle", "level": 1, "level_up_price": 100, "level_up_minute": 1,)"
-                             R"( "value_type_list": ["GoldMinutePerAmount", "GoldMaxMinute"], "value_list": [1.5, 60])");
-  town("TavrendelLevel_102", R"("tavrendel_type": "Castle", "level": 2, "level_up_price": 200, "level_up_minute": 10,)"
-                             R"( "value_type_list": ["GoldMinutePerAmount", "GoldMaxMinute"], "value_list": [3, 120],)"
-                             R"( "condition_type_list": ["UserLevel"], "condition_value_list": [2])");
-  town("TavrendelLevel_103", R"("tavrendel_type": "Castle", "level": 3, "level_up_price": 300, "level_up_minute": 30,)"
-                             R"( "value_type_list": ["GoldMinutePerAmount", "GoldMaxMinute"], "value_list": [5, 180],)"
-                             R"( "condition_type_list": ["UserLevel", "Trophy"], "condition_value_list": [3, 100])");
-  town("TavrendelLevel_201", R"("tavrendel_type": "Artifact", "level": 1, "level_up_price": 150, "level_up_minute": 5,)"
-                             R"( "value_type_list": ["ArtifactMaxLevel"], "value_list": [2],)"
-                             R"( "condition_type_list": ["CastleLevel"], "condition_value_list": [2])");
-  town("TavrendelLevel_202", R"("tavrendel_type": "Artifact", "level": 2, "level_up_price": 250, "level_up_minute": 15,)"
-                             R"( "value_type_list": ["ArtifactMaxLevel"], "value_list": [3])");
-  town("TavrendelLevel_301", R"("tavrendel_type": "Skin", "level": 1, "level_up_price": 150, "level_up_minute": 5,)"
-                             R"( "value_type_list": ["SkinMaxLevel"], "value_list": [2.5])");
-  town("TavrendelLevel_302", R"("tavrendel_type": "Skin", "level": 2, "level_up_price": 250, "level_up_minute": 15,)"
-                             R"( "value_type_list": ["SkinMaxLevel"], "value_list": [3.5])");
-  town("TavrendelLevel_401", R"("tavrendel_type": "GemMine", "level": 1, "level_up_price": 500, "level_up_minute": 60,)"
-                             R"( "value_type_list": ["GemHourPerAmount", "GemMaxHour"], "value_list": [2, 12])");
-  town("TavrendelLevel_501", R"("tavrendel_type": "TrophyShop", "level": 1, "level_up_price": 300, "level_up_minute": 20,)"
-                             R"( "value_type_list": ["BuffMaxLevel"], "value_list": [3])");
-  town("TavrendelLevel_502", R"("tavrendel_type": "TrophyShop", "level": 2, "level_up_price": 600, "level_up_minute": 40,)"
-                             R"( "value_type_list": ["BuffMaxLevel"], "value_list": [5])");
+  AddTownRows(asset, {
+                         {"Castle", 1, {1.5, 60}},
+                         {"Castle", 2, {3, 120}, {{"UserLevel", 2}}},
+                         {"Castle", 3, {5, 180}, {{"UserLevel", 3}, {"Trophy", 100}}},
+                         {"Artifact", 1, {2}, {{"CastleLevel", 2}}},
+                         {"Artifact", 2, {3}},
+                         {"Skin", 1, {2.5}},
+                         {"Skin", 2, {3.5}},
+                         {"GemMine", 1, {2, 12}},
+                         {"TrophyShop", 1, {3}},
+                         {"TrophyShop", 2, {5}},
+                     });
 
   asset.Row("Arena_1", "Arena", R"("arena_num": 1, "open_trophy": 0)");
   asset.Row("Arena_2", "Arena", R"("arena_num": 2, "open_trophy": 100)");

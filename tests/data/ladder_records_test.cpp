@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/global_data.h"
+#include "foundation/global_data.h"
 #include "game_data_fixture.h"
 
 namespace qm::testing {

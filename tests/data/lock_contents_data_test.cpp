@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/global_data.h"
+#include "foundation/global_data.h"
 #include "game_data_fixture.h"
 
 namespace qm::testing {

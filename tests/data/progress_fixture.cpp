@@ -1,5 +1,7 @@
 #include "progress_fixture.h"
 
+#include "town_rows.h"
+
 namespace qm::testing {
 
 namespace {
@@ -116,26 +118,15 @@ void Collection(TableAsset& asset) {
   }
   asset.Row("Buff_101006", "Buff", R"("stat_default_value": 0.05, "stat_bonus_type": "Atk")");
 
-  asset.Row("Tavrendel_10001", "Tavrendel", R"("tavrendel_type": "Castle")");
-  asset.Row("Tavrendel_20001", "Tavrendel", R"("tavrendel_type": "Artifact")");
-  asset.Row("Tavrendel_30001", "Tavrendel", R"("tavrendel_type": "Skin")");
-  asset.Row("Tavrendel_40001", "Tavrendel", R"("tavrendel_type": "GemMine")");
-  asset.Row("Tavrendel_50001", "Tavrendel", R"("tavrendel_type": "TrophyShop")");
-  auto town = [&](const std::string& key, const std::string& columns) { asset.Row(key, "TavrendelLevel", columns); };
-  town("TavrendelLevel_101", R"("tavrendel_type": "Castle", "level": 1, "level_up_price": 100, "level_up_minute": 1,)"
-                             R"( "value_type_list": ["GoldMinutePerAmount", "GoldMaxMinute"], "value_list": [1, 60])");
-  town("TavrendelLevel_102", R"("tavrendel_type": "Castle", "level": 2, "level_up_price": 200, "level_up_minute": 10,)"
-                             R"( "value_type_list": ["GoldMinutePerAmount", "GoldMaxMinute"], "value_list": [2, 120])");
-  town("TavrendelLevel_201", R"("tavrendel_type": "Artifact", "level": 1, "level_up_price": 150, "level_up_minute": 5,)"
-                             R"( "value_type_list": ["ArtifactMaxLevel"], "value_list": [2])");
-  town("TavrendelLevel_301", R"("tavrendel_type": "Skin", "level": 1, "level_up_price": 150, "level_up_minute": 5,)"
-                             R"( "value_type_list": ["SkinMaxLevel"], "value_list": [2])");
-  town("TavrendelLevel_302", R"("tavrendel_type": "Skin", "level": 2, "level_up_price": 250, "level_up_minute": 15,)"
-                             R"( "value_type_list": ["SkinMaxLevel"], "value_list": [3])");
-  town("TavrendelLevel_401", R"("tavrendel_type": "GemMine", "level": 1, "level_up_price": 500, "level_up_minute": 60,)"
-                             R"( "value_type_list": ["GemHourPerAmount", "GemMaxHour"], "value_list": [2, 12])");
-  town("TavrendelLevel_501", R"("tavrendel_type": "TrophyShop", "level": 1, "level_up_price": 300, "level_up_minute": 20,)"
-                             R"( "value_type_list": ["BuffMaxLevel"], "value_list": [3])");
+  AddTownRows(asset, {
+                         {"Castle", 1, {1, 60}},
+                         {"Castle", 2, {2, 120}},
+                         {"Artifact", 1, {2}},
+                         {"Skin", 1, {2}},
+                         {"Skin", 2, {3}},
+                         {"GemMine", 1, {2, 12}},
+                         {"TrophyShop", 1, {3}},
+                     });
 }
 
 void Ladders(TableAsset& asset) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/global_data.h"
 #include "data/quest_checker.h"
 #include "foundation/game_clock.h"
+#include "foundation/global_data.h"
 #include "game_data_fixture.h"
 
 namespace qm::testing {

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "app/localize_manager.h"
+#include "data/localize_names.h"
 #include "progress_fixture.h"
 
 namespace qm::testing {
@@ -251,7 +252,7 @@ TEST_F(QuestTest, ATaskShowsItsTargetAndItsMark) {
   EXPECT_EQ(play.GetCheckName(), LocalizeManager::Localize("Localize_Common_322"));
   EXPECT_FALSE(play.GetCheckName().empty());
   QuestTaskData rare("QuestTask_Rare", 0);
-  EXPECT_EQ(rare.GetCheckName(), LocalizeManager::Localize(eGradeType::Rare));
+  EXPECT_EQ(rare.GetCheckName(), LocalizeNames::Localize(eGradeType::Rare));
   QuestTaskData cost("QuestTask_Cost", 0);
   EXPECT_EQ(cost.GetCheckName(), "4");
   QuestTaskData named("QuestTask_6", 0);

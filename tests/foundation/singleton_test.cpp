@@ -15,6 +15,10 @@ struct PlainManager : Singleton<PlainManager> {
   PlainManager() { ++constructed; }
 };
 
+struct OwnedManager : SingletonDontCreate<OwnedManager> {
+  int value = 0;
+};
+
 struct SceneManagerKind : MonoSingleton<SceneManagerKind> {};
 struct KeptManager : MonoSingletonDontDestory<KeptManager> {};
 struct CreatedManager : MonoSingletonWithCreate<CreatedManager> {};
@@ -63,6 +67,27 @@ TEST_F(SingletonTest, PlainInstanceIsMadeByTheFirstReadAndRemadeAfterClear) {
   PlainManager& second = PlainManager::Instance();
   EXPECT_EQ(second.value, 0);
   EXPECT_EQ(PlainManager::constructed, 2);
+}
+
+TEST_F(SingletonTest, DontCreateRegistersTheFirstConstructedAndNeverMakesOne) {
+  EXPECT_EQ(OwnedManager::Instance(), nullptr) << "a read never constructs";
+  EXPECT_FALSE(OwnedManager::IsValid());
+  auto first = std::make_unique<OwnedManager>();
+  auto second = std::make_unique<OwnedManager>();
+  EXPECT_EQ(OwnedManager::Instance(), first.get()) << "only the first registers";
+  EXPECT_TRUE(OwnedManager::IsValid());
+  second.reset();
+  EXPECT_EQ(OwnedManager::Instance(), first.get()) << "an unregistered one leaves the registration alone";
+
+  first->Clear();
+  EXPECT_EQ(OwnedManager::Instance(), nullptr);
+  auto third = std::make_unique<OwnedManager>();
+  EXPECT_EQ(OwnedManager::Instance(), third.get()) << "after Clear the next constructed registers";
+  first.reset();
+  EXPECT_EQ(OwnedManager::Instance(), third.get());
+  third.reset();
+  EXPECT_EQ(OwnedManager::Instance(), nullptr) << "the registered one takes its registration with it";
+  EXPECT_FALSE(OwnedManager::IsValid());
 }
 
 TEST_F(SingletonTest, EachEngineHasItsOwnManagers) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "services/log_data.h"
 
 namespace qm {
@@ -61,6 +63,60 @@ TEST(LogDataTest, ACopyHasItsOwnListAndDisposeReleasesOnce) {
   EXPECT_TRUE(original->GetParametorList().empty());
   EXPECT_EQ(copy->GetParametorList().size(), 2u);  // the shared parameter lives on in the copy
   EXPECT_FALSE(LogData::Create(*original)->IsDispose());
+}
+
+// Takes every record the pool holds, so the next Create makes or reuses only
+// what the test itself gives back.
+std::vector<std::unique_ptr<LogData>> DrainPool() {
+  std::vector<std::unique_ptr<LogData>> held;
+  while (LogData::PoolCount() > 0) held.push_back(LogData::Create(""));
+  return held;
+}
+
+TEST(LogDataTest, ARecordLetGoIsReusedAsNewAndItsParametersAreReleasedAtOnce) {
+  std::vector<std::unique_ptr<LogData>> held = DrainPool();
+  LogParameterPtr parameter = LogParameter<>::Create("LogParameter_A", 1);
+  std::unique_ptr<LogData> record = LogData::Create("LogEvent_Purchase_IAP");
+  record->SetName("Starter").SetNumber(4).AddParametor(parameter);
+  LogData* address = record.get();
+  record.reset();
+  EXPECT_EQ(LogData::PoolCount(), 1);
+  EXPECT_EQ(parameter.use_count(), 1) << "a pooled record holds no parameters";
+
+  std::unique_ptr<LogData> reused = LogData::Create("LogEvent_Achieve_Arena");
+  EXPECT_EQ(reused.get(), address);
+  EXPECT_EQ(reused->Key(), "LogEvent_Achieve_Arena");
+  EXPECT_EQ(reused->GetNumber(), -1);
+  EXPECT_EQ(reused->GetName(), "");
+  EXPECT_TRUE(reused->GetParametorList().empty());
+  EXPECT_FALSE(reused->IsDispose());
+
+  // Remove gives it back now; a copy is taken from the pool as well.
+  reused->SetName("Old");
+  LogData::Remove(std::move(reused));
+  EXPECT_EQ(LogData::PoolCount(), 1);
+  std::unique_ptr<LogData> source = LogData::Create("LogEvent_Get_Skin");
+  EXPECT_EQ(source.get(), address);
+  source->SetNumber(2).AddParametor(parameter);
+  std::unique_ptr<LogData> copy = LogData::Create(*source);
+  EXPECT_EQ(copy->GetNumber(), 2);
+  EXPECT_EQ(copy->GetName(), "");
+  EXPECT_EQ(copy->GetParametorList().size(), 1u);
+  LogData::Remove(nullptr);
+  EXPECT_EQ(LogData::PoolCount(), 0);
+}
+
+TEST(LogDataTest, RecordsLetGoOnAnotherThreadComeBackInTheOrderTheyWent) {
+  std::vector<std::unique_ptr<LogData>> held = DrainPool();
+  std::vector<std::unique_ptr<LogData>> records;
+  std::vector<LogData*> order;
+  for (int i = 0; i < 20; ++i) {
+    records.push_back(LogData::Create("LogEvent_Achieve_Arena"));
+    order.push_back(records.back().get());
+  }
+  std::thread([&] { records.clear(); }).join();
+  ASSERT_EQ(LogData::PoolCount(), 20);
+  for (LogData* expected : order) EXPECT_EQ(LogData::Create("").get(), expected);
 }
 
 }  // namespace

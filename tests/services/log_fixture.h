@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/backend_service.h"
-#include "app/global_data.h"
+#include "foundation/global_data.h"
 #include "progress_fixture.h"
 #include "services/attribution_front.h"
 #include "services/log_manager.h"

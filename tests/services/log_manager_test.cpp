@@ -103,6 +103,16 @@ TEST_F(LogTest, ARowWithoutDefaultsSendsOnlyItsOwnAndUnnamedParametersAreLeftOut
   EXPECT_THAT(backend.events, ElementsAre(Event{"get_currency_gold_sum", {}}));
 }
 
+TEST_F(LogTest, InitializeLeavesTheFrontsAndTheDefaultsAsTheyWere) {
+  LogManager& manager = LogManager::Instance();
+  const auto defaults = manager.DefaultParameters;
+  manager.Initialize();
+  EXPECT_EQ(LogManager::Fronts().backend, &backend);
+  EXPECT_EQ(manager.DefaultParameters, defaults);
+  LogManager::SendEvent(Record("LogEvent_Achieve_Arena").get());
+  EXPECT_THAT(social.events, ElementsAre("achieve_arena"));
+}
+
 TEST_F(LogTest, NothingIsSentForANullRecordAnUnknownKeyOrADisposedRecord) {
   std::unique_ptr<LogData> disposed = Record("LogEvent_Achieve_Arena");
   disposed->Dispose();

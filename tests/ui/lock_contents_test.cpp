@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/global_data.h"
 #include "data/data.h"
 #include "engine/ui/label.h"
+#include "foundation/global_data.h"
 #include "game_data_fixture.h"
 #include "ui/lock_contents_manager.h"
 #include "ui/ui_lock_contents.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/localize_manager.h"
+#include "data/localize_names.h"
 #include "data/table_data.h"
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
@@ -44,7 +45,7 @@ std::string UIAbility::StatWord(eStatType type, float v) {
                                                        : "Localize_StatStringValue_11";
       break;
     case eStatType::SlingType:
-      return LocalizeManager::Localize(eSlingType(int(std::trunc(v))));
+      return LocalizeNames::Localize(eSlingType(int(std::trunc(v))));
     default:
       return OneDecimal(v);
   }

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/localize_manager.h"
+#include "data/localize_names.h"
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/arena_data.h"
 #include "data/base_battle_data.h"
 #include "data/card_data.h"
@@ -133,7 +135,7 @@ void UIBaseBattleListRewardFrame::OnRefresh() {
     card->OnEnter(&m->GetRewardData());
     card->SetButtonEnable(false);
     card->SetPressCallback([](UIBaseRewardCard& pressed) {
-      if (pressed.RewardData) WidgetMessages::Popover(LocalizeManager::LocalizeName(*pressed.RewardData));
+      if (pressed.RewardData) WidgetMessages::Popover(LocalizeNames::LocalizeName(*pressed.RewardData));
     });
   }
   const bool claimable = m->IsReward();
@@ -252,7 +254,7 @@ void UIBaseBattleProgress::BubbleStep() {
         false);
   }
   if (BaseBattleRewardData* cur = GetCurrentRewardData())
-    if (qm::Image* picture = ImageReward.get()) picture->SetSprite(ResourceManager::SpriteIconName(cur->GetRewardData()));
+    if (qm::Image* picture = ImageReward.get()) picture->SetSprite(ResourceSprites::SpriteIconName(cur->GetRewardData()));
   const eNoticeMarkType mark = Data::Game().GetNoticeIconMark(NoticeIconType());
   const bool lit = mark != eNoticeMarkType::None;
   SetNotice(NoticeIcon, lit);

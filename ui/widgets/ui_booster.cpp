@@ -2,6 +2,7 @@
 
 #include "app/popup_callback.h"
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "engine/assets/fields.h"
@@ -17,7 +18,7 @@ void UIBoosterIndicator::OnEnter(eRewardType rewardType) {
     return;
   }
   gameObject().SetActive(true);
-  if (qm::Image* icon = imageIcon.get()) icon->SetSprite(ResourceManager::SpriteName(rewardType));
+  if (qm::Image* icon = imageIcon.get()) icon->SetSprite(ResourceSprites::SpriteName(rewardType));
 }
 
 bool UIBoosterIndicator::LoadFields(const Fields& fields) {

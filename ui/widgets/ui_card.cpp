@@ -2,6 +2,7 @@
 
 #include "app/localize_manager.h"
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/base_card_data.h"
 #include "data/card_data.h"
 #include "data/game_data.h"
@@ -109,8 +110,8 @@ void UIBaseCard::OnRefresh() {
     icon->SetNativeSize();
   }
   if (Label* cost = TextCost.get()) cost->SetText(std::to_string(TableCardData->cost));
-  if (qm::Image* outline = ImageOutline.get()) outline->SetSprite(ResourceManager::SpriteCardOutlineName(TableCardData->grade_type));
-  if (qm::Image* bg = ImageBg.get()) bg->SetSprite(ResourceManager::SpriteCardBGName(TableCardData->grade_type));
+  if (qm::Image* outline = ImageOutline.get()) outline->SetSprite(ResourceSprites::SpriteCardOutlineName(TableCardData->grade_type));
+  if (qm::Image* bg = ImageBg.get()) bg->SetSprite(ResourceSprites::SpriteCardBGName(TableCardData->grade_type));
 }
 
 bool UIBaseCard::LoadFields(const Fields& fields) {

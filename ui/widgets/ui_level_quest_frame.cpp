@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/localize_manager.h"
+#include "data/localize_names.h"
 #include "app/resource_manager.h"
 #include "data/data.h"
 #include "data/table_data.h"
@@ -40,7 +41,7 @@ void UILevelQuestFrame::OnRefresh() {
     card->OnEnter(&RewardData);
     card->SetButtonEnable(false);
     card->SetPressCallback([](UIBaseRewardCard& pressed) {
-      if (pressed.RewardData) WidgetMessages::Popover(LocalizeManager::LocalizeName(*pressed.RewardData));
+      if (pressed.RewardData) WidgetMessages::Popover(LocalizeNames::LocalizeName(*pressed.RewardData));
     });
   }
   const UserData& user = Data::User();

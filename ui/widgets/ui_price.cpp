@@ -2,6 +2,7 @@
 
 #include "app/localize_manager.h"
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/data.h"
 #include "data/user_data.h"
 #include "engine/assets/fields.h"
@@ -53,7 +54,7 @@ void UIPrice::SetPrice(ePriceType type, float price, const std::string& inappKey
       break;
     case ePriceType::Ads:
       SetShown(icon, true);
-      if (icon) icon->SetSprite(ResourceManager::SpriteName(type));
+      if (icon) icon->SetSprite(ResourceSprites::SpriteName(type));
       SetAnchoredX(icon, 0);
       SetAnchoredX(label, 0);
       break;
@@ -63,7 +64,7 @@ void UIPrice::SetPrice(ePriceType type, float price, const std::string& inappKey
       break;
     default:
       SetShown(icon, true);
-      if (icon) icon->SetSprite(ResourceManager::SpriteName(type));
+      if (icon) icon->SetSprite(ResourceSprites::SpriteName(type));
       text = FormatValue(price, "");
       break;
   }

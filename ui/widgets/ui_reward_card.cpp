@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/reward_data.h"
@@ -37,11 +38,11 @@ void UIRewardItemCard::ShowGoods() {
   GoGoods.SetActive(true);
   if (!RewardData) return;
   if (qm::Image* icon = ImageIcon.get()) {
-    icon->SetSprite(ResourceManager::SpriteIconName(*RewardData));
+    icon->SetSprite(ResourceSprites::SpriteIconName(*RewardData));
     icon->SetNativeSize();
   }
-  if (qm::Image* bg = ImageBG.get()) bg->SetColor(ResourceManager::GetColorBGSmall(*RewardData));
-  if (qm::Image* outline = ImageOutline.get()) outline->SetColor(ResourceManager::GetColorOutlineSmall(*RewardData));
+  if (qm::Image* bg = ImageBG.get()) bg->SetColor(ResourceSprites::GetColorBGSmall(*RewardData));
+  if (qm::Image* outline = ImageOutline.get()) outline->SetColor(ResourceSprites::GetColorOutlineSmall(*RewardData));
 }
 
 void UIRewardItemCard::OnRefresh() {
@@ -160,14 +161,14 @@ void UIRewardSmallCard::OnEnter(qm::RewardData* reward) {
 void UIRewardSmallCard::OnRefresh() {
   if (!RewardData) return;
   const qm::RewardData& reward = *RewardData;
-  if (qm::Image* icon = ImageIcon.get()) icon->SetSprite(ResourceManager::SpriteIconName(reward));
+  if (qm::Image* icon = ImageIcon.get()) icon->SetSprite(ResourceSprites::SpriteIconName(reward));
   if (qm::Image* bg = ImageBG.get()) {
-    bg->SetSprite(ResourceManager::SpriteBGSmallName(reward));
-    bg->SetColor(ResourceManager::GetColorBGSmall(reward));
+    bg->SetSprite(ResourceSprites::SpriteBGSmallName(reward));
+    bg->SetColor(ResourceSprites::GetColorBGSmall(reward));
   }
   if (qm::Image* outline = ImageOutline.get()) {
-    outline->SetSprite(ResourceManager::SpriteOutlineSmallName(reward));
-    outline->SetColor(ResourceManager::GetColorOutlineSmall(reward));
+    outline->SetSprite(ResourceSprites::SpriteOutlineSmallName(reward));
+    outline->SetColor(ResourceSprites::GetColorOutlineSmall(reward));
   }
   if (Label* count = TextCount.get()) count->SetText(CountText(reward));
   OnRefreshRewarded();

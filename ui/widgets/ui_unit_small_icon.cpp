@@ -1,6 +1,7 @@
 #include "ui/widgets/ui_unit_small_icon.h"
 
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "battle/units/monster_data.h"
 #include "data/card_data.h"
 #include "data/table_card.h"
@@ -41,9 +42,9 @@ void UICharacterSmallIcon::OnEnter(IGameData* data) {
   const TableCardData* row = card->TableCardData();
   if (!row) Log::WarnOnce("unit-icon:" + card->Key, "Card '" + card->Key + "' has no table row: its icon is blank");
   const eGradeType grade = row ? row->grade_type : eGradeType::None;
-  if (qm::Image* bg = ImageBG.get()) bg->SetSprite(row ? ResourceManager::SpriteCardBGName(grade) : std::string_view{});
+  if (qm::Image* bg = ImageBG.get()) bg->SetSprite(row ? ResourceSprites::SpriteCardBGName(grade) : std::string_view{});
   if (qm::Image* outline = ImageOutline.get())
-    outline->SetSprite(row ? ResourceManager::SpriteCardOutlineName(grade) : std::string_view{});
+    outline->SetSprite(row ? ResourceSprites::SpriteCardOutlineName(grade) : std::string_view{});
   if (qm::Image* icon = ImageIcon.get()) {
     icon->SetSprite(row ? card->SpriteName() : std::string());
     icon->SetNativeSize();

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/main/data_runtime.h"
-#include "app/runtime_data.h"
 #include "data/battle_pass_data.h"
 #include "data/card_data.h"
 #include "data/data.h"
@@ -48,8 +46,6 @@ struct WidgetWorld {
     Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
     Data::Game().Initialize();
     Data::Game().OnStart();
-    RuntimeData::BindTables(&engine.AddService(std::make_unique<DataRuntimeTables>()));
-    RuntimeData::BindProfile(&engine.AddService(std::make_unique<DataRuntimeProfile>()));
     ui = &InstallUi(engine);
     RegisterWidgetComponents(engine.Service<ComponentRegistry>());
     canvas = &engine.world().CreateObject("Canvas", nullptr, std::make_unique<RectTransform>());

@@ -97,5 +97,17 @@ TEST(CommandLineTest, ParsesEveryFlag) {
   }
 }
 
+TEST(CommandLineTest, ThePlatformHelpNamesEveryValueTheParserTakes) {
+  const std::string help = CommandLineHelp();
+  const size_t start = help.find("  --platform");
+  ASSERT_NE(start, std::string::npos);
+  const std::string line = help.substr(start, help.find('\n', start) - start);
+  for (const char* platform : {"android", "desktop"}) {
+    std::string error;
+    EXPECT_TRUE(ParseCommandLine({"--platform", platform}, error)) << error;
+    EXPECT_NE(line.find(platform), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace qm

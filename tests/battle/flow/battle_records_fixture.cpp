@@ -1,7 +1,7 @@
 #include "battle_records_fixture.h"
 
-#include "app/global_data.h"
 #include "data/artifact_data.h"
+#include "foundation/global_data.h"
 
 namespace qm::testing {
 

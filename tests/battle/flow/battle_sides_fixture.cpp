@@ -1,6 +1,6 @@
 #include "battle_sides_fixture.h"
 
-#include "app/global_data.h"
+#include "foundation/global_data.h"
 
 namespace qm::testing {
 

@@ -1,7 +1,7 @@
 #include "battle/units/monster_data.h"
 
-#include "app/global_data.h"
 #include "data/artifact_data.h"
+#include "foundation/global_data.h"
 #include "game_data_fixture.h"
 
 namespace qm::testing {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/global_data.h"
+#include "foundation/global_data.h"
 #include "game_data_fixture.h"
 
 namespace qm::testing {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "app/timer_manager.h"
 #include "data/artifact_data.h"
 #include "data/buff_data.h"
@@ -141,8 +142,8 @@ TEST_F(CardWidgetsTest, UnownedCardsShowTheirLockReasonGreyWhileOwnedOnesShowThe
     }
     for (const char* part : {"Icon", "Outline", "."}) EXPECT_EQ(Material(face, part), c.owned ? "Default" : "Grayscale");
     EXPECT_EQ(SpriteOf(face, "Icon"), card.TableCardData()->sprite_name);
-    EXPECT_EQ(SpriteOf(face, "Outline"), ResourceManager::SpriteCardOutlineName(card.GradeType()));
-    EXPECT_EQ(SpriteOf(face, "."), ResourceManager::SpriteCardBGName(card.GradeType()));
+    EXPECT_EQ(SpriteOf(face, "Outline"), ResourceSprites::SpriteCardOutlineName(card.GradeType()));
+    EXPECT_EQ(SpriteOf(face, "."), ResourceSprites::SpriteCardBGName(card.GradeType()));
     EXPECT_EQ(TextOf(face, "MP/Text"), std::to_string(card.TableCardData()->cost));
     EXPECT_EQ(Shown(face, "Progress/UICardProgress"), c.owned);
     EXPECT_EQ(Shown(face, "MP"), c.owned);

@@ -4,6 +4,7 @@
 
 #include "data/card_data.h"
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/reward_data.h"
 #include "foundation/number_format.h"
 #include "ui/widgets/ui_reward_card.h"
@@ -41,7 +42,7 @@ TEST_F(RewardCardTest, AmountTextIsTheFlooredAmountExceptForBoostersAndNoAds) {
     RewardData reward(c.type, c.amount, "");
     UIRewardSmallCard& card = Small(reward);
     EXPECT_EQ(TextOf(card, "Count"), c.text) << EnumName(c.type);
-    EXPECT_EQ(SpriteOf(card, "Icon"), ResourceManager::SpriteIconName(reward));
+    EXPECT_EQ(SpriteOf(card, "Icon"), ResourceSprites::SpriteIconName(reward));
   }
 }
 
@@ -152,8 +153,8 @@ TEST_F(RewardCardTest, ItemCardShowsTheItemsOwnFaceOrTheIconFace) {
   for (const char* face : {"Card/UICard", "Rune/UIArtifact", "Building/UIBuilding", "Skin/UISkin", "Buff/UIBuff"})
     EXPECT_FALSE(Shown(item, face)) << face;
   EXPECT_TRUE(Shown(item, "Goods"));
-  EXPECT_EQ(SpriteOf(item, "Goods/Icon"), ResourceManager::SpriteIconName(gold));
-  EXPECT_EQ(item.ImageBG->color(), ResourceManager::GetColorBGSmall(gold));
+  EXPECT_EQ(SpriteOf(item, "Goods/Icon"), ResourceSprites::SpriteIconName(gold));
+  EXPECT_EQ(item.ImageBG->color(), ResourceSprites::GetColorBGSmall(gold));
   EXPECT_EQ(TextOf(item, "Count"), "X 2500.5");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/localize_manager.h"
+#include "data/localize_names.h"
 #include "data/table_data.h"
 #include "engine/ui/ui_shine.h"
 #include "ui/widgets/ui_ability.h"
@@ -37,7 +38,7 @@ TEST_F(UIAbilityTest, ValueTextByExpressionType) {
       {eStatType::Atk, 120, X::None, 0, "120"},
       {eStatType::Hp, 7.06f, X::Text, 0, "7.1"},  // a stat without words shows its number
       {eStatType::AtkRange, 3, X::TextNumber, 0, Text("Localize_StatStringValue_2") + " / 3"},
-      {eStatType::SlingType, 3.9f, X::Text, 0, LocalizeManager::Localize(eSlingType::Penetrate)},
+      {eStatType::SlingType, 3.9f, X::Text, 0, LocalizeNames::Localize(eSlingType::Penetrate)},
   };
   for (const Case& c : cases) {
     UIAbility& line = Line();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "battle/units/monster_data.h"
 #include "data/card_data.h"
 #include "data/table_monster.h"
@@ -21,8 +22,8 @@ TEST_F(UnitSmallIconTest, CharacterIconShowsGradeLevelAndTrophies) {
   card.trophy = 25;
   auto& icon = MakeWidget<UICharacterSmallIcon>("ui/widgets/UICharacterSmallIcon");
   icon.OnEnter(&card);
-  EXPECT_EQ(SpriteOf(icon, "."), ResourceManager::SpriteCardBGName(card.GradeType()));
-  EXPECT_EQ(SpriteOf(icon, "Outline"), ResourceManager::SpriteCardOutlineName(card.GradeType()));
+  EXPECT_EQ(SpriteOf(icon, "."), ResourceSprites::SpriteCardBGName(card.GradeType()));
+  EXPECT_EQ(SpriteOf(icon, "Outline"), ResourceSprites::SpriteCardOutlineName(card.GradeType()));
   EXPECT_EQ(SpriteOf(icon, "Icon"), card.SpriteName());
   EXPECT_TRUE(Shown(icon, "Level"));
   EXPECT_EQ(TextOf(icon, "Level/Text"), "Lv.4");

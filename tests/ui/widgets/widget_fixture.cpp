@@ -1,8 +1,6 @@
 #include "widget_fixture.h"
 
 #include "app/localize_manager.h"
-#include "app/main/data_runtime.h"
-#include "app/runtime_data.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/ui/canvas.h"
@@ -17,8 +15,6 @@ void WidgetTest::SetUp() {
   TableLoadResult result = Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
   ASSERT_TRUE(result.ok) << result.message;
   StartNewProfile(Data::Game());
-  RuntimeData::BindTables(&engine.AddService(std::make_unique<DataRuntimeTables>()));
-  RuntimeData::BindProfile(&engine.AddService(std::make_unique<DataRuntimeProfile>()));
   engine.SetScreenSize(540, 960);
   InstallUi(engine);
   RegisterWidgetComponents(engine.Service<ComponentRegistry>());

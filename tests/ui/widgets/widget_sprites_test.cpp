@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/resource_manager.h"
+#include "data/resource_sprites.h"
 #include "data/table_card.h"
 #include "data/table_collection.h"
 #include "data/table_ladder.h"
@@ -50,26 +51,26 @@ TEST_F(WidgetSpritesTest, EverySpriteAWidgetReadsIsInTheCatalogues) {
   for (const auto& row : TableData::GetTableTavrendelLevelDictionary()) Need(row.sprite_name, "TavrendelLevel " + row.Key);
 
   for (const EnumEntry& e : EnumTableOf<ePriceType>().entries)
-    Need(std::string(ResourceManager::SpriteName(ePriceType(e.value))), "price type");
+    Need(std::string(ResourceSprites::SpriteName(ePriceType(e.value))), "price type");
   for (eButtonSprite face : {eButtonSprite::Yellow, eButtonSprite::Gray, eButtonSprite::Green, eButtonSprite::Blue})
     Need(std::string(ResourceManager::SpriteName(face)), "button face");
   for (const EnumEntry& e : EnumTableOf<eGradeType>().entries) {
-    Need(std::string(ResourceManager::SpriteCardBGName(eGradeType(e.value))), "card background");
-    Need(std::string(ResourceManager::SpriteCardOutlineName(eGradeType(e.value))), "card frame");
+    Need(std::string(ResourceSprites::SpriteCardBGName(eGradeType(e.value))), "card background");
+    Need(std::string(ResourceSprites::SpriteCardOutlineName(eGradeType(e.value))), "card frame");
   }
   for (const EnumEntry& e : EnumTableOf<eRewardType>().entries) {
     const eRewardType type = eRewardType(e.value);
     if (type == eRewardType::None || type == eRewardType::Card || type == eRewardType::Artifact || type == eRewardType::Skin)
       continue;
     RewardData reward(type, 1, "");
-    Need(ResourceManager::SpriteIconName(reward), "reward icon");
-    Need(std::string(ResourceManager::SpriteBGSmallName(reward)), "reward background");
-    Need(std::string(ResourceManager::SpriteOutlineSmallName(reward)), "reward frame");
+    Need(ResourceSprites::SpriteIconName(reward), "reward icon");
+    Need(std::string(ResourceSprites::SpriteBGSmallName(reward)), "reward background");
+    Need(std::string(ResourceSprites::SpriteOutlineSmallName(reward)), "reward frame");
   }
   for (const auto& row : TableData::GetTableCardDictionary()) {
     RewardData reward(eRewardType::Card, 1, row.Key);
-    Need(ResourceManager::SpriteIconName(reward), "card reward");
-    Need(std::string(ResourceManager::SpriteBGSmallName(reward)), "card reward background");
+    Need(ResourceSprites::SpriteIconName(reward), "card reward");
+    Need(std::string(ResourceSprites::SpriteBGSmallName(reward)), "card reward background");
   }
   for (const char* fixed : {"Img_Artifact_Frame", "Img_CardBg_Normal", "Img_CardFrame_Normal"}) Need(fixed, "widget code");
   Need(std::string(UICardProgress::Img_Gauge_CardStack_Outer_Default), "card-count bar");

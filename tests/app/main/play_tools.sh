@@ -1,0 +1,46 @@
+#!/bin/sh
+# What a newcomer meets first: tools/play.sh --help answers at once with the
+# game's own option list, and the sample input script of the README plays.
+# usage: play_tools.sh <source root> <game binary> <output folder>
+root="$1"
+game="$2"
+out="$3"
+mkdir -p "$out/bin"
+# Installing or building would run one of these first, and fail loudly.
+for tool in cmake ninja sudo apt-get; do
+  printf '#!/bin/sh\necho "%s was run" >&2\nexit 97\n' "$tool" >"$out/bin/$tool"
+  chmod +x "$out/bin/$tool"
+done
+PATH="$out/bin:$PATH" "$root/tools/play.sh" --help >"$out/play_help.txt" 2>&1 || {
+  echo "tools/play.sh --help failed:"
+  cat "$out/play_help.txt"
+  exit 1
+}
+case "$(head -n 1 "$out/play_help.txt")" in
+  "usage: "*tools/play.sh" [options]") ;;
+  *)
+    echo "tools/play.sh --help does not name the script:"
+    cat "$out/play_help.txt"
+    exit 1
+    ;;
+esac
+"$game" --help >"$out/game_help.txt" || exit 1
+grep '^  -' "$out/game_help.txt" >"$out/game_options.txt"
+grep '^  -' "$out/play_help.txt" >"$out/play_options.txt"
+if [ ! -s "$out/game_options.txt" ] || ! cmp -s "$out/game_options.txt" "$out/play_options.txt"; then
+  echo "tools/play.sh --help and the game's --help list other options:"
+  diff "$out/game_options.txt" "$out/play_options.txt"
+  exit 1
+fi
+
+"$game" --headless --frames 600 --no-save --seed 42 --input-script "$root/tools/samples/taps.txt" >"$out/sample.txt" 2>&1 || {
+  echo "the sample input script did not play:"
+  cat "$out/sample.txt"
+  exit 1
+}
+# Its back key closed the terms popup once, so the popup opened twice.
+if [ "$(grep -c '^Popup: TermsPopup$' "$out/sample.txt")" != 2 ] || ! grep -q '^Game state: DungeonState_Ready$' "$out/sample.txt"; then
+  echo "the sample input script took another road:"
+  cat "$out/sample.txt"
+  exit 1
+fi
