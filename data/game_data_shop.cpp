@@ -98,11 +98,14 @@ void GameData::OnRestoreProduct(std::string_view inAppID) {
     default: break;
   }
   if (!entry || !entry->CanPurchaseCount()) return;
-  std::vector<std::string>& held = user.purchasedProductList;
-  const std::string id(inAppID);
-  if (std::find(held.begin(), held.end(), id) != held.end()) return;
-  entry->OnPurchase();
-  if (std::find(held.begin(), held.end(), id) == held.end()) held.push_back(id);
+  // A one-time product is granted once for good; a consumable once per store
+  // transaction, which the store front checks before it asks for the restore.
+  const TableInAppData* product = TableData::GetTableInAppData(inAppID);
+  const std::vector<std::string>& held = user.purchasedProductList;
+  if (product && product->product_type == eProductType::NonConsumable &&
+      std::find(held.begin(), held.end(), std::string(inAppID)) != held.end())
+    return;
+  entry->OnPurchase();  // remembers a one-time product
 
   const std::vector<std::string> none;
   const std::vector<std::string>& gifts = row->gift_key_list ? *row->gift_key_list : none;

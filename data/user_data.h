@@ -260,6 +260,9 @@ class UserData {
   // restored), so a restore never grants one twice, also after the counts
   // of a season or a restart start again.
   std::vector<std::string> purchasedProductList;
+  // The store transactions whose goods this profile was given, saved with the
+  // goods, so a transaction the store delivers again is never granted twice.
+  std::vector<std::string> grantedTransactionList;
 
   template <class F>
   void Fields(F& f) {
@@ -365,6 +368,7 @@ class UserData {
     f("stupidArenaPlayMAX", stupidArenaPlayMAX);
     f("arenaFailedContinuousCount", arenaFailedContinuousCount);
     f("purchasedProductList", purchasedProductList);
+    f("grantedTransactionList", grantedTransactionList);
   }
 
  private:

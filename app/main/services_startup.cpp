@@ -3,20 +3,28 @@
 #include "app/platform_services.h"
 #include "data/game_data_services.h"
 #include "engine/core/engine.h"
-#include "services/attribution_front.h"
 #include "services/log_game_data_analytics.h"
 #include "services/log_manager.h"
-#include "services/social_front.h"
+#include "services/service_bindings.h"
 
 namespace qm {
 
 void InstallServices(Engine& engine) {
+  // The platform services: the desktop stand-ins behind every front.
+  PlatformServices::BindBackend(&engine.Service<BackendLink>());
+  PlatformServices::BindServices(&engine.Service<ServicesPlatform>());
+
   LogFronts fronts;
   fronts.backend = &PlatformServices::Backend();
-  fronts.social = &engine.Service<LocalSocialFront>();
-  fronts.attribution = &engine.Service<LocalAttributionFront>();
+  fronts.social = &engine.Service<SocialLink>();
+  fronts.attribution = &engine.Service<AttributionLink>();
   LogManager::SetFronts(fronts);
-  engine.Service<GameDataServices>().analytics = &engine.Service<LogGameDataAnalytics>();
+
+  GameDataServices& gameData = engine.Service<GameDataServices>();
+  gameData.analytics = &engine.Service<LogGameDataAnalytics>();
+  gameData.cloud = &engine.Service<GameServiceLink>();
+  gameData.leaderboard = &engine.Service<GameServiceLink>();
+  gameData.notice = &engine.Service<NoticeRenewalRecord>();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
-// How the game binary wires the platform services' analytics: the local
-// social and attribution stand-ins (no SDK runs on this platform), the fronts
-// LogManager sends to, and the live state's seam the game reports events through.
+// How the game binary wires the platform services: the start-up's platform
+// services and backend, the fronts LogManager sends to, and every seam of the
+// game data (analytics, cloud, leaderboards, notice marks), each reaching the
+// desktop stand-in behind its front.
 #pragma once
 
 namespace qm {

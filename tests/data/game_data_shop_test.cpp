@@ -55,7 +55,7 @@ TEST_F(ProgressTest, ARestoredOneTimePackageIsGrantedOnceAcrossRestoresRestartsA
   Data::Game().OnRestoreProduct("InAppNonConsumableArenaPackage_1");
   EXPECT_EQ(User().gem, gem + 1);
 
-  // The premium pass: restored once, and not again once a new season sells it again.
+  // The premium pass: restored once a season; a later season's restore is a new store transaction.
   GameData& again = Data::Game();
   again.OnRestoreProduct("InAppConsumableBattlePass_1");
   EXPECT_TRUE(again.IsBattlePassPurchased());
@@ -66,8 +66,8 @@ TEST_F(ProgressTest, ARestoredOneTimePackageIsGrantedOnceAcrossRestoresRestartsA
   User().StartSeason();
   EXPECT_FALSE(again.IsBattlePassPurchased());
   again.OnRestoreProduct("InAppConsumableBattlePass_1");
-  EXPECT_EQ(User().gem, afterPass);
-  EXPECT_FALSE(again.IsBattlePassPurchased());
+  EXPECT_EQ(User().gem, afterPass + 50);
+  EXPECT_TRUE(again.IsBattlePassPurchased());
 }
 
 TEST_F(ProgressTest, AOneTimePackageBoughtIsNotGrantedAgainByARestore) {

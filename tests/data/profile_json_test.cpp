@@ -80,7 +80,8 @@ const std::string kGoldenText =
     R"("citizenGoldRewardCount":2,"localTimeOffset":{"Ticks":-180000000000},"freeRewardCardPackIndex":1,)"
     R"("freeRewardCardPackTime":{"Ticks":638999000000000000},"adsFreeRewardCardPackCount":0,"reviewState":9,)"
     R"("isReview":false,"reviewTrophy":600,"noticeNewGoodsType":4,"stupidArenaPlayCount":0,)"
-    R"("stupidArenaPlayMAX":3,"arenaFailedContinuousCount":1,"purchasedProductList":["InAppNonConsumableNoAds_1"]})";
+    R"("stupidArenaPlayMAX":3,"arenaFailedContinuousCount":1,"purchasedProductList":["InAppNonConsumableNoAds_1"],)"
+    R"("grantedTransactionList":["T1798761600000-1"]})";
 
 std::string Le32(uint32_t v) {
   std::string out(4, '\0');
