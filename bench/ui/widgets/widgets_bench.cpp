@@ -11,6 +11,7 @@
 #include "data/battle_pass_data.h"
 #include "data/card_data.h"
 #include "data/data.h"
+#include "data/runtime_feed.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
 #include "engine/assets/component_registry.h"
@@ -44,8 +45,10 @@ struct WidgetWorld {
     engine.device().persistentDataPath = folder;
     UtilTime::BindServerClock(&server);
     Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
+    RuntimeFeed::FeedTables();
     Data::Game().Initialize();
     Data::Game().OnStart();
+    RuntimeFeed::LinkProfile();
     ui = &InstallUi(engine);
     RegisterWidgetComponents(engine.Service<ComponentRegistry>());
     canvas = &engine.world().CreateObject("Canvas", nullptr, std::make_unique<RectTransform>());

@@ -1,6 +1,7 @@
 #include "widget_fixture.h"
 
 #include "app/localize_manager.h"
+#include "data/runtime_feed.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/ui/canvas.h"
@@ -14,7 +15,9 @@ namespace qm::testing {
 void WidgetTest::SetUp() {
   TableLoadResult result = Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
   ASSERT_TRUE(result.ok) << result.message;
+  RuntimeFeed::FeedTables();
   StartNewProfile(Data::Game());
+  RuntimeFeed::LinkProfile();
   engine.SetScreenSize(540, 960);
   InstallUi(engine);
   RegisterWidgetComponents(engine.Service<ComponentRegistry>());
