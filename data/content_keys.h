@@ -13,7 +13,8 @@
 namespace qm {
 
 inline constexpr std::string_view kNamedTextKeys[] = {
-    "Localize_Battle_3", "Localize_Battle_4", "Localize_CardTypeName_1", "Localize_CardTypeName_2", "Localize_Card_4",
+    "Localize_ATT_Confirm", "Localize_ATT_Desc_1", "Localize_ATT_Desc_2", "Localize_ATT_Desc_3", "Localize_ATT_Speech",
+    "Localize_ATT_Title", "Localize_Battle_3", "Localize_Battle_4", "Localize_CardTypeName_1", "Localize_CardTypeName_2", "Localize_Card_4",
     "Localize_CharacterRoleName_1", "Localize_CharacterRoleName_2", "Localize_CharacterRoleName_3",
     "Localize_CharacterRoleName_4", "Localize_Common_10", "Localize_Common_126", "Localize_Common_138",
     "Localize_Common_148", "Localize_Common_149", "Localize_Common_15", "Localize_Common_152", "Localize_Common_153",

@@ -169,13 +169,13 @@ bool UIPopoverRewardIcon::LoadFields(const Fields& fields) {
 
 void UIPopoverRewardIcon::Awake() {
   UIBasePopover::Awake();
-  RewardCard = BindPath<UIRewardSmallCard>(*this, cardPath_, "RewardCard");
+  RewardCard = BindPath<UIPopoverRewardCard>(*this, cardPath_, "RewardCard");
 }
 
 void UIPopoverRewardIcon::OnShow(const PopoverRewardIconParam& param) {
   Request = param;
   Init();
-  if (UIRewardSmallCard* card = RewardCard.Get()) {
+  if (UIPopoverRewardCard* card = RewardCard.Get()) {
     card->OnEnter(Request.rewardData);
     card->isButtonEnable = false;
     card->SetCountShown(false);
@@ -194,7 +194,7 @@ bool UIPopoverRewardInfo::LoadFields(const Fields& fields) {
 void UIPopoverRewardInfo::Awake() {
   UIBasePopover::Awake();
   for (size_t i = 0; i < RewardSmallCards.size() && i < cardPaths_.size(); ++i)
-    RewardSmallCards[i] = BindPath<UIRewardSmallCard>(*this, cardPaths_[i], "Cards");
+    RewardSmallCards[i] = BindPath<UIPopoverRewardCard>(*this, cardPaths_[i], "Cards");
   TextProbability = BindPath<Label>(*this, captionPath_, "TextProbability");
   RTItemGroup = BindPath<RectTransform>(*this, groupPath_, "RTItemGroup");
   RTTail = BindPath<RectTransform>(*this, tailPath_, "RTTail");
@@ -228,7 +228,7 @@ void UIPopoverRewardInfo::ReflashPivot() {
 
 void UIPopoverRewardInfo::ShowCard(int cardIndex, const RewardData& reward) {
   if (cardIndex < 0 || cardIndex >= int(RewardSmallCards.size())) return;
-  if (UIRewardSmallCard* card = RewardSmallCards[size_t(cardIndex)].Get()) {
+  if (UIPopoverRewardCard* card = RewardSmallCards[size_t(cardIndex)].Get()) {
     card->gameObject().SetActive(true);
     card->OnEnter(reward);
   }
@@ -237,7 +237,7 @@ void UIPopoverRewardInfo::ShowCard(int cardIndex, const RewardData& reward) {
 void UIPopoverRewardInfo::RenewalCard(int cardIndex, const RewardData& reward, float probability, int count) {
   ShowCard(cardIndex, reward);
   if (cardIndex < 0 || cardIndex >= int(RewardSmallCards.size())) return;
-  UIRewardSmallCard* card = RewardSmallCards[size_t(cardIndex)].Get();
+  UIPopoverRewardCard* card = RewardSmallCards[size_t(cardIndex)].Get();
   if (Label* text = card ? card->TextCount.Get() : nullptr)
     text->SetText(probability >= 1 ? Format("x{0}", count)
                                    : Format("x0~1 ({0}%)", FormatValue(double(probability) * 100.0, "G7")));
@@ -253,8 +253,8 @@ void UIPopoverRewardInfo::OnShow(const PopoverRewardInfoParam& param) {
 
   const TableRewardBoxData* row = TableData::GetTableRewardBoxData(Request.rewardData.key);
   if (!row) return;
-  for (Ref<UIRewardSmallCard>& ref : RewardSmallCards)
-    if (UIRewardSmallCard* card = ref.Get()) {
+  for (Ref<UIPopoverRewardCard>& ref : RewardSmallCards)
+    if (UIPopoverRewardCard* card = ref.Get()) {
       card->gameObject().SetActive(false);
       card->SetReceived(false);
       card->SetCountShown(true);

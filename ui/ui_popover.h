@@ -17,7 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/ui_reward_small_card.h"
+#include "ui/ui_popover_reward_card.h"
 #include "ui/ui_sub_state_base.h"
 
 namespace qm {
@@ -120,7 +120,7 @@ class UIPopoverText : public UIBasePopover {
 class UIPopoverRewardIcon : public UIBasePopover {
  public:
   static constexpr const char* kTemplate = "UIPopoverRewardIcon";
-  Ref<UIRewardSmallCard> RewardCard;
+  Ref<UIPopoverRewardCard> RewardCard;
   PopoverRewardIconParam Request;
   const IPopoverParam* Param() const override { return &Request; }
   void OnShow(const PopoverRewardIconParam& param);
@@ -138,7 +138,7 @@ class UIPopoverRewardInfo : public UIBasePopover {
  public:
   static constexpr const char* kTemplate = "UIPopoverRewardInfo";
   static constexpr float kTailY = -258;
-  std::array<Ref<UIRewardSmallCard>, 6> RewardSmallCards;
+  std::array<Ref<UIPopoverRewardCard>, 6> RewardSmallCards;
   Ref<Label> TextProbability;
   Ref<RectTransform> RTItemGroup;
   Ref<RectTransform> RTTail;

@@ -4,17 +4,20 @@
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
+#include "battle/units/unit_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_components.h"
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
+#include "ui/widgets/widget_components.h"
 
 namespace qm {
 
@@ -25,8 +28,11 @@ Application MakeGameApplication() {
     InstallGraphics(engine);
     ComponentRegistry& registry = engine.Service<ComponentRegistry>();
     RegisterAnimationComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
+    RegisterWidgetComponents(registry);
+    RegisterUnitComponents(registry);
     RegisterStartupComponents(registry);
     InstallServices(engine);
     InstallGameUI(engine);

@@ -76,13 +76,15 @@ TEST(ContentCheckTest, TuningValuesOutOfTheirRangeAreReportedAndHeld) {
       {"DefineValue_BM_BATTLE_CLEAR_PROMOTION_OPEN_PROBABILITY", "1.5", 1.f},
   };
   std::string asset = ShippedAsset();
-  for (const Case& c : cases) {
-    const std::string row = "\n  \"" + std::string(c.key) + "\": {\"_tblSchema\": \"DefineValue\", \"value\": ";
+  auto write = [&](const std::string& key, const std::string& value) {
+    const std::string row = "\n  \"" + key + "\": {\"_tblSchema\": \"DefineValue\", \"value\": ";
     const size_t at = asset.find(row);
-    ASSERT_NE(at, std::string::npos) << c.key;
+    ASSERT_NE(at, std::string::npos) << key;
     const size_t from = at + row.size();
-    asset.replace(from, asset.find('}', from) - from, c.written);
-  }
+    asset.replace(from, asset.find('}', from) - from, value);
+  };
+  for (const Case& c : cases) write(c.key, c.written);
+  write("DefineValue_UNIT_ATKSPEED_MIN", "-0.5");
   TableData tables;
   ASSERT_TRUE(tables.LoadText(asset).ok);
   ContentCheckResult result = CheckContent(tables);

@@ -38,8 +38,9 @@ fi
   cat "$out/sample.txt"
   exit 1
 }
-# Its back key closed the terms popup once, so the popup opened twice.
-if [ "$(grep -c '^Popup: TermsPopup$' "$out/sample.txt")" != 2 ] || ! grep -q '^Game state: DungeonState_Ready$' "$out/sample.txt"; then
+# Its back key leaves the terms open (they must be accepted); its taps accept
+# them and the start-up popups after, and the road reaches the first battle.
+if [ "$(grep -c '^Popup: TermsPopup$' "$out/sample.txt")" != 1 ] || ! grep -q '^Game state: DungeonState_Ready$' "$out/sample.txt"; then
   echo "the sample input script took another road:"
   cat "$out/sample.txt"
   exit 1

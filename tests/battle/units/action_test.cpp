@@ -68,7 +68,9 @@ TEST_F(ActionTest, ADurableActionOffendsAtZeroOneAndTwoSecondsAndStopsAtTheCheck
       hits.push_back(float(engine.time().time));
       last = target->UnitModel()->HP();
     }
-    if (frame == 0) EXPECT_TRUE(action->isRunning);
+    if (frame == 0) {
+      EXPECT_TRUE(action->isRunning);
+    }
     Frames(1);
   }
   ASSERT_EQ(hits.size(), 3u);

@@ -87,7 +87,9 @@ TEST_F(NavAgent2DTest, AnAgentTooFarFromItsObjectComesBackUnderItOnlyWithACollid
     agent.transform().SetPosition({c.moved, 0, 0});
     Frames(1);
     float x = agent.transform().position().x;
-    if (c.snapsBack) EXPECT_NEAR(NavToField(agent.agent()->position()).x, c.moved, 0.05) << c.moved;
+    if (c.snapsBack) {
+      EXPECT_NEAR(NavToField(agent.agent()->position()).x, c.moved, 0.05) << c.moved;
+    }
     else EXPECT_NEAR(x, 0, 0.05) << "the object follows its agent " << c.collider << " " << c.moved;
     agent.gameObject().SetActive(false);
   }

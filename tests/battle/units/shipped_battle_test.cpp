@@ -87,8 +87,9 @@ TEST_F(ShippedBattleTest, TheFixedRowsHaveWhatTheirEffectsRead) {
   EXPECT_GT(TableData::GetTableStatData("Stat_2010040")->GetValue(eStatType::EffectDuration), 0) << "the stun ends";
   EXPECT_EQ(TableData::GetTableActionData("Action_21003104")->target_mask, 1) << "the split reaches its monster";
   for (const TableCardData& card : TableData::GetTableCardDictionary())
-    if (card.card_type == eCardType::Character && card.TableStatData)
+    if (card.card_type == eCardType::Character && card.TableStatData) {
       EXPECT_GT(card.TableStatData->GetValue(eStatType::AtkSpeedIncreaseRatePerSec), 0) << card.Key << ": the drum";
+    }
 }
 
 TEST_F(ShippedBattleTest, AMeleeCharacterInRangeOfAMonsterTargetsItAndTheMonsterTargetsBack) {

@@ -206,7 +206,9 @@ TEST_F(SlingTest, ThrownMonstersStopOnTheirTargetOrPierceIt) {
     float minY = 10;
     Slide(*m, 2, [&] { minY = std::min(minY, m->position().y); });
     bool pierces = std::string(key) == "Monster_80002";
-    if (pierces) EXPECT_LT(minY, -1.5f) << key;
+    if (pierces) {
+      EXPECT_LT(minY, -1.5f) << key;
+    }
     else EXPECT_GT(minY, -1.2f) << key;
     EXPECT_FALSE(m->UnitModel()->slingData->IsRotate());
     m->OnExit();

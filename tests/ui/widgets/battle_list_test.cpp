@@ -190,7 +190,9 @@ TEST_F(BattleListTest, MilestoneRowsClaimInOrder) {
     std::vector<std::string> seen;
     for (const auto& e : Take()) {
       seen.push_back(e.msg == "OnToastMessage" ? e.msg + ":" + Cast<std::string>(e.params)->item1 : e.msg);
-      if (e.msg == "OnBattleRewardClick") EXPECT_EQ(Cast<BaseBattleRewardData*>(e.params)->item1, milestones[1]);
+      if (e.msg == "OnBattleRewardClick") {
+        EXPECT_EQ(Cast<BaseBattleRewardData*>(e.params)->item1, milestones[1]);
+      }
     }
     EXPECT_EQ(seen, c.sent);
     // The reward icon names the reward and claims nothing.

@@ -145,7 +145,9 @@ TEST_F(GoodsWidgetsTest, PriceTagByType) {
     EXPECT_TRUE(Shown(price, label));
     EXPECT_FALSE(Shown(price, c.freePair ? "Price" : "PriceFree"));
     EXPECT_EQ(Shown(price, icon), !c.iconSprite.empty());
-    if (!c.iconSprite.empty()) EXPECT_EQ(SpriteOf(price, icon), c.iconSprite);
+    if (!c.iconSprite.empty()) {
+      EXPECT_EQ(SpriteOf(price, icon), c.iconSprite);
+    }
     EXPECT_EQ(SpriteOf(price, "."), c.button);
     EXPECT_FLOAT_EQ(dynamic_cast<RectTransform&>(Child<Label>(price, label)->transform()).anchoredPosition().x, c.labelX);
   }

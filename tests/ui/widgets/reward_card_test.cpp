@@ -107,7 +107,9 @@ TEST_F(RewardCardTest, PressOrder) {
     for (const auto& e : Take()) {
       std::string line = e.msg;
       if (e.msg == "OnToastMessage") line += ":" + Cast<std::string>(e.params)->item1;
-      if (e.msg == "OnRewardCardClick") EXPECT_EQ(Cast<RewardData*>(e.params)->item1, &reward);
+      if (e.msg == "OnRewardCardClick") {
+        EXPECT_EQ(Cast<RewardData*>(e.params)->item1, &reward);
+      }
       seen.push_back(line);
     }
     EXPECT_EQ(seen, c.sent) << c.name;

@@ -1,7 +1,5 @@
 // The small reward card the popovers show: a reward's icon on its grade's
-// tint with its amount, optionally clickable and marked as received. A
-// plain card behind the calls the popovers make; the shared reward widgets
-// fill it out.
+// tint with its amount, optionally clickable and marked as received.
 #pragma once
 
 #include <string>
@@ -13,7 +11,7 @@
 
 namespace qm {
 
-class UIRewardSmallCard : public Component {
+class UIPopoverRewardCard : public Component {
  public:
   Ref<Image> ImageBG;
   Ref<Image> ImageIcon;
