@@ -4,6 +4,7 @@
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
+#include "battle/units/battle_state_hash.h"
 #include "battle/units/unit_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
@@ -39,6 +40,7 @@ Application MakeGameApplication() {
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));
     // A replayed run must leave the same profile behind.
     engine.Service<StateHash>().Add("profile", [](StateHasher& hash) { hash.Add(Data::Game().SaveToCloudJson()); });
+    engine.Service<StateHash>().Add("battle", AddBattleState);
     Log::Info("Quillmarch " + engine.device().appVersion + (engine.config().headless ? " (headless)" : "") +
               ": screen " + std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight()));
     if (!engine.scenes().LoadScene(kFirstScene)) Log::Error(std::string("The first scene \"") + kFirstScene + "\" did not load");

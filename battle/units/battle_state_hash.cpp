@@ -1,7 +1,6 @@
 #include "battle/units/battle_state_hash.h"
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "battle/units/actor_manager.h"
@@ -14,51 +13,44 @@
 namespace qm {
 namespace {
 
-class Fnv {
- public:
-  void Bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
-  }
-  void Text(std::string_view s) {
-    Bytes(s.data(), s.size());
-    Int(int64_t(s.size()));
-  }
-  void Int(int64_t v) { Bytes(&v, sizeof v); }
-  // Rounded to a millionth, so the last bit of a float sum does not count.
-  void Real(float f) { Int(std::isfinite(f) ? int64_t(std::llround(double(f) * 1e6)) : INT64_MIN); }
-  uint64_t value = 14695981039346656037ull;
-};
+// Rounded to a millionth, so the last bit of a float sum does not count.
+void AddReal(StateHasher& h, float f) { h.Add(std::isfinite(f) ? int64_t(std::llround(double(f) * 1e6)) : INT64_MIN); }
 
 }  // namespace
 
-uint64_t BattleStateHash() {
-  Fnv h;
+void AddBattleState(StateHasher& h) {
+  if (!ActorManager::IsValid()) return;
   ActorManager& actors = ActorManager::Instance();
+  if (actors.UnitDict.entries().empty() && ActionManager::Instance().actionList.empty()) return;
   for (const auto& [guid, ref] : actors.UnitDict.entries()) {
-    h.Text(guid);
+    h.Add(guid);
     GameUnit* unit = ref.Get();
     GameUnitModel* model = unit ? unit->UnitModel() : nullptr;
     if (!model) continue;
-    h.Text(model->Key());
+    h.Add(model->Key());
     Vector3 p = unit->position();
-    h.Real(p.x), h.Real(p.y), h.Real(model->HP()), h.Real(model->AttackIntervalTime);
+    AddReal(h, p.x), AddReal(h, p.y), AddReal(h, model->HP()), AddReal(h, model->AttackIntervalTime);
     GameActor* target = unit->Target.Get();
-    h.Text(target && target->ActorModel() ? target->ActorModel()->Guid() : std::string());
-    h.Real(model->SlingMoveDuration), h.Real(model->SlingDirection.x), h.Real(model->SlingDirection.y);
-    if (SlingData* sling = model->slingData.get()) h.Int(sling->IsShot), h.Int(sling->crashCount);
+    h.Add(target && target->ActorModel() ? target->ActorModel()->Guid() : std::string());
+    AddReal(h, model->SlingMoveDuration), AddReal(h, model->SlingDirection.x), AddReal(h, model->SlingDirection.y);
+    if (SlingData* sling = model->slingData.get()) h.Add(bool(sling->IsShot)), h.Add(int(sling->crashCount));
     // Times as ages, so the same fight started later hashes the same.
     for (const auto& entry : model->AbnormalDic)
-      h.Text(entry->Key), h.Real(battle::Now() - entry->startTime), h.Real(entry->duration);
+      h.Add(entry->Key), AddReal(h, battle::Now() - entry->startTime), AddReal(h, entry->duration);
   }
   for (const auto* map : {&actors.MineCharacterDict, &actors.EnemyCharacterDict})
-    for (const auto& e : map->entries()) h.Text(e.first);
-  for (const auto& e : actors.MonsterDict.entries()) h.Text(e.first);
-  h.Int(int64_t(ActionManager::Instance().actionList.size()));
+    for (const auto& e : map->entries()) h.Add(e.first);
+  for (const auto& e : actors.MonsterDict.entries()) h.Add(e.first);
+  h.Add(int64_t(ActionManager::Instance().actionList.size()));
   // Where the battle stream stands, read from a copy so it does not move.
   Random stream = Engine::Get().random(RandomStream::Battle);
-  h.Int(int64_t(stream.NextU64()));
-  return h.value;
+  h.Add(stream.NextU64());
+}
+
+uint64_t BattleStateHash() {
+  StateHasher h;
+  AddBattleState(h);
+  return h.value();
 }
 
 }  // namespace qm

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 
+#include "engine/core/state_hash.h"
+
 namespace qm {
 
+// The battle's part of the run's state hash (nothing while no unit is on the field).
+void AddBattleState(StateHasher& hash);
 uint64_t BattleStateHash();
 
 }  // namespace qm
