@@ -235,13 +235,30 @@ TaskHandle GameSceneManager::CorGameData() {
     InstallBattleMakers(Data::Game());
     Data::InitializeGameData();
     RuntimeFeed::LinkProfile();
-    // What happened to the profile, told once; until the title's alert shows
-    // it, it is logged here and printed by a headless run.
-    if (const std::string notice = LoadNoticeText(Data::Game()); !notice.empty()) {
-      Log::Warning("Profile notice: " + notice);
-      if (Engine::Get().config().headless) std::printf("Profile notice: %s\n", notice.c_str());
-    }
   });
+  // What happened to the profile, told once before the lobby: logged, and
+  // shown in the alert dialog (the start waits for it) or, headless, printed.
+  auto answered = std::make_shared<bool>(false);
+  routine.Do([answered] {
+    const std::string notice = LoadNoticeText(Data::Game());
+    if (notice.empty()) {
+      *answered = true;
+      return;
+    }
+    Log::Warning("Profile notice: " + notice);
+    if (Engine::Get().config().headless) {
+      std::printf("Profile notice: %s\n", notice.c_str());
+      *answered = true;
+      return;
+    }
+    auto done = [answered] { *answered = true; };
+    SendToUI(EventName::OpenAlertPopup, AlertPopupParam::Create()
+                                            .SetDescription(notice)
+                                            .SetButtonType({ePopupButtonType::Confirm})
+                                            .SetConfirmCallback(done)
+                                            .SetCloseCallback(done));
+  });
+  routine.Then(Poll([answered] { return *answered; }, kConsentPoll));
   return StartStep(std::move(routine), "GameSceneManager.CorGameData");
 }
 

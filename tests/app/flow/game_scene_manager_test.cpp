@@ -305,5 +305,28 @@ TEST_F(StartupTest, TestModeWaitsForThePanelAndSkipsTheNetworkWaits) {
   EXPECT_EQ(run.backend().timeRequests, 1);
 }
 
+// In a window, what happened to a damaged profile is told in the alert dialog
+// before the lobby, and the start waits until the player has read it.
+TEST(StartupNoticeTest, ADamagedProfileIsToldInAnAlertBeforeTheLobby) {
+  EngineConfig config;
+  config.headless = false;
+  Engine engine(config);
+  StartupHarness run(engine);
+  run.AcceptTerms();
+  engine.device().persistentDataPath = run.profileFolder.dir();
+  std::ofstream(std::filesystem::path(run.profileFolder.dir()) / "key_user.bin", std::ios::binary) << "not a profile";
+  run.Boot();
+  ASSERT_TRUE(run.StepUntil([&] { return run.hub->TopPopup() != nullptr; }));
+  ASSERT_EQ(run.hub->TopPopup()->kind, testing::UIProbe::PopupKind::Alert);
+  EXPECT_NE(run.hub->TopPopup()->alert.Description().find("new profile was started"), std::string::npos)
+      << run.hub->TopPopup()->alert.Description();
+  const float waiting = run.LastProgress();
+  run.StepSeconds(3);
+  EXPECT_EQ(run.LastProgress(), waiting) << "the start waits for the notice to be read";
+  run.hub->Confirm();
+  ASSERT_TRUE(run.StepUntilState("LobbyState_Running"));
+  EXPECT_EQ(run.CountOf("OpenAlertPopup"), 1) << "told once";
+}
+
 }  // namespace
 }  // namespace qm
