@@ -13,9 +13,9 @@
 #include "foundation/game_clock.h"
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/notice_dot.h"
-#include "ui/widgets/tween_goods.h"
 #include "ui/widgets/widget_messages.h"
 
 namespace qm {
@@ -55,7 +55,7 @@ TweenOf<int> UIBattlePassProgress::Count(const BaseBattlePassData& pass, TweenOf
     return tween;
   }
   Ref<UIBattlePassProgress> self(this);
-  TweenOf<int> count = WidgetCount::TweenGoods(tween, *shown, star, [self, shown](int v) {
+  TweenOf<int> count = UIManager::TweenGoods(tween, *shown, star, [self, shown](int v) {
     UIBattlePassProgress* bar = self.Get();
     if (!bar) return;
     *shown = v;

@@ -1,6 +1,7 @@
 // What the shared widgets tell the screens: UI messages through the UI hub,
 // and the two overlay requests they make, a toast line ("OnToastMessage")
-// and a text popover at the pointer ("OnPopover"). Both carry the shown text.
+// and a text popover at the pointer ("OnPopover"), each as the overlay's own
+// request.
 #pragma once
 
 #include <string>

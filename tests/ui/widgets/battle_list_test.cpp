@@ -189,7 +189,7 @@ TEST_F(BattleListTest, MilestoneRowsClaimInOrder) {
     Child<Button>(row, "Claim")->Click();
     std::vector<std::string> seen;
     for (const auto& e : Take()) {
-      seen.push_back(e.msg == "OnToastMessage" ? e.msg + ":" + Cast<std::string>(e.params)->item1 : e.msg);
+      seen.push_back(e.msg == "OnToastMessage" ? e.msg + ":" + Cast<ToastParam>(e.params)->item1.text : e.msg);
       if (e.msg == "OnBattleRewardClick") {
         EXPECT_EQ(Cast<BaseBattleRewardData*>(e.params)->item1, milestones[1]);
       }

@@ -50,7 +50,7 @@ class BattlePassTest : public WidgetTest {
     action();
     std::vector<std::string> seen;
     for (const auto& e : Take()) {
-      if (e.msg == "OnToastMessage") seen.push_back("toast:" + Cast<std::string>(e.params)->item1);
+      if (e.msg == "OnToastMessage") seen.push_back("toast:" + Cast<ToastParam>(e.params)->item1.text);
       else if (IsType<RewardData*, int>(e.params)) seen.push_back(e.msg + ":" + std::to_string(Cast<RewardData*, int>(e.params)->item2));
       else seen.push_back(e.msg);
     }

@@ -26,7 +26,7 @@ class LevelQuestFrameTest : public WidgetTest {
     Child<Button>(row, "Claim")->Click();
     std::vector<std::string> seen;
     for (const auto& e : Take()) {
-      if (e.msg == "OnToastMessage") seen.push_back("toast:" + Cast<std::string>(e.params)->item1);
+      if (e.msg == "OnToastMessage") seen.push_back("toast:" + Cast<ToastParam>(e.params)->item1.text);
       else if (e.msg == "OnLevelQuestRewardClick") seen.push_back(e.msg + ":" + std::to_string(Cast<int>(e.params)->item1));
       else seen.push_back(e.msg);
     }

@@ -106,7 +106,7 @@ TEST_F(RewardCardTest, PressOrder) {
     Press(card);
     for (const auto& e : Take()) {
       std::string line = e.msg;
-      if (e.msg == "OnToastMessage") line += ":" + Cast<std::string>(e.params)->item1;
+      if (e.msg == "OnToastMessage") line += ":" + Cast<ToastParam>(e.params)->item1.text;
       if (e.msg == "OnRewardCardClick") {
         EXPECT_EQ(Cast<RewardData*>(e.params)->item1, &reward);
       }

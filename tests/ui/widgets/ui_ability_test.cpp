@@ -135,7 +135,8 @@ TEST_F(UIAbilityTest, InfoButtonOnlyForBattleTimeAndSlingTypeWithTheirTooltips) 
     } else {
       ASSERT_EQ(sent.size(), 1u);
       EXPECT_EQ(sent[0].msg, "OnPopover");
-      EXPECT_EQ(Cast<std::string>(sent[0].params)->item1, Text(c.tooltipKey));
+      ASSERT_TRUE(IsType<PopoverParam>(sent[0].params));
+      EXPECT_EQ(Cast<PopoverParam>(sent[0].params)->item1.text, Text(c.tooltipKey));
     }
   }
 }

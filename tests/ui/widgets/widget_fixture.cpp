@@ -63,7 +63,7 @@ std::vector<RecordingScene::Entry> WidgetTest::Take() {
 
 std::string WidgetTest::LastToast() const {
   for (auto it = scene->received.rbegin(); it != scene->received.rend(); ++it)
-    if (it->msg == "OnToastMessage" && IsType<std::string>(it->params)) return Cast<std::string>(it->params)->item1;
+    if (it->msg == "OnToastMessage" && IsType<ToastParam>(it->params)) return Cast<ToastParam>(it->params)->item1.text;
   return {};
 }
 

@@ -9,8 +9,10 @@
 #include "engine/ui/ui_install.h"
 #include "foundation/event_param.h"
 #include "game_data_fixture.h"
+#include "ui/ui_popover.h"
 #include "ui/ui_state_base.h"
 #include "ui/ui_state_manager.h"
+#include "ui/ui_toast.h"
 
 namespace qm::testing {
 
