@@ -173,12 +173,14 @@ void PurchaseManager::OfferGemsForGold(float price, ResultCallback resultCallbac
     LogManager::SendEventPurchaseGoods(record.get(), ePriceType::Gem, float(gemPrice));
     Data::SaveData(0);
   };
-  // The purchase button's coin and price and its own action come with the
-  // alert dialog; until then the confirm action pays.
+  // The purchase button shows the gems and pays; a confirm (the only other
+  // accepting answer a caller can give) pays the same, once.
   ServiceUI::Alert(AlertPopupParam::Create()
                        .SetDescription(LocalizeManager::Localize("Localize_Common_35"))
                        .SetButtonType({ePopupButtonType::PurchaseOrClose})
-                       .SetConfirmCallback(std::move(pay)));
+                       .SetPurchase(eCoinType::Gem, float(gemPrice))
+                       .SetPurchaseCallback(pay)
+                       .SetConfirmCallback(pay));
 }
 
 void PurchaseManager::OnAdsPurchase(ResultCallback resultCallback, LogRecord logData) {

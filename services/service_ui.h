@@ -1,8 +1,7 @@
 // How the platform services talk to the screen: plain UI messages, the alert
 // dialog ("OpenAlertPopup"), toasts ("OnToastMessage") and the blocking
 // loading overlay. Messages go through the UI-state hub when it runs, else to
-// whatever UI hub is bound (the start-up's stand-in hub); with none they are
-// dropped, as every UI send is.
+// whatever UI hub is bound; with none they are dropped, as every UI send is.
 #pragma once
 
 #include <functional>
@@ -19,8 +18,8 @@ class ServiceUI {
   static void Send(std::string_view msg);
   static void Send(std::string_view msg, ParamSet params);
   static void Alert(const AlertPopupParam& alert) { Send("OpenAlertPopup", MakeParamSet(alert)); }
-  // A toast of a localisation key, localised now. Sent with the text until
-  // the toast request record exists.
+  // A toast of a localisation key, localised now; the toast state takes the
+  // plain text as a request of its own.
   static void ToastKey(std::string_view localizeKey);
   static void Toast(const std::string& text) { Send("OnToastMessage", MakeParamSet(text)); }
 

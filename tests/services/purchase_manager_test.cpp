@@ -46,7 +46,13 @@ TEST_F(PurchaseTest, AGoldShortfallOffersGemsForTheMissingGoldAndPaysOnAccept) {
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_TRUE(Alerts()[0].HasButton(ePopupButtonType::Purchase));
     EXPECT_EQ(User().gold, c.gold);
-    ConfirmLastAlert();
+    // The purchase button shows the gems it costs and pays.
+    const AlertPopupParam offer = Alerts()[0];
+    EXPECT_EQ(offer.CoinType(), eCoinType::Gem);
+    EXPECT_EQ(offer.Price(), float(c.gems));
+    ASSERT_TRUE(offer.OnPurchaseCallback());
+    if (offer.OnCloseCallback()) offer.OnCloseCallback()();
+    offer.OnPurchaseCallback()();
     EXPECT_THAT(results, ElementsAre(eResult::Failure, eResult::Success));
     EXPECT_EQ(User().gold, 0);
     EXPECT_EQ(User().gem, 100 - c.gems);
