@@ -15,7 +15,9 @@ endif()
 target_include_directories(qm_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(QM_SANITIZE)
   # -O1 keeps sanitized tests quick without hiding the frames of a report.
-  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
+  # -g1 keeps the line tables a report needs; full debug info tripled the
+  # size of the test build and filled small CI disks.
+  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1 -g1)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
