@@ -1,6 +1,7 @@
 // Popovers: the text box's width and its pivot by where the player tapped,
-// the reward box's six cards with their counts and chances, the caller's
-// reward left as it was, one box at a time, and what closes it.
+// the reward box's six cards (the shared reward cards) with their counts and
+// chances, the caller's reward left as it was, one box at a time, and what
+// closes it.
 #include <gtest/gtest.h>
 
 #include "data/data.h"
@@ -12,6 +13,8 @@
 #include "game_data_fixture.h"
 #include "ui/lobby_ui_base.h"
 #include "ui/ui_popover.h"
+#include "ui/widgets/ui_reward_card.h"
+#include "ui/widgets/widget_components.h"
 #include "ui_fixture.h"
 #include "ui_test_states.h"
 
@@ -20,7 +23,7 @@ namespace {
 
 class PopoverTest : public UIFixture {
  protected:
-  PopoverTest() {
+  PopoverTest() : UIFixture(&RegisterWidgetComponents) {
     AddText("Localize_Common_30", "Possible contents");
     engine.device().persistentDataPath = folder.path();
     UtilTime::BindServerClock(&server);
@@ -41,6 +44,7 @@ class PopoverTest : public UIFixture {
   }
   ~PopoverTest() override { UtilTime::BindServerClock(nullptr); }
 
+  static UIRewardSmallCard* CardOf(const Ref<Component>& card) { return dynamic_cast<UIRewardSmallCard*>(card.Get()); }
   template <class T>
   T* Box() const {
     return popovers->View() ? dynamic_cast<T*>(popovers->View()->popover.Get()) : nullptr;
@@ -100,15 +104,17 @@ TEST_F(PopoverTest, TheRewardBoxShowsSixCardsInOrderAndLeavesTheCallersRewardAlo
   EXPECT_EQ(info->TextProbability->text(), "Possible contents");
   EXPECT_EQ(info->RTItemGroup->anchoredPosition(), (Vector2{-51, 33}));
   std::vector<std::string> counts;
-  for (auto& card : info->RewardSmallCards) {
-    ASSERT_TRUE(card);
+  for (auto& ref : info->RewardSmallCards) {
+    UIRewardSmallCard* card = CardOf(ref);
+    ASSERT_NE(card, nullptr);
     if (card->gameObject().activeSelf()) counts.push_back(card->TextCount->text());
+    EXPECT_FALSE(card->isButtonEnable) << "the box's cards only show";
   }
   // Gold, gems, then Normal (sure: its count at arena 2), Rare, Unique, Legend by chance.
   int normal = int(Util::CalcValueToIncreaseToRate(2, 6, 0, 1.1f));
   std::vector<std::string> expected = {"x0", "x5", "x" + std::to_string(normal), "x0~1 (25%)", "x0~1 (5%)", "x0~1 (1%)"};
   EXPECT_EQ(counts, expected);
-  EXPECT_EQ(info->RewardSmallCards[1]->ImageIcon->spriteName(), "UI_Gift_Gem");
+  EXPECT_EQ(CardOf(info->RewardSmallCards[1])->ImageIcon->spriteName(), "UI_Gift_Gem");
 
   // A box with gems alone: one card, and a chance at 0 puts the row lower without a caption.
   UIStateManager::Send(EventName::OnPopover,
@@ -133,7 +139,8 @@ TEST_F(PopoverTest, ARequestOfAnotherKindReplacesTheOpenBox) {
   EXPECT_EQ(Box<UIPopoverText>(), nullptr);
   UIPopoverRewardIcon* icon = Box<UIPopoverRewardIcon>();
   ASSERT_NE(icon, nullptr) << "the right kind opens instead";
-  EXPECT_FALSE(icon->RewardCard->TextCount->gameObject().activeSelf()) << "the icon box hides the amount";
+  ASSERT_NE(CardOf(icon->RewardCard), nullptr);
+  EXPECT_FALSE(CardOf(icon->RewardCard)->TextCount->gameObject().activeSelf()) << "the icon box hides the amount";
   EXPECT_EQ(icon->contentRectTransform->size(), (Vector2{250, 250}));
   EXPECT_EQ(PoolManager::UIPool()->Find("UIPopoverText")->spawnedCount(), 0u);
   UIStateManager::Send(EventName::OnPopover, 7);
