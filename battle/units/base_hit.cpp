@@ -53,11 +53,15 @@ void ShowDamageNumber(float atk, Vector3 position) {
     effect->SetComplete([] {}).OnPlay();
 }
 
-void SetBodyLayer(GameActor& base, int layer) {
+void AdoptBody(GameActor& base, int layer) {
   base.SetLayer(layer);
   std::vector<GameActorDamageReceiver*> zones;
   base.gameObject().GetComponentsInChildren(zones, true);
-  for (GameActorDamageReceiver* zone : zones) zone->SetLayer(layer);
+  for (GameActorDamageReceiver* zone : zones) {
+    if (zone == &base) continue;
+    zone->Owner = &base;
+    zone->SetLayer(layer);
+  }
 }
 
 void SendUI(std::string_view msg, ParamSet params) {

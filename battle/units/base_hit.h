@@ -37,16 +37,10 @@ bool IsSlingInfoMaster(const GameActor* master);
 // The damage number "Effect_Damage" at `position`, showing `atk`.
 void ShowDamageNumber(float atk, Vector3 position);
 
-// The base and its hit zones take `layer` together: the zones are its body.
-void SetBodyLayer(GameActor& base, int layer);
-
-// A zone built from a template belongs to the base of type T above it.
-template <class T>
-void AdoptZoneOwner(GameActorDamageReceiver& zone) {
-  if (zone.Owner) return;
-  Transform* parent = zone.transform().parent();
-  if (T* owner = parent ? parent->gameObject().GetComponentInParent<T>() : nullptr) zone.Owner = owner;
-}
+// The hit zones under the base become its body: they forward to it and
+// take its `layer` with it. Done at each entry, since a pooled base's
+// references from before its spawn read as gone.
+void AdoptBody(GameActor& base, int layer);
 
 // A message for the UI states only.
 void SendUI(std::string_view msg, ParamSet params = nullptr);

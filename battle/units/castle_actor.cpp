@@ -34,7 +34,7 @@ void CastleActor::OnEnter(ActorData& data) {
   Receiver.Reset();
   GameActor::OnEnter(data);
   ActorManager::Instance().SetCastleActor(this, data.TeamType);
-  if (CastleActorModel* model = Model()) battle::SetBodyLayer(*this, model->MyLayer());
+  if (CastleActorModel* model = Model()) battle::AdoptBody(*this, model->MyLayer());
 }
 
 void CastleActor::OnAffectResult(AffectData& affect) {

@@ -6,8 +6,6 @@
 
 namespace qm {
 
-void CastleActorDamageReceiver::Awake() { battle::AdoptZoneOwner<CastleActor>(*this); }
-
 bool CastleActorDamageReceiver::OnAffect(Transform& shooter, AffectData& affect) {
   Ref<CastleActor> castle(dynamic_cast<CastleActor*>(Owner.Get()));
   if (castle) castle->SetReceiver(this);

@@ -16,10 +16,6 @@ class CastleActorDamageReceiver : public GameActorDamageReceiver {
   bool OnAffect(Transform& shooter, AffectData& affect) override;
   // Shows the damage number "Effect_Damage" at the zone.
   void OnReceiverDamage(float atk);
-
- protected:
-  // A zone from a template belongs to the castle above it.
-  void Awake() override;
 };
 
 }  // namespace qm

@@ -11,13 +11,14 @@
 
 namespace qm {
 
-void ObstacleActorView::Awake() {
-  if (!HP) HP = transform().Find("HP");
-  if (Transform* picture = transform().Find("Sprite"); picture && !sprite)
+void ObstacleActorView::BindParts() {
+  HP = transform().Find("HP");
+  if (Transform* picture = transform().Find("Sprite"))
     sprite = picture->gameObject().GetComponent<SpriteRenderer>();
 }
 
 void ObstacleActorView::OnEnter(GameActorModel& model) {
+  BindParts();
   GameActorView::OnEnter(model);
   ObstacleModel = dynamic_cast<ObstacleActorModel*>(&model);
   const TableObstacleData* row = ObstacleModel ? ObstacleModel->tableObstacleData : nullptr;

@@ -23,10 +23,10 @@ class ObstacleActorView : public GameActorView {
   // The bar's x scale becomes the health share, never below 0.
   void OnHP();
 
- protected:
-  void Awake() override;
-
  private:
+  // The template's parts, found again at each entry: references taken
+  // before a spawn read as gone.
+  void BindParts();
   // Red now, white again on the next frame.
   void CorColorEffect();
 };

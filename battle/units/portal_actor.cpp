@@ -31,7 +31,7 @@ void PortalActor::OnEnter(ActorData& data) {
   ReflashCool();
   ActorManager::Instance().PortalActor = this;
   battle::SendUI(EventName::OnPortalHP);
-  battle::SetBodyLayer(*this, Reference::LAYER_ENEMY_BOSS());
+  battle::AdoptBody(*this, Reference::LAYER_ENEMY_BOSS());
 }
 
 void PortalActor::OnExit() {

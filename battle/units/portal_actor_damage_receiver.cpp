@@ -1,12 +1,8 @@
 #include "battle/units/portal_actor_damage_receiver.h"
 
-#include "battle/units/base_hit.h"
 #include "battle/units/battle_fx.h"
-#include "battle/units/portal_actor.h"
 
 namespace qm {
-
-void PortalActorDamageReceiver::Awake() { battle::AdoptZoneOwner<PortalActor>(*this); }
 
 bool PortalActorDamageReceiver::OnAffect(Transform& shooter, AffectData& affect) {
   Ref<PortalActorDamageReceiver> self(this);

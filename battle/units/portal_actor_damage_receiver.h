@@ -8,10 +8,6 @@ namespace qm {
 class PortalActorDamageReceiver : public GameActorDamageReceiver {
  public:
   bool OnAffect(Transform& shooter, AffectData& affect) override;
-
- protected:
-  // A zone from a template belongs to the portal above it.
-  void Awake() override;
 };
 
 }  // namespace qm

@@ -14,15 +14,16 @@ constexpr float kCrossFadeSeconds = 0.2f;
 
 }  // namespace
 
-void PortalActorView::Awake() {
-  if (!animator) animator = gameObject().GetComponent<Animator>();
-  if (Transform* sprite = transform().Find("Sprite"); sprite && !SpriteRenderer)
+void PortalActorView::BindParts() {
+  animator = gameObject().GetComponent<Animator>();
+  if (Transform* sprite = transform().Find("Sprite"))
     SpriteRenderer = sprite->gameObject().GetComponent<qm::SpriteRenderer>();
-  if (Transform* gauge = transform().Find("Gauge"); gauge && !SpriteGauge)
+  if (Transform* gauge = transform().Find("Gauge"))
     SpriteGauge = gauge->gameObject().GetComponent<SpriteRendererFill>();
 }
 
 void PortalActorView::OnEnter(GameActorModel& model) {
+  BindParts();
   PortalModel = dynamic_cast<PortalActorModel*>(&model);
   GameActorView::OnEnter(model);
   if (qm::SpriteRenderer* picture = SpriteRenderer.Get()) picture->transform().SetLocalScale(Vector3::One());

@@ -42,10 +42,10 @@ class PortalActorView : public GameActorView {
   // The picture for a health share: above 0.8, above 0.5, else.
   static std::string_view PictureFor(float share);
 
- protected:
-  void Awake() override;
-
  private:
+  // The template's parts, found again at each entry: references taken
+  // before a spawn read as gone.
+  void BindParts();
   // Nothing when the catalogue lacks the entry.
   void ShowPicture(std::string_view key);
 };

@@ -13,15 +13,16 @@
 
 namespace qm {
 
-void TurretActorView::Awake() {
-  if (Transform* body = transform().Find("Body"); body && !SpriteRendererBody)
+void TurretActorView::BindParts() {
+  if (Transform* body = transform().Find("Body"))
     SpriteRendererBody = body->gameObject().GetComponent<SpriteRenderer>();
-  if (Transform* arm = transform().Find("Arm"); arm && !SpriteRendererArm)
+  if (Transform* arm = transform().Find("Arm"))
     SpriteRendererArm = arm->gameObject().GetComponent<SpriteRenderer>();
-  if (!OffsetShot) OffsetShot = transform().FindDeep("OffsetShot");
+  OffsetShot = transform().FindDeep("OffsetShot");
 }
 
 void TurretActorView::OnEnter(GameActorModel& model) {
+  BindParts();
   TerretModel = dynamic_cast<TurretActorModel*>(&model);
   ResourceManager* resources = ResourceManager::Instance();
   if (const ResourceTurretData* entry = resources ? resources->GetResourceTurret("Turret") : nullptr) {

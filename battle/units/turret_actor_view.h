@@ -46,10 +46,11 @@ class TurretActorView : public GameActorView {
   // Advances the clip by scaled seconds and sends its events to the turret.
   void StepAnimation(float deltaTime);
 
- protected:
-  void Awake() override;
-
  private:
+  // The template's parts, found again at each entry: references taken
+  // before a spawn read as gone.
+  void BindParts();
+
   ClipRef clip_;
   double clipTime_ = 0;
   size_t nextEvent_ = 0;
