@@ -49,6 +49,7 @@ void BasesTest::ExtraRows(TableAsset& asset) {
   obstacle("Obstacle_Half", "2.5", "0");
   obstacle("Obstacle_Never", "1", "0");
   obstacle("Obstacle_Always", "1", "1");
+  obstacle("Obstacle_Empty", "0", "0");
 }
 
 void BasesTest::SetUp() {

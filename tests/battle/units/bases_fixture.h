@@ -45,6 +45,7 @@ class TestBattleRecord : public DungeonData {
 //   (Abnormal only), "Action_Turret" (an instant hit of opposing units);
 // - obstacles "Obstacle_Rock" (hp 3), "Obstacle_Half" (hp 2.5),
 //   "Obstacle_Never" (reward chance 0), "Obstacle_Always" (chance 1),
+//   "Obstacle_Empty" (hp 0),
 //   pictured "Img_Obstacle_Rock".
 class BasesTest : public BattleTest {
  protected:
