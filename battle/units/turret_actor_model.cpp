@@ -26,6 +26,8 @@ void TurretActorModel::OnEnter(ActorData& data) {
   TerretData = dynamic_cast<TurretData*>(&data);
   ReleaseOtherRecord(ownedRecord, TerretData);
   GameActorModel::OnEnter(data);
+  // Every turret enters facing left; the battle flow turns it after entry.
+  IsFlipX = false;
 }
 
 }  // namespace qm
