@@ -3,6 +3,7 @@
 // drain and by "OnUnitDie", and its leaving.
 #include <gtest/gtest.h>
 
+#include "battle/units/battle_state_hash.h"
 #include "battle/units/nav_agent_2d.h"
 #include "battle/units/skill_data.h"
 #include "bases_fixture.h"
@@ -158,6 +159,15 @@ TEST_F(PortalActorTest, AMissingCatalogueEntryKeepsThePicture) {
   auto affect = Affect(monster, eStatType::Atk, 600);
   HitZone(portal, *affect);
   EXPECT_EQ(Picture(portal), before);
+}
+
+TEST_F(PortalActorTest, ThePortalsHealthCountsInTheBattlesStateHash) {
+  PortalActor& portal = MakePortal(1000);
+  ASSERT_NE(Monster("Monster_80001", {0, 2}), nullptr);
+  uint64_t before = BattleStateHash();
+  EXPECT_EQ(BattleStateHash(), before);
+  portal.OnDamageTimeOver(10);
+  EXPECT_NE(BattleStateHash(), before);
 }
 
 }  // namespace
