@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/base_effect.h"
 #include "app/pool_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/json/json.h"
@@ -59,17 +60,26 @@ void BasesTest::SetUp() {
   game().dungeonData = std::move(battle);
   ui = &RecordingUIHub::Instance();
 
-  // The bases' own pictures, so picture checks compare real sprites.
+  // The shipped pictures, so picture checks compare real sprites.
   SpriteCatalogue& sprites = engine.AddService(std::make_unique<SpriteCatalogue>());
-  std::ifstream in(std::string(QM_TEST_CONTENT_DIR) + "/sprites/battle_bases.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  JsonParseResult file = ParseJson(text.str());
-  ASSERT_TRUE(file.ok) << file.error.ToString();
-  ASSERT_TRUE(sprites.Add(file.value, "battle_bases.json").ok);
-  ASSERT_TRUE(sprites.Build().ok);
+  const std::string dir = std::string(QM_TEST_CONTENT_DIR) + "/sprites";
+  SpriteCatalogueResult built;
+  if (LoadsAllSprites()) {
+    built = sprites.LoadDirectory(dir);
+  } else {
+    std::ifstream in(dir + "/battle_bases.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    JsonParseResult file = ParseJson(text.str());
+    ASSERT_TRUE(file.ok) << file.error.ToString();
+    built = sprites.Add(file.value, "battle_bases.json");
+    if (built) built = sprites.Build();
+  }
+  ASSERT_TRUE(built.ok) << (built.errors.empty() ? std::string() : built.errors.front());
   resources = &engine.world().CreateObject("ResourceManager").AddComponent<ResourceManager>();
   resources->Initialize();
+  PoolManager::Instance()->InitializePool("EffectPool");
+  ASSERT_NE(PoolManager::EffectPool(), nullptr);
   shooter = &engine.world().CreateObject("Shooter");
 }
 
@@ -155,6 +165,20 @@ int BasesTest::Count(std::string_view msg) const {
 int BasesTest::Spawned(std::string_view name) const {
   Spawner* spawner = PoolManager::ActorPool()->Find(name);
   return spawner ? int(spawner->spawnedCount()) : 0;
+}
+
+std::vector<Vector3> BasesTest::EffectsShown(std::string_view name) const {
+  std::vector<Vector3> at;
+  Pool* pool = PoolManager::EffectPool();
+  Spawner* spawner = pool->Find(name);
+  if (!spawner) return at;
+  // A copy taken without a parent plays where the pool keeps it.
+  Transform& kept = pool->transform();
+  for (int i = 0; i < kept.childCount(); ++i) {
+    GameObject& copy = kept.GetChild(i).gameObject();
+    if (spawner->Owns(copy) && spawner->IsSpawned(copy)) at.push_back(copy.transform().position());
+  }
+  return at;
 }
 
 const Sprite* BasesTest::CatalogueSprite(std::string_view spriteName) const {

@@ -1,7 +1,7 @@
 // The fixture of the field's bases: the battle fixture plus the bases' rates
 // and rows, a battle record holding both castles and the summon progress,
-// the shipped base templates, the bases' sprite catalogue with the resource
-// catalogues, a recorder of every message the UI hub gets, and attackers of
+// the shipped base templates and effect pool, the bases' sprite catalogue
+// with the resource catalogues, a recorder of every message the UI hub gets, and attackers of
 // any record kind to hit the bases with.
 #pragma once
 
@@ -52,6 +52,8 @@ class BasesTest : public BattleTest {
   void ExtraRows(TableAsset& asset) override;
   void SetUp() override;
   void TearDown() override;
+  // Every shipped sprite file, for a test that draws; the bases' own otherwise.
+  virtual bool LoadsAllSprites() const { return false; }
 
   TestBattleRecord& record() { return *record_; }
   // A castle from the shipped template, entered with `hp` of `hp`.
@@ -75,6 +77,8 @@ class BasesTest : public BattleTest {
   int Count(std::string_view msg) const;
   // Copies of that template out of the actor pool now.
   int Spawned(std::string_view name) const;
+  // Where the copies of that effect now playing stand.
+  std::vector<Vector3> EffectsShown(std::string_view name) const;
   const Sprite* CatalogueSprite(std::string_view spriteName) const;
 
   RecordingUIHub* ui = nullptr;

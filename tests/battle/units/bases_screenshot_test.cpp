@@ -29,6 +29,8 @@ class BasesScreenshotTest : public BasesTest {
     camera->SetBackgroundColor(kGround);
   }
 
+  bool LoadsAllSprites() const override { return true; }
+
   // The framebuffer pixel showing the world point.
   Rgba8 At(const Framebuffer& shot, Vector2 world) const {
     Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});

@@ -48,6 +48,9 @@ TEST_F(CastleActorTest, ASlideHitTakesItsRateShowsTheNumberAtTheZoneAndTellsTheS
   EXPECT_FLOAT_EQ(HP(eTeamType::Enemy), 950);
   EXPECT_FLOAT_EQ(Zones(castle)[1]->shownDamage, 50);
   EXPECT_FLOAT_EQ(Zones(castle)[0]->shownDamage, 0) << "only the zone that was hit";
+  Vector3 zoneAt = Zones(castle)[1]->transform().position();
+  EXPECT_EQ(EffectsShown("Effect_Damage"), std::vector<Vector3>{zoneAt}) << "the number where the hit landed";
+  EXPECT_EQ(EffectsShown("Effect_HitBase"), std::vector<Vector3>{zoneAt});
   ParamSet info = LastParams(EventName::OnSlingInfoShow);
   ASSERT_TRUE((IsType<std::string, float>(info)));
   EXPECT_EQ((Cast<std::string, float>(info)->item1), knight->UnitModel()->Guid());
@@ -93,6 +96,7 @@ TEST_F(CastleActorTest, TheBreakingHitShowsTheRequestedNumberAndTheDeathComesOnc
   EXPECT_FLOAT_EQ(HP(eTeamType::Mine), 0);
   EXPECT_FLOAT_EQ(Zones(castle)[0]->shownDamage, 500);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"OnCastleDamage", "OnCastleDealDie"}));
+  EXPECT_EQ(EffectsShown("Effect_BaseDestroy"), std::vector<Vector3>{castle.position()});
   ASSERT_TRUE(IsType<eTeamType>(LastParams(EventName::OnCastleDealDie)));
   EXPECT_EQ(Cast<eTeamType>(LastParams(EventName::OnCastleDealDie))->item1, eTeamType::Mine);
   EXPECT_FALSE(castle.IsAlive());
@@ -153,6 +157,8 @@ TEST_F(CastleActorTest, TheDrainThatEmptiesTheCastleSendsHPThenDieWithoutANumber
   EXPECT_EQ(Messages(), (std::vector<std::string>{"OnCastleHP", "OnCastleHP", "OnCastleDie", "OnCastleHP"}));
   EXPECT_FLOAT_EQ(HP(eTeamType::Enemy), 0);
   for (CastleActorDamageReceiver* zone : Zones(castle)) EXPECT_EQ(zone->shownDamage, 0);
+  EXPECT_TRUE(EffectsShown("Effect_Damage").empty());
+  EXPECT_EQ(EffectsShown("Effect_BaseDestroy").size(), 1u);
 }
 
 TEST_F(CastleActorTest, IgnoredAffectsChangeNothingAndLeaveNoZoneForTheNextNumber) {
@@ -178,6 +184,7 @@ TEST_F(CastleActorTest, IgnoredAffectsChangeNothingAndLeaveNoZoneForTheNextNumbe
   castle.OnAffect(shooter->transform(), *direct);
   EXPECT_FLOAT_EQ(HP(eTeamType::Mine), 970);
   EXPECT_EQ(Zones(castle)[0]->shownDamage, 0);
+  EXPECT_TRUE(EffectsShown("Effect_Damage").empty());
 }
 
 TEST_F(CastleActorTest, APositiveStatHitsEvenFromTheCastlesOwnTag) {

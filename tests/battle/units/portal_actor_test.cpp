@@ -97,6 +97,9 @@ TEST_F(PortalActorTest, TheEmptyingHitClearsTheStageByDamageOnce) {
   auto affect = Affect(monster, eStatType::Atk, 300);
   HitZone(portal, *affect);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"OnBossMonsterDamage", "OnClearStageDeal"}));
+  EXPECT_EQ(EffectsShown("Effect_PortalDestroy"), std::vector<Vector3>{portal.position()});
+  EXPECT_EQ(EffectsShown("Effect_HitPortal").size(), 1u);
+  EXPECT_EQ(EffectsShown("Effect_Damage"), std::vector<Vector3>{portal.View->transform().position()});
   EXPECT_EQ(portal.View->animationName, "Init_Portal") << "no hurt state on the last hit";
   EXPECT_FALSE(portal.IsAlive());
   HitZone(portal, *affect);
@@ -113,6 +116,8 @@ TEST_F(PortalActorTest, TheDrainClearsTheStageWithoutTheEndPhaseOrANumber) {
   portal.OnDamageTimeOver(60);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"OnBossMonsterDamage", "OnBossMonsterDamage", "OnClearStage"}));
   EXPECT_EQ(portal.View->shownDamage, 0);
+  EXPECT_TRUE(EffectsShown("Effect_Damage").empty());
+  EXPECT_EQ(EffectsShown("Effect_PortalDestroy").size(), 1u);
   EXPECT_EQ(portal.View->animationName, "Init_Portal");
   EXPECT_EQ(Picture(portal), CatalogueSprite("Portal_Open")) << "the drain changes no picture";
 }
