@@ -1,6 +1,10 @@
 #include "battle/units/unit_components.h"
 
+#include "battle/units/castle_actor.h"
 #include "battle/units/nav_agent_2d.h"
+#include "battle/units/obstacle_actor.h"
+#include "battle/units/portal_actor.h"
+#include "battle/units/turret_actor.h"
 #include "battle/units/unit_character.h"
 #include "battle/units/unit_monster.h"
 #include "engine/assets/component_registry.h"
@@ -16,6 +20,21 @@ void RegisterUnitComponents(ComponentRegistry& registry) {
   registry.Register<UnitMonsterView>("UnitMonsterView");
   registry.Register<NavAgent2D>("NavAgent2D");
   registry.Register<GameActorDamageReceiver>("GameActorDamageReceiver");
+  // The field's bases.
+  registry.Register<CastleActor>("CastleActor");
+  registry.Register<CastleActorModel>("CastleActorModel");
+  registry.Register<CastleActorView>("CastleActorView");
+  registry.Register<CastleActorDamageReceiver>("CastleActorDamageReceiver");
+  registry.Register<PortalActor>("PortalActor");
+  registry.Register<PortalActorModel>("PortalActorModel");
+  registry.Register<PortalActorView>("PortalActorView");
+  registry.Register<PortalActorDamageReceiver>("PortalActorDamageReceiver");
+  registry.Register<TurretActor>("TurretActor");
+  registry.Register<TurretActorModel>("TurretActorModel");
+  registry.Register<TurretActorView>("TurretActorView");
+  registry.Register<ObstacleActor>("ObstacleActor");
+  registry.Register<ObstacleActorModel>("ObstacleActorModel");
+  registry.Register<ObstacleActorView>("ObstacleActorView");
 }
 
 }  // namespace qm

@@ -9,9 +9,11 @@
 #include "data/card_data.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
+#include "engine/animation/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
 
 namespace qm::testing {
 
@@ -89,6 +91,9 @@ void BattleTest::SetUp() {
   RegisterAppComponents(registry);
   RegisterPhysicsComponents(registry);
   RegisterUnitComponents(registry);
+  // The bases' templates carry their pictures and animators.
+  RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
   InstallResources(engine);
   GameObject& global = engine.world().CreateObject("PoolManager");
   global.AddComponent<PoolManager>().InitializePool("ActorPool");
