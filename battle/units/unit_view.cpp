@@ -25,6 +25,7 @@
 #include "data/table_data.h"
 #include "engine/core/check.h"
 #include "engine/animation/animation_system.h"
+#include "engine/animation/property_binding.h"
 #include "engine/assets/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -143,6 +144,7 @@ void GameUnitView::EnterView(GameUnitModel& model) {
   fading = false;
   spriteAngle = 0;
   clip_.reset();
+  bindings_.clear();
   clipTime_ = 0;
   nextEvent_ = 0;
   animationName.clear();
@@ -220,10 +222,14 @@ void GameUnitView::OnExitView_Effect() {
 }
 
 void GameUnitView::LateUpdate() {
-  if (SpriteRenderer* sprite = Sprite()) {
-    if (spriteAngle != 0 || sprite->transform().localEulerAngles().z != 0)
-      sprite->transform().SetLocalEulerAngles({0, 0, spriteAngle});
+  // The clip poses the picture (bob, swing, jump); a slide's spin turns it.
+  if (clip_ && !bindings_.empty()) {
+    double length = clip_->length;
+    double t = length <= 0 ? 0 : clip_->loop ? std::fmod(clipTime_, length) : std::min(clipTime_, length);
+    WritePose(gameObject().world(), *clip_, bindings_, float(t));
   }
+  if (spriteAngle != 0)
+    if (SpriteRenderer* sprite = Sprite()) sprite->transform().SetLocalEulerAngles({0, 0, spriteAngle});
 }
 
 bool GameUnitView::LoadFields(const Fields& fields) {
@@ -265,6 +271,8 @@ void GameUnitView::SetAnimation(std::string_view name) {
   clip_ = found;
   clipTime_ = 0;
   nextEvent_ = 0;
+  bindings_.clear();
+  if (clip_) bindings_ = BindClip(*clip_, gameObject(), Engine::Get().Service<AnimationSystem>().binders());
 }
 
 float GameUnitView::GetCurrentAnimationLength() const { return clip_ ? clip_->length : 0.f; }

@@ -16,6 +16,7 @@
 #include "battle/units/game_actor.h"
 #include "data/table_enums.h"
 #include "engine/animation/clip.h"
+#include "engine/animation/property_binding.h"
 #include "engine/core/scheduler.h"
 #include "engine/render/material.h"
 #include "engine/tween/curve.h"
@@ -177,6 +178,7 @@ class GameUnitView : public GameActorView {
 
  private:
   ClipRef clip_;
+  std::vector<ChannelBinding> bindings_;
   double clipTime_ = 0;
   size_t nextEvent_ = 0;
 };

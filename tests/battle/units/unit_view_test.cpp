@@ -282,6 +282,22 @@ TEST_F(UnitViewTest, ATurnIsACardFlipOfAFifthOfASecond) {
   EXPECT_FLOAT_EQ(view.Sprite()->transform().localScale().x, 1);
 }
 
+TEST_F(UnitViewTest, TheClipPosesThePictureAndASlideSpinTurnsIt) {
+  UnitMonster* monster = Monster("Monster_81001", {0, 2});
+  ASSERT_NE(monster, nullptr);
+  GameUnitView& view = *monster->View();
+  ASSERT_EQ(view.animationName, "Move");
+  float highest = 0;
+  for (int i = 0; i < 25; ++i) {
+    Frames(1);
+    highest = std::max(highest, view.Sprite()->transform().localPosition().y);
+  }
+  EXPECT_GT(highest, 0.04f) << "the walk bobs the picture";
+  view.spriteAngle = 90;
+  Frames(1);
+  EXPECT_NEAR(view.Sprite()->transform().localEulerAngles().z, 90, 0.5f);
+}
+
 TEST_F(UnitViewTest, TheDeathDissolveEndsInOneExit) {
   UnitMonster* monster = Monster("Monster_81001", {0, 2});
   ASSERT_NE(monster, nullptr);
