@@ -105,3 +105,19 @@ TEST_F(UnitViewScreenshotTest, BarsAndNumbersAfterAHitAndGroundOnceTheyFaded) {
 
 }  // namespace
 }  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+TEST_F(UnitViewScreenshotTest, AUnitWithoutACatalogueEntryKeepsItsTemplatesPicture) {
+  UnitCharacter* knight = Character("Card_70001", {0, -2});  // its row names no picture
+  UnitMonster* grunt = Monster("Monster_80001", {0, 2});
+  ASSERT_TRUE(knight && grunt);
+  ASSERT_NE(knight->View()->Sprite()->sprite(), nullptr);
+  EXPECT_EQ(knight->View()->Sprite()->sprite()->name, "Unit_Default");
+  EXPECT_EQ(knight->View()->SpriteGreyScale()->sprite()->name, "Unit_Default");
+  EXPECT_EQ(grunt->View()->Sprite()->sprite()->name, "Monster_Default");
+}
+
+}  // namespace
+}  // namespace qm::testing
