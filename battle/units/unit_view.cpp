@@ -217,6 +217,13 @@ void GameUnitView::OnExitView_Effect() {
   for (Ref<EffectAnimationDamage>& number : EffectList) ReturnQuietly(number.Get());
   EffectDic.clear();
   EffectList.clear();
+  // Untracked effects riding on the unit (the dust, extra copies of an
+  // overlapping rune) would otherwise come back with the next unit.
+  std::vector<BaseEffect*> riding;
+  for (int i = 0; i < transform().childCount(); ++i)
+    if (auto* effect = transform().GetChild(i).gameObject().GetComponent<BaseEffect>()) riding.push_back(effect);
+  for (BaseEffect* effect : riding) ReturnQuietly(effect);
+  ParticleDust.Reset();
   Tasks().StopOwnerTag(gameObject(), kTagPingPong);
   Tasks().StopOwnerTag(gameObject(), kTagBoom);
 }

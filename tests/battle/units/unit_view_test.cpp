@@ -326,6 +326,8 @@ TEST_F(UnitViewTest, ExitReturnsEveryTrackedEffectWithoutItsCompletion) {
   view.OnAddRuneEffect("Rune_ViewLasting");
   view.OnDamage(3, eDamageFlags::Normal);
   view.OnPlayAbnormalEffect(AddAbnormal(*unit, "Abnormal_GreenPulse"));
+  view.OnAddRuneEffect("Rune_ViewOverlap");
+  view.OnAddRuneEffect("Rune_ViewOverlap");  // the second copy is not tracked
   Ref<BaseEffect> rune = view.EffectDic["Rune_ViewLasting"];
   Ref<EffectAnimationDamage> number = view.EffectList.front();
   ASSERT_TRUE(rune && number);
@@ -334,7 +336,22 @@ TEST_F(UnitViewTest, ExitReturnsEveryTrackedEffectWithoutItsCompletion) {
   EXPECT_TRUE(view.EffectList.empty());
   EXPECT_FALSE(rune);
   EXPECT_FALSE(number);
+  EXPECT_EQ(CountChildren(view.transform(), "Effect_Rune_CharacterVampir"), 0) << "nothing rides on into the pool";
   Run(0.5f);
+}
+
+TEST_F(UnitViewTest, ADustTrailDoesNotComeBackWithTheNextUnitOfAPooledView) {
+  UnitCharacter* dusty = Character("Card_71005", {0, -2});
+  ASSERT_NE(dusty, nullptr);
+  GameUnitView* view = dusty->View();
+  view->SetDustEffect(true);
+  ASSERT_TRUE(view->ParticleDust);
+  dusty->OnExit();
+  UnitCharacter* next = Character("Card_70001", {0, -2});
+  ASSERT_NE(next, nullptr);
+  ASSERT_EQ(next->View(), view) << "the pool hands the same view out again";
+  EXPECT_FALSE(view->ParticleDust);
+  EXPECT_EQ(CountChildren(view->transform(), "Effect_SlingTrailDust"), 0);
 }
 
 }  // namespace
