@@ -139,6 +139,8 @@ void ProjectileChainSpawner::OnSpawn(Vector3 start, Vector3 target) {
     // be back in its pool before the next jump.
     spawner->StartChainStep(done->damagedTargets, done->position());
   });
+  // A segment touching a crowd must not strike again what an earlier one hit.
+  segment->damagedTargets = damagedTargets;
 }
 
 void ProjectileChainSpawner::StartChainStep(std::vector<int> hit, Vector3 from) {
