@@ -106,6 +106,9 @@ void ActionEventSkillMirrorTask::OnEvent() {
   StartClone(*clone);
   if (!self) return;
   clone->OnSlingEnd();
+  if (!self) return;
+  // The slide's end sets the look by the Ghost stat; a mirror copy keeps its ghost look.
+  if (GameUnitView* view = clone->UnitView()) view->OnGhost(true);
   ActorManager::SendEventMessage("OnCharacterCountChange", {}, true);
 }
 
