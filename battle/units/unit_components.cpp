@@ -7,6 +7,10 @@
 #include "battle/units/obstacle_actor.h"
 #include "battle/units/portal_actor.h"
 #include "battle/units/turret_actor.h"
+#include "battle/units/projectile_kinds.h"
+#include "battle/units/projectile_spawner.h"
+#include "battle/units/skill_actor.h"
+#include "battle/units/skill_view.h"
 #include "battle/units/unit_character.h"
 #include "battle/units/unit_monster.h"
 #include "engine/animation/animation_system.h"
@@ -47,6 +51,19 @@ void RegisterUnitComponents(ComponentRegistry& registry) {
   registry.Register<ObstacleActor>("ObstacleActor");
   registry.Register<ObstacleActorModel>("ObstacleActorModel");
   registry.Register<ObstacleActorView>("ObstacleActorView");
+  // Skill cards and bullets.
+  registry.Register<SkillActor>("SkillActor");
+  registry.Register<SkillActorModel>("SkillActorModel");
+  registry.Register<SkillActorView>("SkillActorView");
+  registry.Register<ProjectileStraight>("ProjectileStraight");
+  registry.Register<ProjectileBoomerang>("ProjectileBoomerang");
+  registry.Register<ProjectileHowitzer>("ProjectileHowitzer");
+  registry.Register<ProjectileHowitzerSkill>("ProjectileHowitzerSkill");
+  registry.Register<ProjectileLaser>("ProjectileLaser");
+  registry.Register<ProjectileChainLightning>("ProjectileChainLightning");
+  registry.Register<ProjectileGroupSpawner_Angle>("ProjectileGroupSpawner_Angle");
+  registry.Register<ProjectileGroupSpawner_Direction>("ProjectileGroupSpawner_Direction");
+  registry.Register<ProjectileChainSpawner>("ProjectileChainSpawner");
 }
 
 }  // namespace qm
