@@ -26,7 +26,9 @@ namespace {
 // Two castles with empty hands; the tests set their mana.
 class AimDungeon : public DungeonData {
  public:
-  explicit AimDungeon(GameData& game) : mineSide(game), enemySide(game), mine(mineSide), enemy(enemySide) {}
+  explicit AimDungeon(GameData& game) : mineSide(game), enemySide(game), mine(mineSide), enemy(enemySide) {
+    enemySide.teamType = eTeamType::Enemy;
+  }
   DungeonCastleData* GetCastle(eTeamType team) override {
     if (team == eTeamType::Mine) return &mine;
     if (team == eTeamType::Enemy) return &enemy;
@@ -96,6 +98,11 @@ void AimingTest::TearDown() {
   AimingTestLog::ui = nullptr;
   Util::SetTimeScale(1);
   BattleTest::TearDown();
+}
+
+PlayerUserData& AimingTest::SideOf(eTeamType team) {
+  auto& record = static_cast<AimDungeon&>(dungeon());
+  return team == eTeamType::Enemy ? static_cast<PlayerUserData&>(record.enemySide) : record.mineSide;
 }
 
 void AimingTest::SetMana(eTeamType team, float mana) { dungeon().SetCastleMP(team, mana); }

@@ -64,6 +64,9 @@ class AimingTest : public BattleTest {
   // Brings the card into the slot and runs the appear animation out.
   void Bring(DungeonShotController& slot, const std::string& cardKey);
 
+  // The side record of the battle record's castle of that team.
+  PlayerUserData& SideOf(eTeamType team);
+
   std::vector<std::string> GameNames() const;
   std::vector<std::string> UINames() const;
   const Heard* LastGame(const std::string& msg) const;
