@@ -89,6 +89,9 @@ void DungeonCastle::OnRefreshDeck() {
 void DungeonCastle::OnExit() {
   for (Ref<DungeonShotController>& slot : ShotControllers)
     if (DungeonShotController* s = slot.Get()) s->OnLeaveBattle();
+  // Spawned under the castle, so it would go with the scene: back to the pool first.
+  if (GameActor* actor = CastleActor.Get()) actor->OnExit();
+  CastleActor.Reset();
 }
 
 void DungeonCastle::OnRefreshHP() {

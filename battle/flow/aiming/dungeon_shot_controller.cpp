@@ -161,6 +161,8 @@ void DungeonShotController::OnExit() {
 }
 
 void DungeonShotController::OnLeaveBattle() {
+  // An aim held to the end: the banner lives under the scene's UI and the time scale is global.
+  if (shotController) shotController->OnReset();
   if (ShotControllerCharacter* c = shotControllerCharacter.Get()) c->OnClear();
   if (ShotControllerSkill* s = shotControllerSkill.Get()) s->OnClear();
   // A card still appearing has its actor on the appear mount.

@@ -232,9 +232,12 @@ TEST_F(ShotControllerTest, ReleaseLaunchesWithTheRecordOrDropsTheCardBack) {
   // Affordable and valid: the launch.
   SetMana(eTeamType::Mine, 3);
   Aim(controller, {0, 0}, {0.5f, -1});
+  EXPECT_FLOAT_EQ(Util::timeScale(), 0.1f);
   Vector2 pull = controller.direction;
   Vector2 dest = controller.worldDestPosition;
   controller.OnPointerUp();
+  EXPECT_FLOAT_EQ(Util::timeScale(), 1);
+  EXPECT_FALSE(controller.launchEffect);
   const Heard* shot = LastGame("CharacterShot");
   ASSERT_NE(shot, nullptr);
   ASSERT_TRUE((IsType<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>(shot->params)));

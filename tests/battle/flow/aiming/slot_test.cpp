@@ -14,6 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "battle/flow/aiming/ui_game_launch_phase_effect.h"
 #include "foundation/util_wait.h"
 
 namespace qm::testing {
@@ -238,8 +239,13 @@ TEST_F(SlotTest, LeavingTheBattleReturnsTheWaitingActorsToThePool) {
   ASSERT_EQ(mounted.size(), 1u);
   EXPECT_EQ(actors().MineCharacterDict.size(), 0u) << "waiting actors are outside the registry";
 
+  SetMana(eTeamType::Mine, 10);
+  Pull(ready, {0, 0}, {0, -1});  // held to the end
+  ASSERT_TRUE(ready.shotController->launchEffect);
   ready.OnLeaveBattle();
   appearing.OnLeaveBattle();
+  EXPECT_FLOAT_EQ(Util::timeScale(), 1);
+  EXPECT_FALSE(ready.shotController->launchEffect);
   EXPECT_FALSE(actorsPool.IsSpawned(*waiting));
   EXPECT_FALSE(actorsPool.IsSpawned(*mounted[0]));
   EXPECT_FALSE(ready.shotController->IsShotActor());
