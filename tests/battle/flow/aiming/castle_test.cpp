@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "aiming_fixture.h"
+#include "app/pool_manager.h"
 #include "app/resource_data.h"
 #include "app/resource_manager.h"
 #include "battle/flow/aiming/dungeon_castle.h"
@@ -288,6 +289,38 @@ TEST_F(CastleTest, RenderedAimShowsTheLineAndTheMarkerAtTheDestination) {
   }
   EXPECT_GT(lit, 4) << "dashes of the aim line";
   EXPECT_TRUE(isBackground(pixel({-2, 3}))) << "nothing drawn elsewhere";
+}
+
+}  // namespace
+}  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+TEST_F(CastleTest, CardWhoseActorCannotBeMadeHoldsItsSlotWhileTheOtherPlays) {
+  PoolManager::ActorPool()->SpawnDic.erase("Skill");  // no skill actors to be had
+  dungeon().SetDungeonCard(eTeamType::Mine, 0, game().GetCardData("Card_70020"));
+  EnterAndPlay();
+  SetMana(eTeamType::Mine, 10);
+  DungeonShotController& left = SlotAt(0);
+  EXPECT_EQ(left.CardData, game().GetCardData("Card_70020"));
+  EXPECT_FALSE(left.shotController->IsShotActor());
+  PointerEventData down = Touch({-1.6f, -2.7f});
+  castle->OnPointerDownLeft(down);
+  EXPECT_FALSE(view->shown);
+  PointerEventData drag = Touch({-1.6f, -3.7f});
+  castle->OnPointerDragLeft(drag);
+  castle->OnPointerUpLeft(drag);
+  EXPECT_EQ(LastGame("SkillShot"), nullptr);
+  EXPECT_FALSE(left.IsEmpty());
+
+  PointerEventData rightDown = Touch({1.6f, -2.7f});
+  castle->OnPointerDownRight(rightDown);
+  PointerEventData rightDrag = Touch({1.6f, -3.7f});
+  castle->OnPointerDragRight(rightDrag);
+  Frames(1);
+  castle->OnPointerUpRight(rightDrag);
+  EXPECT_NE(LastGame("CharacterShot"), nullptr);
 }
 
 }  // namespace
