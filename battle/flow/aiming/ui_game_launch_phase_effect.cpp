@@ -7,28 +7,30 @@
 namespace qm {
 
 bool UIGameLaunchPhaseEffect::LoadFields(const Fields& fields) {
-  descriptionPath_ = fields.String("TextDescription", "Text");
-  slingTypePath_ = fields.String("TextSlingType", "SlingType");
+  descriptionPath_ = fields.String("TextDescript", descriptionPath_);
+  slingTypePath_ = fields.String("TextSlingType", slingTypePath_);
   return true;
 }
 
 void UIGameLaunchPhaseEffect::Awake() {
-  if (Transform* t = transform().Find(descriptionPath_)) TextDescription = t->gameObject().GetComponent<Label>();
+  if (Transform* t = transform().Find(descriptionPath_)) TextDescript = t->gameObject().GetComponent<Label>();
   if (Transform* t = transform().Find(slingTypePath_)) TextSlingType = t->gameObject().GetComponent<Label>();
 }
 
-void UIGameLaunchPhaseEffect::SetText(std::string value) {
-  text = std::move(value);
-  if (Label* label = TextDescription.Get()) label->SetText(text);
+UIGameLaunchPhaseEffect& UIGameLaunchPhaseEffect::SetText(const std::string& value) {
+  text = value;
+  if (Label* label = TextDescript.Get()) label->SetText(text);
+  return *this;
 }
 
-void UIGameLaunchPhaseEffect::SetSlingTypeText(std::string value) {
-  slingTypeText = std::move(value);
+UIGameLaunchPhaseEffect& UIGameLaunchPhaseEffect::SetSlingTypeText(const std::string& value) {
+  slingTypeText = value;
   if (Label* label = TextSlingType.Get()) label->SetText(slingTypeText);
+  return *this;
 }
 
 void UIGameLaunchPhaseEffect::OnPlay() {
-  if (!TextDescription || !TextSlingType) Awake();
+  if (!TextDescript || !TextSlingType) Awake();
   gameObject().SetActive(true);
   isPlaying = true;
 }

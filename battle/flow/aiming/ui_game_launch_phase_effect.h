@@ -14,18 +14,18 @@ class Label;
 
 class UIGameLaunchPhaseEffect : public Component {
  public:
-  Ref<Label> TextDescription;
+  Ref<Label> TextDescript;
   Ref<Label> TextSlingType;
   std::string text;
   std::string slingTypeText;
   bool isPlaying = false;
 
-  void SetText(std::string value);
-  void SetSlingTypeText(std::string value);
+  UIGameLaunchPhaseEffect& SetText(const std::string& value);
+  UIGameLaunchPhaseEffect& SetSlingTypeText(const std::string& value);
   void OnPlay();
   void OnStop();
 
-  // {"TextDescription": "path", "TextSlingType": "path"}
+  // {"TextDescript": "path", "TextSlingType": "path"}
   bool LoadFields(const Fields& fields) override;
 
  protected:
@@ -33,7 +33,7 @@ class UIGameLaunchPhaseEffect : public Component {
   void OnDisable() override { OnStop(); }
 
  private:
-  std::string descriptionPath_ = "Text", slingTypePath_ = "SlingType";
+  std::string descriptionPath_ = "Desc", slingTypePath_ = "Type";
 };
 
 }  // namespace qm

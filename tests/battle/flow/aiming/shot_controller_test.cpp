@@ -15,6 +15,7 @@
 #include "data/localize_names.h"
 #include "engine/core/transform.h"
 #include "foundation/util_wait.h"
+#include "engine/ui/label.h"
 #include "ui/ui_toast.h"
 
 namespace qm::testing {
@@ -168,6 +169,8 @@ TEST_F(ShotControllerTest, ArenaSlowsWhileAnAffordableAimIsHeldAndEveryExitResto
   ASSERT_TRUE(controller.launchEffect);
   EXPECT_TRUE(effects.IsSpawned(*controller.launchEffect.Get()));
   EXPECT_EQ(controller.launchEffect->slingTypeText, LocalizeNames::Localize(eSlingType::Reflect));
+  ASSERT_TRUE(controller.launchEffect->TextSlingType) << "the template's label is bound";
+  EXPECT_EQ(controller.launchEffect->TextSlingType->text(), controller.launchEffect->slingTypeText);
 
   // Into an invalid pull and back.
   controller.OnPointerDrag({0, 0.5f, 0});
