@@ -61,6 +61,7 @@ UnitCharacter* CastleAITest::Unit(const std::string& cardKey, Vector2 at, eTeamT
   UnitCharacter* unit = Character(cardKey, at, team);
   if (!unit) return nullptr;
   unit->OnShot();
+  unit->SetLayer(unit->UnitModel()->MyLayer());
   SetSliding(*unit, false);
   SetShare(*unit, share);
   return unit;
