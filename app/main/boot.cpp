@@ -4,6 +4,7 @@
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "battle/units/battle_state_hash.h"
 #include "battle/units/unit_components.h"
 #include "data/data.h"
@@ -33,6 +34,7 @@ Application MakeGameApplication() {
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
     RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
     RegisterUnitComponents(registry);
     RegisterStartupComponents(registry);
     InstallServices(engine);
