@@ -3,6 +3,7 @@
 #include "app/localize_manager.h"
 #include "app/pool_manager.h"
 #include "app/reference.h"
+#include "battle/flow/ui/ui_rect_tween.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/ability_data.h"
 #include "battle/units/battle_types.h"
@@ -57,20 +58,11 @@ void UIDungeonSlingInfoFrame::SlideContainer(Vector2 from, Vector2 to, std::func
     if (done) done();
     return;
   }
-  TweenSystem& tweens = Engine::Get().Service<TweenSystem>();
-  tweens.KillTarget(*container);
+  Engine::Get().Service<TweenSystem>().KillTarget(*container);
   container->SetAnchoredPosition(from);
-  Ref<RectTransform> weak(container);
-  tweens
-      .To<Vector2>(
-          *container, [weak] { return weak ? weak->anchoredPosition() : Vector2{}; },
-          [weak](Vector2 v) {
-            if (RectTransform* c = weak.Get()) c->SetAnchoredPosition(v);
-          },
-          to, SlideSeconds)
-      .OnComplete([done = std::move(done)] {
-        if (done) done();
-      });
+  MoveAnchored(*container, to, SlideSeconds).OnComplete([done = std::move(done)] {
+    if (done) done();
+  });
 }
 
 void UIDungeonSlingInfoFrame::OnFadeIn(const std::string& id, float amount) {

@@ -68,6 +68,16 @@ std::vector<RecordingScene::Entry> BattleUITest::Take() {
   return out;
 }
 
+void BattleUITest::ShowOnScreen(Component& view) {
+  // The battle scene's own root scales its canvas to the screen.
+  if (!screenRoot_) screenRoot_ = MakeRoot("Prefab/UI/UIRootDungeonArena");
+  Transform* popups = screenRoot_ ? screenRoot_->transform().Find("PopupRoot") : nullptr;
+  ASSERT_NE(popups, nullptr);
+  view.transform().SetParent(popups, false);
+  if (auto* rect = dynamic_cast<RectTransform*>(&view.transform()))
+    rect->SetPlacement(Vector2{0, 0}, Vector2{1, 1}, Vector2{0, 0}, Vector2{0, 0});
+}
+
 const Framebuffer& BattleUITest::Frame() {
   engine.Step();
   return engine.Service<RenderSystem>().framebuffer();

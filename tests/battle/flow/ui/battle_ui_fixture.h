@@ -44,6 +44,8 @@ class BattleUITest : public BattleTest {
   void RunReal(float seconds) { Run(seconds); }
   // What the UI hub's scene state got since the last call.
   std::vector<RecordingScene::Entry> Take();
+  // Puts a popup's view on the test canvas, filling it, for a picture.
+  void ShowOnScreen(Component& view);
   // Renders one frame.
   const Framebuffer& Frame();
   void SaveShot(const Framebuffer& frame, const std::string& name);
@@ -54,6 +56,7 @@ class BattleUITest : public BattleTest {
  private:
   std::unique_ptr<TestSide> side_;
   HudDungeon* dungeon_ = nullptr;
+  GameObject* screenRoot_ = nullptr;
 };
 
 // Pixel rows count from the top of the image.
