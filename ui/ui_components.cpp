@@ -31,8 +31,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UIRootDungeonArena>("UIRootDungeonArena");
   registry.Register<UIRootDungeonPvP>("UIRootDungeonPvP");
   registry.Register<UILobbyView>("UILobbyView");
-  registry.Register<UIDungeonArenaView>("UIDungeonArenaView");
-  registry.Register<UIDungeonPvPView>("UIDungeonPvPView");
+  registry.Register<UIDungeonViewStandIn>("UIDungeonArenaView");
+  registry.Register<UIDungeonViewStandIn>("UIDungeonPvPView");
   registry.Register<UITutorialView>("UITutorialView");
   registry.Register<Zorvant::ZVButton>("ZVButton");
   registry.Register<ButtonEx>("ButtonEx");

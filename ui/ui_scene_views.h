@@ -20,8 +20,11 @@ class IUIDungeonView {
 };
 
 class UILobbyView : public Component {};
-class UIDungeonArenaView : public Component, public IUIDungeonView {};
-class UIDungeonPvPView : public Component, public IUIDungeonView {};
+// Holds a battle scene's display place where the battle UI is not
+// registered (the lower layers' own tests); the battle UI registers its
+// arena and PvP displays under the same content names, and the roots find
+// whichever component on the place is an IUIDungeonView.
+class UIDungeonViewStandIn : public Component, public IUIDungeonView {};
 // The tutorial's overlay in the persistent scene (its cut-scene focus lives in it).
 class UITutorialView : public Component {};
 

@@ -5,6 +5,7 @@
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
 #include "battle/flow/aiming/aiming_components.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "battle/units/battle_state_hash.h"
 #include "battle/units/unit_components.h"
 #include "data/data.h"
@@ -34,6 +35,7 @@ Application MakeGameApplication() {
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
     RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
     RegisterUnitComponents(registry);
     RegisterAimingComponents(registry);
     RegisterStartupComponents(registry);
