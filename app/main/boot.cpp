@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
+#include "lobby/lobby_components.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -35,6 +36,7 @@ Application MakeGameApplication() {
     RegisterWidgetComponents(registry);
     RegisterUnitComponents(registry);
     RegisterStartupComponents(registry);
+    RegisterLobbyComponents(registry);
     InstallServices(engine);
     InstallGameUI(engine);
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));
