@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
+#include "lobby/lobby_components.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -39,6 +40,7 @@ Application MakeGameApplication() {
     RegisterUnitComponents(registry);
     RegisterAimingComponents(registry);
     RegisterStartupComponents(registry);
+    RegisterLobbyComponents(registry);
     InstallServices(engine);
     InstallGameUI(engine);
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));

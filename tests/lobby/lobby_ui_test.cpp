@@ -4,27 +4,28 @@
 
 #include "app/scene_ui.h"
 #include "foundation/event_name.h"
-#include "ui/lobby_ui.h"
-#include "ui/scene_ui_binding.h"
+#include "lobby/lobby_ui.h"
+#include "lobby/lobby_scene_binding.h"
 #include "ui/title_ui.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_popover.h"
 #include "ui/ui_toast.h"
-#include "ui_fixture.h"
+#include "lobby_fixture.h"
 
-namespace qm::uitest {
+namespace qm::lobbytest {
 namespace {
 
-class LobbyUITest : public UIFixture {
+class LobbyUITest : public LobbyFixture {
  protected:
   LobbyUITest() {
+    StartProfile();
     AddText("Localize_Common_185", "Quit the game?");
     MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
     binding.RequestLobbyUI();
     engine.Step();
     UIStateManager::Send(UIMessage::CompletedLoading);
   }
-  UISceneBinding binding;
+  LobbySceneBinding binding;
 };
 
 TEST_F(LobbyUITest, TheRunningLobbyKeepsItsOverlaysAndOpensAlerts) {
@@ -59,4 +60,4 @@ TEST_F(LobbyUITest, ABareBackKeyAsksWhetherToQuit) {
 }
 
 }  // namespace
-}  // namespace qm::uitest
+}  // namespace qm::lobbytest
