@@ -369,7 +369,9 @@ TEST_F(ViewContentTest, EveryShippedEffectSpawnsAndTheViewsHaveTheirPieces) {
   ASSERT_NE(effects, nullptr);
   std::vector<std::string> names;
   for (const auto& [name, spawner] : effects->SpawnDic)
-    if (name.rfind("EffectMove_", 0) != 0) names.push_back(name);  // the goods movers are no effects
+    // The units' own effects; the goods movers are no effects, and the
+    // indicators and banners belong to the layers above.
+    if (name.rfind("Effect_", 0) == 0) names.push_back(name);
   EXPECT_GT(names.size(), 40u);
   for (const std::string& name : names) {
     BaseEffect* effect = effects->Spawn<BaseEffect>(name);
