@@ -651,8 +651,9 @@ void GameUnitView::SetDustEffect(bool play) {
   }));
 }
 
-void GameUnitView::OnGhostEffect(bool ghost) {
-  GhostAlpha = ghost ? 0.4f : 1.f;
+void GameUnitView::OnGhostEffect(bool on) {
+  ghost = on;
+  GhostAlpha = on ? 0.4f : 1.f;
   materialPropertyBlock.SetFloat(shader::kAlpha, GhostAlpha);
   ApplyBlock();
 }

@@ -61,6 +61,7 @@ class GameUnitView : public GameActorView {
   float AbnormalPhase = 0;
   Color AbnormalColor = Color::White();
   float GhostAlpha = 1;
+  bool ghost = false;  // whether the ghost look is on
   Color GhostColor = Color::White();
   bool isPingpongUp = true;
   MaterialPropertyBlock materialPropertyBlock;
