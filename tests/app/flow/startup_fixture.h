@@ -19,6 +19,7 @@
 #include "app/flow/game_state_trace.h"
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -34,6 +35,7 @@
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
+#include "ui/widgets/widget_components.h"
 
 namespace qm::testing {
 
@@ -65,6 +67,8 @@ class StartupHarness {
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
     RegisterUIComponents(registry);
+    RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;
