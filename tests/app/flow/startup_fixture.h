@@ -19,6 +19,8 @@
 #include "app/flow/game_state_trace.h"
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
+#include "app/reference.h"
+#include "battle/flow/rules/rules_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -29,6 +31,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
 #include "tests/app/flow/ui_probe.h"
@@ -65,6 +68,9 @@ class StartupHarness {
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
     RegisterUIComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterRulesComponents(registry);
+    Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;
