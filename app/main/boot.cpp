@@ -4,6 +4,7 @@
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/ai/castle_ai_components.h"
 #include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/ui/battle_ui_components.h"
 #include "battle/units/battle_state_hash.h"
@@ -39,6 +40,7 @@ Application MakeGameApplication() {
     RegisterBattleUIComponents(registry);
     RegisterUnitComponents(registry);
     RegisterAimingComponents(registry);
+    RegisterCastleAIComponents(registry);
     RegisterStartupComponents(registry);
     RegisterLobbyComponents(registry);
     InstallServices(engine);

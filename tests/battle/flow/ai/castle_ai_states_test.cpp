@@ -47,7 +47,8 @@ class CastleAIStatesTest : public CastleAITest {
       owned.push_back(std::make_unique<StandInSlot>(Vector3{p.x, p.y, 0}, maxDistance));
       slots.push_back(static_cast<StandInSlot*>(owned.back().get()));
     }
-    castle->OnEnter(game().PVPUserEnemyData.get(), std::move(owned));
+    castle->userData = game().PVPUserEnemyData.get();
+    castle->SetSlots(std::move(owned));
   }
   void Hold(int slot, const std::string& card, int cost = 3) {
     slots[size_t(slot)]->Hold(Character(card, {0, 0}, kAI), cost);
