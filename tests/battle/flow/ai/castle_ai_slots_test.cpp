@@ -20,6 +20,11 @@ class CastleAISlotsTest : public AimingTest {
     AimingTest::ExtraRows(asset);
     asset.Row("PvPAction_AIStraight", "PvPAction",
               R"("pvp_shot_addforce_rate": 0.2, "EnemyUnit_Exist": ["EnemyUnit_Random"])");
+    asset.Row("PvPAction_AIBank", "PvPAction", R"("is_cushion": true, "EnemyUnit_Exist": ["EnemyUnit_Random"])");
+    asset.Row("Card_AIBank", "Card",
+              R"("card_type": "Character", "grade_type": "Normal", "cost": 3, "deck_type": "Melee", "name": "Knight",)"
+              R"( "card_key": "Character_70001", "stat_key": "Stat_70001", "sprite_name": "Img_Knight",)"
+              R"( "pvp_action_key": "PvPAction_AIBank")");
     asset.Row("Card_AIStraight", "Card",
               R"("card_type": "Character", "grade_type": "Normal", "cost": 3, "deck_type": "Melee", "name": "Knight",)"
               R"( "card_key": "Character_70001", "stat_key": "Stat_70001", "sprite_name": "Img_Knight",)"
@@ -42,8 +47,8 @@ class CastleAISlotsTest : public AimingTest {
     for (DungeonShotController* slot : slots) slot->SetColliderEnable(true);
   }
 
-  UnitCharacter* PlayerUnit(Vector2 at) {
-    UnitCharacter* unit = Character("Card_70001", at, eTeamType::Mine);
+  UnitCharacter* PlayerUnit(Vector2 at, eTeamType team = eTeamType::Mine) {
+    UnitCharacter* unit = Character("Card_70001", at, team);
     unit->OnShot();
     unit->SetLayer(unit->UnitModel()->MyLayer());
     unit->UnitModel()->slingData->IsShot = false;
@@ -97,6 +102,24 @@ TEST_F(CastleAISlotsTest, ACardWithoutABehaviourRowFiresThroughTheFallbackAndASt
 
   castle->OnStartDungeon();
   ASSERT_TRUE(RunUntil([&] { return Shots() > 0; }, 6)) << "no target but the opposing castle's: still fires";
+}
+
+TEST_F(CastleAISlotsTest, ABlockedShotFindsItsBankPointPastTheCardWaitingInTheSlot) {
+  Bring(*slots[0], "Card_AIBank");
+  PlayerUnit({-2, -2});
+  PlayerUnit({-2, 1}, kAI);
+  SetMana(kAI, 10);
+  castle->OnStartDungeon();
+  ASSERT_TRUE(RunUntil([&] { return castle->CtrlFSM && castle->CtrlFSM->IsCurrentState<CastleAIState_Shot>(); }, 6));
+  Frames(2);
+  auto* shot = dynamic_cast<CastleAIState_Shot*>(castle->CtrlFSM->CurrentStatePtr());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(shot->isCushion);
+  EXPECT_NEAR(shot->_targetPosition.x, -4, 0.01) << "the left wall's face";
+  ASSERT_TRUE(RunUntil([&] { return Shots() > 0; }, 1));
+  const ShotParam& record = *Cast<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>(LastGame("CharacterShot")->params);
+  EXPECT_GT(record.item5.x, 0) << "pulled back away from the wall";
+  castle->OnStopDungeon();
 }
 
 TEST_F(CastleAISlotsTest, TheCastlePictureFollowsItsHealthFromTheOpponentsCatalogue) {

@@ -6,6 +6,7 @@
 #include "castle_ai_fixture.h"
 #include "data/dungeon_data.h"
 #include "foundation/util_geometry.h"
+#include "foundation/util_wait.h"
 #include "stand_in_slot.h"
 
 namespace qm::testing {
@@ -133,6 +134,23 @@ TEST_F(CastleAIStatesTest, AStopCancelsAPendingStartAndAShotMidDragLaunchesNothi
   EXPECT_TRUE(slots[0]->IsShotActor()) << "the card stays in its slot";
   Run(2);
   EXPECT_EQ(slots[0]->releases, 1);
+}
+
+TEST_F(CastleAIStatesTest, AtTimeScaleZeroTheAIStandsStill) {
+  Enter({{0, 4}});
+  Hold(0, "Card_PvPAction_Theirs");
+  SetMana(10);
+  castle->OnStartDungeon();
+  ASSERT_TRUE(RunUntil([&] { return Presses() > 0; }, 5));
+  Frames(5);
+  Util::SetTimeScale(0);
+  size_t drags = slots[0]->drags.size();
+  Run(3);
+  EXPECT_EQ(slots[0]->drags.size(), drags);
+  EXPECT_EQ(slots[0]->releases, 0);
+  Util::SetTimeScale(1);
+  ASSERT_TRUE(RunUntil([&] { return Launches() > 0; }, 1));
+  EXPECT_NEAR(slots[0]->launches[0].time - slots[0]->presses[0], 0.52f, 0.03f) << "the drag resumes where it stood";
 }
 
 TEST_F(CastleAIStatesTest, ReadyWaitsForItsManaUnlessAUnitHittingTheCastleIsUnderTurretFire) {
