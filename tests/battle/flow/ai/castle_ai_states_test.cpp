@@ -330,6 +330,17 @@ TEST_F(CastleAIStatesTest, LeadingAddsTheTargetsVelocityOverTheFlightTime) {
   Vector3 aim = Current<CastleAIState_Shot>()->_targetPosition;
   EXPECT_NEAR(aim.x, 0.75f, 1e-4);
   EXPECT_NEAR(aim.y, 1, 1e-4);
+
+  // A slot without a pull gives no flight time: the aim is the target itself.
+  Rebuild();
+  Enter({{0, 4}}, 0);
+  Hold(0, "Card_PvPAction_Lead");
+  target = Unit("Card_Melee", {0, 1}, kPlayer);
+  target->SetVelocity({1, 0, 0});
+  castle->OnStartDungeon();
+  ASSERT_TRUE(RunUntil([&] { return Current<CastleAIState_Shot>() != nullptr; }, 5));
+  Frames(2);
+  EXPECT_EQ(Current<CastleAIState_Shot>()->_targetPosition, Vector3(0, 1, 0));
 }
 
 TEST_F(CastleAIStatesTest, WithNothingToAimAtTheLastAimPointStays) {
