@@ -6,6 +6,7 @@
 #include "app/flow/ui_startup.h"
 #include "app/main/battle_outcome_line.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/ai/castle_ai_components.h"
 #include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
 #include "battle/flow/ui/battle_ui_components.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterBattleUIComponents(registry);
   RegisterUnitComponents(registry);
   RegisterAimingComponents(registry);
+  RegisterCastleAIComponents(registry);
   RegisterRulesComponents(registry);
   RegisterStartupComponents(registry);
   RegisterLobbyComponents(registry);
