@@ -2,6 +2,7 @@
 
 #include "battle/flow/ui/ui_banner_effects.h"
 #include "battle/flow/ui/ui_dungeon_sling_info.h"
+#include "battle/flow/ui/ui_game_clear_popup.h"
 #include "battle/flow/ui/ui_game_failed_popup.h"
 #include "battle/flow/ui/ui_dungeon_view.h"
 #include "battle/flow/ui/ui_slider_multi.h"
@@ -22,6 +23,7 @@ void RegisterBattleUIComponents(ComponentRegistry& registry) {
   registry.Register<UIGameLaunchPhaseEffect>("UIGameLaunchPhaseEffect");
   registry.Register<UIGameAbilityDescEffect>("UIGameAbilityDescEffect");
   registry.Register<UIGameFailedPopupView>("UIGameFailedPopupView");
+  registry.Register<UIGameClearPopupView>("UIGameClearPopupView");
 }
 
 }  // namespace qm

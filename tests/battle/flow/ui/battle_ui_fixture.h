@@ -13,6 +13,7 @@
 #include "data/dungeon_data.h"
 #include "engine/render/framebuffer.h"
 #include "foundation/event_param.h"
+#include "ui/ui_state_manager.h"
 #include "widget_fixture.h"
 
 namespace qm::testing {
@@ -44,6 +45,16 @@ class BattleUITest : public BattleTest {
   void RunReal(float seconds) { Run(seconds); }
   // What the UI hub's scene state got since the last call.
   std::vector<RecordingScene::Entry> Take();
+  // The battle's UI state is left (after "LobbyScene"): its popups go with
+  // it, the unclosable results lifted as the battle scene does; a new scene
+  // state of type S takes its place.
+  template <class S = RecordingScene>
+  void LeaveScene() {
+    if (hub->Popup) hub->Popup->SetPossibleClose(true);
+    UIStateManager::Instance().SetNextStateImmediately<S>();
+    hub = dynamic_cast<RecordingScene*>(UIStateManager::Instance().GetCurState());
+    ASSERT_NE(hub, nullptr);
+  }
   // Puts a popup's view on the test canvas, filling it, for a picture.
   void ShowOnScreen(Component& view);
   // Renders one frame.

@@ -50,13 +50,6 @@ class FailedPopupTest : public BattleUITest {
   void RunUntil(UIGameFailedPopupState* popup, State state) {
     for (int frame = 0; frame < 750 && int(StateOf(popup)) < int(state); ++frame) Run(0.02f);
   }
-  // The battle's UI state is left (after "LobbyScene"): its popups go with it.
-  void LeaveScene() {
-    if (hub->Popup) hub->Popup->SetPossibleClose(true);
-    UIStateManager::Instance().SetNextStateImmediately<RecordingScene>();
-    hub = dynamic_cast<RecordingScene*>(UIStateManager::Instance().GetCurState());
-    ASSERT_NE(hub, nullptr);
-  }
   int confirms = 0;
 };
 
