@@ -4,6 +4,7 @@
 #include "battle/flow/ui/ui_dungeon_sling_info.h"
 #include "battle/flow/ui/ui_game_clear_popup.h"
 #include "battle/flow/ui/ui_game_failed_popup.h"
+#include "battle/flow/ui/ui_game_pvp_result_popup.h"
 #include "battle/flow/ui/ui_dungeon_view.h"
 #include "battle/flow/ui/ui_slider_multi.h"
 #include "engine/assets/component_registry.h"
@@ -24,6 +25,9 @@ void RegisterBattleUIComponents(ComponentRegistry& registry) {
   registry.Register<UIGameAbilityDescEffect>("UIGameAbilityDescEffect");
   registry.Register<UIGameFailedPopupView>("UIGameFailedPopupView");
   registry.Register<UIGameClearPopupView>("UIGameClearPopupView");
+  registry.Register<UIGamePvPWinPopupView>("UIGamePvPWinPopupView");
+  registry.Register<UIGamePvPLosePopupView>("UIGamePvPLosePopupView");
+  registry.Register<UIGamePvPSurrenderPopupView>("UIGamePvPSurrenderPopupView");
 }
 
 }  // namespace qm

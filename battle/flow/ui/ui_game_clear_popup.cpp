@@ -105,6 +105,7 @@ void UIBaseGameClearPopupParts::CorCastle(Routine& r, UIBaseGameClearPopupModel&
    })
       .WaitSeconds(2.8)
       .Do([this] { ResultReveal::SlideBanner(RTClearEffectFrame, BannerTop, 0.5f); })
+      .WaitSeconds(0.5)  // the move
       .WaitSeconds(0.5)
       .Do([&model] { SetState(model, State::Castle); });
 }

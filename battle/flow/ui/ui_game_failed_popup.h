@@ -107,11 +107,12 @@ class UIBaseGameFailedPopupView : public UIBasePopupView<T> {
     if (this->Model) this->Model->AnimaionState = state;
   }
 
-  // The banner shows, holds 1.5 s and moves up.
+  // The banner shows, holds 1.5 s, moves up in 0.5 s and holds 0.5 s.
   void CorCastle(Routine& r) {
     r.Do([this] { ResultReveal::SlideBanner(RTEffectFrame, {0, 0}, 0); })
         .WaitSeconds(1.5)
         .Do([this] { ResultReveal::SlideBanner(RTEffectFrame, BannerTop, 0.5f); })
+        .WaitSeconds(0.5)  // the move
         .WaitSeconds(0.5)
         .Do([this] { SetState(State::Castle); });
   }

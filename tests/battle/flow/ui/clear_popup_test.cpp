@@ -85,14 +85,14 @@ TEST_F(ClearPopupTest, TheRevealRunsOnRealTimeAndEndsWithTheBonus) {
   EXPECT_TRUE(Shown(view->Parts.GoOpenBoxButton)) << "the day's first wins offer the box";
   EXPECT_FALSE(Shown(view->Parts.AnimationButtonFrame));
 
-  // Banner 3.3 s, trophies 1 s, the deck 0.2 s x (n + 1), the bonus 1 s, the box 0.5 s.
-  const float deckEnd = 4.3f + 0.2f * float(deck + 1);
+  // Banner 3.8 s, trophies 1 s, the deck 0.2 s x (n + 1), the bonus 1 s, the box 0.5 s.
+  const float deckEnd = 4.8f + 0.2f * float(deck + 1);
   struct Mark {
     float at;
     State state;
   };
-  const Mark marks[] = {{3.2f, State::None},          {3.4f, State::Castle},          {4.2f, State::Castle},
-                        {4.4f, State::Trophy},        {deckEnd + 0.1f, State::BonusTrophy},
+  const Mark marks[] = {{3.7f, State::None},          {3.9f, State::Castle},          {4.7f, State::Castle},
+                        {4.9f, State::Trophy},        {deckEnd + 0.1f, State::BonusTrophy},
                         {deckEnd + 1.1f, State::RewardBox}, {deckEnd + 1.6f, State::Complete}};
   float now = 0;
   for (const Mark& m : marks) {

@@ -66,9 +66,9 @@ TEST_F(FailedPopupTest, TheRevealRunsOnRealTimeWhileTheBattleStandsStill) {
     float at;  // seconds of real time since the popup opened
     State state;
   };
-  // Banner 2 s, trophies 1 s, four cards 5 x 0.2 s, the bonus 1 s.
-  const Mark marks[] = {{1.9f, State::None},        {2.1f, State::Trophy},      {3.9f, State::Trophy},
-                        {4.1f, State::BonusTrophy}, {4.9f, State::BonusTrophy}, {5.1f, State::Complete}};
+  // Banner 2.5 s, trophies 1 s, four cards 5 x 0.2 s, the bonus 1 s.
+  const Mark marks[] = {{2.4f, State::None},        {2.6f, State::Trophy},      {4.4f, State::Trophy},
+                        {4.6f, State::BonusTrophy}, {5.4f, State::BonusTrophy}, {5.6f, State::Complete}};
   float now = 0;
   for (const Mark& m : marks) {
     Run(m.at - now);
