@@ -5,6 +5,7 @@
 #include "battle/flow/ui/ui_game_clear_popup.h"
 #include "battle/flow/ui/ui_game_failed_popup.h"
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
+#include "battle/flow/ui/ui_pvp_artifact_popup.h"
 #include "battle/flow/ui/ui_dungeon_view.h"
 #include "battle/flow/ui/ui_slider_multi.h"
 #include "engine/assets/component_registry.h"
@@ -28,6 +29,9 @@ void RegisterBattleUIComponents(ComponentRegistry& registry) {
   registry.Register<UIGamePvPWinPopupView>("UIGamePvPWinPopupView");
   registry.Register<UIGamePvPLosePopupView>("UIGamePvPLosePopupView");
   registry.Register<UIGamePvPSurrenderPopupView>("UIGamePvPSurrenderPopupView");
+  registry.Register<UIGamePvPArtifactSelectPopupView>("UIGamePvPArtifactSelectPopupView");
+  registry.Register<UIGamePvPArtifactSelectAfterPopupView>("UIGamePvPArtifactSelectAfterPopupView");
+  registry.Register<UIPvPWaitngForPlayerPopupView>("UIPvPWaitngForPlayerPopupView");
 }
 
 }  // namespace qm

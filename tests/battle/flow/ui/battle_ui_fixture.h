@@ -4,6 +4,7 @@
 // tests' recording scene state on the UI hub.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class BattleUITest : public BattleTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The shipped tables, each (from, to) text replaced first (once; the
+  // text must be there), and their texts fed to localisation.
+  void LoadShippedTables(const std::vector<std::pair<std::string, std::string>>& edits = {});
+  // The same with the text edited by `edit`.
+  void LoadShippedTables(const std::function<void(std::string&)>& edit);
   // A live copy of a shipped template under the test canvas.
   GameObject* Make(const std::string& templatePath);
   // A scene root template ("Prefab/UI/UIRootDungeonArena"), on its own canvas.

@@ -13,7 +13,6 @@
 #include "battle/flow/ui/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
 #include "data/card_data.h"
-#include "data/runtime_feed.h"
 #include "data/table_data.h"
 #include "data/user_data.h"
 #include "app/localize_manager.h"
@@ -36,11 +35,7 @@ class ResultScene : public RecordingScene {
 
 class ClearPopupTest : public BattleUITest {
  protected:
-  void LoadBattleTables() override {
-    TableLoadResult result = Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
-    ASSERT_TRUE(result.ok) << result.message;
-    RuntimeFeed::FeedTables();  // the texts, as start-up feeds them
-  }
+  void LoadBattleTables() override { LoadShippedTables(); }
   void SetUp() override {
     BattleUITest::SetUp();
     LeaveScene<ResultScene>();

@@ -4,14 +4,10 @@
 // forfeiting the gold before the defeat, without freezing the battle.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "battle/flow/ui/battle_freeze.h"
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
 #include "battle/flow/ui/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
-#include "data/runtime_feed.h"
 #include "data/table_data.h"
 #include "data/user_data.h"
 #include "foundation/event_name.h"
@@ -37,23 +33,12 @@ class PvPScene : public RecordingScene {
 class PvPResultTest : public BattleUITest {
  protected:
   // The shipped tables with the first tier's gold at 150 and the normal
-  // offer's chance as the test sets it.
+  // offer always drawn.
   void LoadBattleTables() override {
-    std::ifstream file(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string tables = text.str();
-    Replace(tables, R"("DefineValue_PVP_WIN_REWARD_GOLD_PROBAILITY": {"_tblSchema": "DefineValue", "value": 0.8})",
-            R"("DefineValue_PVP_WIN_REWARD_GOLD_PROBAILITY": {"_tblSchema": "DefineValue", "value": )" + normalChance + "}");
-    Replace(tables, R"("open_trophy": 0, "tire_num": 1, "reward_gold": 30,)", R"("open_trophy": 0, "tire_num": 1, "reward_gold": 150,)");
-    TableLoadResult result = Data::Tables().LoadText(tables, "shipped");
-    ASSERT_TRUE(result.ok) << result.message;
-    RuntimeFeed::FeedTables();
-  }
-  static void Replace(std::string& text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
+    LoadShippedTables(
+        {{R"("DefineValue_PVP_WIN_REWARD_GOLD_PROBAILITY": {"_tblSchema": "DefineValue", "value": 0.8})",
+          R"("DefineValue_PVP_WIN_REWARD_GOLD_PROBAILITY": {"_tblSchema": "DefineValue", "value": 1})"},
+         {R"("open_trophy": 0, "tire_num": 1, "reward_gold": 30,)", R"("open_trophy": 0, "tire_num": 1, "reward_gold": 150,)"}});
   }
   void SetUp() override {
     BattleUITest::SetUp();
@@ -74,7 +59,6 @@ class PvPResultTest : public BattleUITest {
     for (const RecordingScene::Entry& e : hub->received) n += e.msg == name ? 1 : 0;
     return n;
   }
-  std::string normalChance = "1";
   std::vector<std::function<void(eResult)>> videos;
 };
 
