@@ -1,6 +1,8 @@
 #include "battle/flow/ui/battle_ui_components.h"
 
 #include "battle/flow/ui/ui_banner_effects.h"
+#include "battle/flow/ui/ui_battle_find_invader.h"
+#include "battle/flow/ui/ui_battle_info_popups.h"
 #include "battle/flow/ui/ui_dungeon_sling_info.h"
 #include "battle/flow/ui/ui_game_clear_popup.h"
 #include "battle/flow/ui/ui_game_failed_popup.h"
@@ -32,6 +34,12 @@ void RegisterBattleUIComponents(ComponentRegistry& registry) {
   registry.Register<UIGamePvPArtifactSelectPopupView>("UIGamePvPArtifactSelectPopupView");
   registry.Register<UIGamePvPArtifactSelectAfterPopupView>("UIGamePvPArtifactSelectAfterPopupView");
   registry.Register<UIPvPWaitngForPlayerPopupView>("UIPvPWaitngForPlayerPopupView");
+  registry.Register<UIGamePausePopupView>("UIGamePausePopupView");
+  registry.Register<UIGameResultPopupView>("UIGameResultPopupView");
+  registry.Register<UIGameSpecialAbilityPopupView>("UIGameSpecialAbilityPopupView");
+  registry.Register<UIGameWaveClearPopupView>("UIGameWaveClearPopupView");
+  registry.Register<UIArenaMonsterInfoPopupView>("UIArenaMonsterInfoPopupView");
+  registry.Register<UIBattleFindInvaderView>("UIBattleFindInvaderView");
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "app/event_state_manager.h"
 #include "app/game_state_manager.h"
 #include "app/localize_manager.h"
+#include "battle/flow/ui/ui_button_binding.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/pvp_data.h"
@@ -19,16 +20,11 @@
 #include "services/purchase_manager.h"
 #include "ui/ui_path.h"
 #include "ui/ui_state_manager.h"
-#include "ui/zv_button.h"
 
 namespace qm {
 namespace {
 
 using State = UIBaseGameClearPopupParts::State;
-
-void BindClick(const Component& owner, const std::string& path, std::string_view field, std::function<void()> action) {
-  if (ButtonEx* button = BindPath<ButtonEx>(owner, path, field).Get()) button->onClick().AddListener(std::move(action));
-}
 
 }  // namespace
 

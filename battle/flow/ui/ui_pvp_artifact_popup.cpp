@@ -8,6 +8,7 @@
 #include "app/localize_manager.h"
 #include "app/timer_manager.h"
 #include "battle/flow/player_pvp_user_data.h"
+#include "battle/flow/ui/ui_button_binding.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/table_collection.h"
@@ -24,7 +25,6 @@
 #include "ui/ui_path.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/ui_artifact.h"
-#include "ui/zv_button.h"
 
 namespace qm {
 namespace {
@@ -32,10 +32,6 @@ namespace {
 bool IsPvPArtifact(const ArtifactData* artifact) {
   const TableRuneData* row = artifact ? artifact->TableRuneData() : nullptr;
   return row && row->is_pvp;
-}
-
-void BindClick(const Component& owner, const std::string& path, std::string_view field, std::function<void()> action) {
-  if (ButtonEx* button = BindPath<ButtonEx>(owner, path, field).Get()) button->onClick().AddListener(std::move(action));
 }
 
 // An artifact widget showing a battle's artifact: no timer, no level, no taps.
