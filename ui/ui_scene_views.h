@@ -4,6 +4,7 @@
 // roots hold, placed by the scene templates.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace qm {
@@ -12,6 +13,10 @@ namespace qm {
 class IUIDungeonView {
  public:
   virtual ~IUIDungeonView() = default;
+  // The aiming joystick: its base at `startPosition`, its knob at
+  // `curPosition` (world points of the field).
+  virtual void ShowJoyStick(Vector2 startPosition, Vector2 curPosition) {}
+  virtual void HideJoyStick() {}
 };
 
 class UILobbyView : public Component {};

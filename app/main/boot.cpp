@@ -4,6 +4,7 @@
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/ui/battle_ui_components.h"
 #include "battle/units/battle_state_hash.h"
 #include "battle/units/unit_components.h"
@@ -17,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
+#include "lobby/lobby_components.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -36,7 +38,9 @@ Application MakeGameApplication() {
     RegisterWidgetComponents(registry);
     RegisterBattleUIComponents(registry);
     RegisterUnitComponents(registry);
+    RegisterAimingComponents(registry);
     RegisterStartupComponents(registry);
+    RegisterLobbyComponents(registry);
     InstallServices(engine);
     InstallGameUI(engine);
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));

@@ -24,7 +24,6 @@ void RegisterBattleUIComponents(ComponentRegistry& registry) {
   registry.Register<UIStageStartEffect>("UIStageStartEffect");
   registry.Register<UIWaveStartEffect>("UIWaveStartEffect");
   registry.Register<UIArenaStartEffect>("UIArenaStartEffect");
-  registry.Register<UIGameLaunchPhaseEffect>("UIGameLaunchPhaseEffect");
   registry.Register<UIGameAbilityDescEffect>("UIGameAbilityDescEffect");
   registry.Register<UIGameFailedPopupView>("UIGameFailedPopupView");
   registry.Register<UIGameClearPopupView>("UIGameClearPopupView");

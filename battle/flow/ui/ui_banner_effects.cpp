@@ -67,24 +67,6 @@ void UIArenaStartEffect::Play() {
   SetText(TextChapterName, row ? LocalizeManager::Localize(row->name_key) : std::string());
 }
 
-bool UIGameLaunchPhaseEffect::LoadFields(const Fields& fields) {
-  paths_[0] = fields.String("TextSlingType");
-  paths_[1] = fields.String("TextDescript");
-  return EffectAnimation::LoadFields(fields);
-}
-void UIGameLaunchPhaseEffect::Awake() {
-  TextSlingType = BindPath<Label>(*this, paths_[0], "TextSlingType");
-  TextDescript = BindPath<Label>(*this, paths_[1], "TextDescript");
-}
-UIGameLaunchPhaseEffect& UIGameLaunchPhaseEffect::SetText(const std::string& text) {
-  qm::SetText(TextDescript, text);
-  return *this;
-}
-UIGameLaunchPhaseEffect& UIGameLaunchPhaseEffect::SetSlingTypeText(const std::string& text) {
-  qm::SetText(TextSlingType, text);
-  return *this;
-}
-
 bool UIGameAbilityDescEffect::LoadFields(const Fields& fields) {
   paths_[0] = fields.String("TextAbilityName");
   paths_[1] = fields.String("TextAbilityDesc");

@@ -1,6 +1,6 @@
 // The text banners of a battle: pooled effects that announce the start of a
-// battle, an arena stage or a wave, describe the sling while the player aims
-// and name an ability. Every setter returns the banner, so calls chain; the
+// battle, an arena stage or a wave and name an ability (the aiming banner is
+// the shot controller's own). Every setter returns the banner, so calls chain; the
 // caller shows, completes and plays it through the effect manager.
 #pragma once
 
@@ -58,20 +58,6 @@ class UIArenaStartEffect : public EffectTween {
   Ref<Label> TextChapterTitle, TextChapterName;
   // Plays, then names the current arena ("Chapter 3" and its name).
   void Play() override;
-  bool LoadFields(const Fields& fields) override;
-
- protected:
-  void Awake() override;
-
- private:
-  std::string paths_[2];
-};
-
-class UIGameLaunchPhaseEffect : public EffectAnimation {
- public:
-  Ref<Label> TextSlingType, TextDescript;
-  UIGameLaunchPhaseEffect& SetText(const std::string& text);
-  UIGameLaunchPhaseEffect& SetSlingTypeText(const std::string& text);
   bool LoadFields(const Fields& fields) override;
 
  protected:
