@@ -34,6 +34,8 @@ class LobbyFixture : public uitest::UIFixture {
  protected:
   LobbyFixture() {
     engine.device().persistentDataPath = folder.path();
+    engine.device().clock.Set(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)));  // 2027-01-01
+    UtilTime::BindServerClock(&server);
     RegisterTutorialComponents(engine.Service<ComponentRegistry>());
     GlobalData::Data().IsShowTutorial = true;
     ResolutionManager::Instance().Initialize(540, 960);
@@ -50,7 +52,10 @@ class LobbyFixture : public uitest::UIFixture {
     game.OnStart();
   }
   bool ProfileSaved() const { return std::filesystem::exists(folder.path() + "/key_user.bin"); }
-  ~LobbyFixture() override { UIRecorder::log = nullptr; }
+  ~LobbyFixture() override {
+    UIRecorder::log = nullptr;
+    UtilTime::BindServerClock(nullptr);
+  }
 
   GameData& Game() { return Data::Game(); }
   UserData& User() { return Data::Game().User(); }
@@ -63,6 +68,7 @@ class LobbyFixture : public uitest::UIFixture {
   void RecordUI() { hub->AddSubStateImmediately<UIRecorder>(); }
 
   testing::ScratchFolder folder;
+  testing::DeviceClockServer server;
   std::vector<std::string> messages;
 };
 
