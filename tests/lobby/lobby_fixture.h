@@ -16,6 +16,7 @@
 #include "game_data_fixture.h"
 #include "lobby/tutorial/tutorial_components.h"
 #include "ui/ui_sub_state_base.h"
+#include "ui/ui_toast.h"
 #include "ui_fixture.h"
 
 namespace qm::lobbytest {
@@ -25,8 +26,10 @@ namespace qm::lobbytest {
 class UIRecorder : public UISubState_Base {
  public:
   static inline std::vector<std::string>* log = nullptr;
+  static inline std::vector<std::string>* toasts = nullptr;
   void OnEvent(EventMessage& msg) override {
     if (log) log->push_back(msg.Msg);
+    if (toasts && IsType<ToastParam>(msg.InParams)) toasts->push_back(Cast<ToastParam>(msg.InParams)->item1.text);
   }
 };
 
@@ -40,6 +43,7 @@ class LobbyFixture : public uitest::UIFixture {
     GlobalData::Data().IsShowTutorial = true;
     ResolutionManager::Instance().Initialize(540, 960);
     UIRecorder::log = &messages;
+    UIRecorder::toasts = &toasts;
   }
 
   // The shipped tables, or the given asset, and a new profile on them.
@@ -54,6 +58,7 @@ class LobbyFixture : public uitest::UIFixture {
   bool ProfileSaved() const { return std::filesystem::exists(folder.path() + "/key_user.bin"); }
   ~LobbyFixture() override {
     UIRecorder::log = nullptr;
+    UIRecorder::toasts = nullptr;
     UtilTime::BindServerClock(nullptr);
   }
 
@@ -70,6 +75,7 @@ class LobbyFixture : public uitest::UIFixture {
   testing::ScratchFolder folder;
   testing::DeviceClockServer server;
   std::vector<std::string> messages;
+  std::vector<std::string> toasts;
 };
 
 }  // namespace qm::lobbytest
