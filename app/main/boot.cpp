@@ -25,22 +25,25 @@
 
 namespace qm {
 
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterAnimationComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterAppComponents(registry);
+  RegisterUIComponents(registry);
+  RegisterWidgetComponents(registry);
+  RegisterBattleUIComponents(registry);
+  RegisterUnitComponents(registry);
+  RegisterAimingComponents(registry);
+  RegisterStartupComponents(registry);
+  RegisterLobbyComponents(registry);
+}
+
 Application MakeGameApplication() {
   Application app;
   app.setup = [](Engine& engine) {
     InstallResources(engine);
     InstallGraphics(engine);
-    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-    RegisterAnimationComponents(registry);
-    RegisterPhysicsComponents(registry);
-    RegisterAppComponents(registry);
-    RegisterUIComponents(registry);
-    RegisterWidgetComponents(registry);
-    RegisterBattleUIComponents(registry);
-    RegisterUnitComponents(registry);
-    RegisterAimingComponents(registry);
-    RegisterStartupComponents(registry);
-    RegisterLobbyComponents(registry);
+    RegisterGameComponents(engine.Service<ComponentRegistry>());
     InstallServices(engine);
     InstallGameUI(engine);
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));
