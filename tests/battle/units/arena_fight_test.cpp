@@ -27,24 +27,6 @@ class ArenaFightTest : public BasesTest {
     TableLoadResult result = Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
     ASSERT_TRUE(result.ok) << result.message;
   }
-  UnitCharacter* Shoot(const std::string& card, Vector2 from, Vector3 pull) {
-    UnitCharacter* unit = Character(card, from);
-    if (!unit) return nullptr;
-    unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-    unit->AIPath()->SetObstacleAvoidanceType(0);
-    Launch(*unit, pull);
-    return unit;
-  }
-  UnitMonster* Throw(const std::string& key, Vector2 from, Vector3 pull) {
-    UnitMonster* unit = Monster(key, from);
-    if (!unit) return nullptr;
-    unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-    unit->AIPath()->SetObstacleAvoidanceType(0);
-    unit->UnitModel()->slingData->IsShot = true;
-    unit->OnStartBehaviour();
-    unit->SetSlingVelocity(pull);
-    return unit;
-  }
   static int Out(Pool& pool) {
     int n = 0;
     for (const auto& spawner : pool.SpawnList) n += int(spawner->spawnedCount());

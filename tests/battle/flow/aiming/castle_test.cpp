@@ -135,6 +135,9 @@ TEST_F(CastleTest, EntryFillsTheEmptySlotsFromTheHandAndLeavesFilledOnesAlone) {
 TEST_F(CastleTest, PictureFollowsTheShareOfHealthLeft) {
   ResourceManager& resources = *ResourceManager::Instance();
   const char* sprites[] = {"Img_SlingPost", "Img_SlingBand", "Img_SlingReady"};
+  // These records in place of the shipped castle pictures.
+  ASSERT_NE(resources.CastleData(), nullptr);
+  resources.CastleData()->list.clear();
   for (int i = 0; i < 3; ++i) {
     ResourceCastleData record;
     record.key = "Castle_" + std::to_string(i + 1);
@@ -163,6 +166,10 @@ TEST_F(CastleTest, PictureFollowsTheShareOfHealthLeft) {
 }
 
 TEST_F(CastleTest, MissingPictureRecordLeavesThePicture) {
+  ResourceManager& resources = *ResourceManager::Instance();
+  ASSERT_NE(resources.CastleData(), nullptr);
+  resources.CastleData()->list.clear();
+  resources.CastleData()->dic.clear();
   EnterAndPlay();
   DungeonCastleData& record = *dungeon().GetCastle(eTeamType::Mine);
   record.StageHPMAX = 100;
