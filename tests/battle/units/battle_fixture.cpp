@@ -5,6 +5,7 @@
 #include "app/reference.h"
 #include "battle/units/battle_navigation.h"
 #include "battle/units/nav_agent_2d.h"
+#include "battle/units/sling_data.h"
 #include "battle/units/projectile.h"
 #include "battle/units/unit_components.h"
 #include "data/card_data.h"
@@ -162,6 +163,26 @@ UnitCharacter* BattleTest::Character(const std::string& cardKey, Vector2 at, eTe
 UnitMonster* BattleTest::Monster(const std::string& key, Vector2 at, int level) {
   UnitMonster* unit = actors().CloneMonster(key, level);
   if (unit) unit->SetPosition({at.x, at.y, 0});
+  return unit;
+}
+
+UnitCharacter* BattleTest::Shoot(const std::string& card, Vector2 from, Vector3 pull) {
+  UnitCharacter* unit = Character(card, from);
+  if (!unit) return nullptr;
+  unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
+  unit->AIPath()->SetObstacleAvoidanceType(0);
+  Launch(*unit, pull);
+  return unit;
+}
+
+UnitMonster* BattleTest::Throw(const std::string& key, Vector2 from, Vector3 pull) {
+  UnitMonster* unit = Monster(key, from);
+  if (!unit) return nullptr;
+  unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
+  unit->AIPath()->SetObstacleAvoidanceType(0);
+  unit->UnitModel()->slingData->IsShot = true;
+  unit->OnStartBehaviour();
+  unit->SetSlingVelocity(pull);
   return unit;
 }
 

@@ -64,6 +64,11 @@ class BattleTest : public UnitsTest {
   UnitMonster* Monster(const std::string& key, Vector2 at, int level = 1);
   // The battle rules' launch: place, OnShot, slide velocity, graph.
   void Launch(UnitCharacter& unit, Vector3 pull);
+  // As the launch controller has it: off the hit layers, agent avoidance
+  // off, then the launch. Null when the card makes no unit.
+  UnitCharacter* Shoot(const std::string& card, Vector2 from, Vector3 pull);
+  // A wave's throw of a monster from above, sliding on `pull`.
+  UnitMonster* Throw(const std::string& key, Vector2 from, Vector3 pull);
 
   ActorManager& actors() { return ActorManager::Instance(); }
   std::vector<std::string> problems;

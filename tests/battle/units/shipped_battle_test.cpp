@@ -26,26 +26,6 @@ class ShippedBattleTest : public BattleTest {
     TableLoadResult result = Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
     ASSERT_TRUE(result.ok) << result.message;
   }
-  // The battle rules' launch of a card from below.
-  UnitCharacter* Shoot(const std::string& card, Vector2 from, Vector3 pull) {
-    UnitCharacter* unit = Character(card, from);
-    if (!unit) return nullptr;
-    unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-    unit->AIPath()->SetObstacleAvoidanceType(0);
-    Launch(*unit, pull);
-    return unit;
-  }
-  // A wave's throw of a monster from above.
-  UnitMonster* Throw(const std::string& key, Vector2 from, Vector3 pull) {
-    UnitMonster* unit = Monster(key, from);
-    if (!unit) return nullptr;
-    unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-    unit->AIPath()->SetObstacleAvoidanceType(0);
-    unit->UnitModel()->slingData->IsShot = true;
-    unit->OnStartBehaviour();
-    unit->SetSlingVelocity(pull);
-    return unit;
-  }
 };
 
 TEST_F(ShippedBattleTest, EveryUnitsSpeedsAndTheStatusRatesOnThemFitTheBounds) {

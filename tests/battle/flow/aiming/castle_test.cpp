@@ -134,8 +134,8 @@ TEST_F(CastleTest, EntryFillsTheEmptySlotsFromTheHandAndLeavesFilledOnesAlone) {
 
 TEST_F(CastleTest, PictureFollowsTheShareOfHealthLeft) {
   ResourceManager& resources = *ResourceManager::Instance();
-  // Pictures of the test's own, so the shipped castle records cannot pass it by chance.
   const char* sprites[] = {"Img_SlingPost", "Img_SlingBand", "Img_SlingReady"};
+  // These records in place of the shipped castle pictures.
   ASSERT_NE(resources.CastleData(), nullptr);
   resources.CastleData()->list.clear();
   for (int i = 0; i < 3; ++i) {
