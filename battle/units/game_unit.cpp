@@ -24,8 +24,8 @@ namespace qm {
 
 
 
-NavAgent2D* GameUnit::AIPath() const { return gameObject().GetComponent<NavAgent2D>(); }
-Collider2D* GameUnit::Collider() const { return gameObject().GetComponent<Collider2D>(); }
+NavAgent2D* GameUnit::AIPath() const { return agent_.Get(gameObject()); }
+Collider2D* GameUnit::Collider() const { return collider_.Get(gameObject()); }
 GameActorModel* GameUnit::ActorModel() const { return UnitModel(); }
 GameActorView* GameUnit::ActorView() const { return UnitView(); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/units/actor_manager.h"
+#include "battle/units/component_cache.h"
 #include "battle/units/game_actor.h"
 #include "battle/units/game_unit_model.h"
 #include "engine/core/scheduler.h"
@@ -115,6 +116,8 @@ class GameUnit : public GameActor, public IDamageable, public IBehaviourOwner {
  private:
   std::string graphName_;
   std::unique_ptr<BehaviourGraph> graph_;
+  ComponentCache<NavAgent2D> agent_;
+  ComponentCache<Collider2D> collider_;
   bool entered_ = false;
   bool dying_ = false;
 };

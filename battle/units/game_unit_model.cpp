@@ -33,7 +33,9 @@ float GameUnitModel::SlingMoveSpeed() const {
   float base = slingMoveSpeed > 0 ? slingMoveSpeed : MaxSlingMoveSpeed() > 0 ? MaxSlingMoveSpeed() : 15.f;
   float d = battle::Define("DefineValue_SLING_SPEED_DECELERATION_TIME");
   float t = SlingMoveDuration >= d ? 0.f : 1 - SlingMoveDuration / d;
-  GameManager* manager = GameManager::Instance();
+  // The registered manager only: a search of the scenes on every step of
+  // every slide cost more than the rest of the slide.
+  GameManager* manager = GameManager::Registered();
   float factor = manager && !manager->SlingCurve.empty() ? manager->SlingCurve.Evaluate(t) : 1.f;
   return base * factor;
 }

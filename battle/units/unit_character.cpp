@@ -113,7 +113,7 @@ void UnitCharacterModel::OnHPToBuff() {
   Ability()->SetStatBonusRate(eStatType::Atk, "Rune_CharacterHPToAtk", low ? value : 0);
 }
 
-UnitCharacterModel* UnitCharacter::Model() const { return gameObject().GetComponent<UnitCharacterModel>(); }
+UnitCharacterModel* UnitCharacter::Model() const { return model_.Get(gameObject()); }
 
 void UnitCharacter::OnEnter(ActorData& data) {
   if (!view_) {

@@ -76,6 +76,7 @@ class UnitCharacter : public GameUnit {
 
  private:
   Ref<UnitCharacterView> view_;
+  ComponentCache<UnitCharacterModel> model_;
 };
 
 }  // namespace qm

@@ -109,7 +109,7 @@ float UnitMonsterModel::GetArenaSpecialRate_Attack(GameUnit* unit) const {
   return tableMonsterData_->arena_special_rate;
 }
 
-UnitMonsterModel* UnitMonster::Model() const { return gameObject().GetComponent<UnitMonsterModel>(); }
+UnitMonsterModel* UnitMonster::Model() const { return model_.Get(gameObject()); }
 
 void UnitMonster::OnEnter(ActorData& data) {
   if (!view_) {

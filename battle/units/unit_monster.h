@@ -64,6 +64,7 @@ class UnitMonster : public GameUnit {
 
  private:
   Ref<UnitMonsterView> view_;
+  ComponentCache<UnitMonsterModel> model_;
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 // One battle frame with 60 units sliding and fighting on the shipped tables
-// and graphs: graphs, slides, casts, actions, damage and navigation, nothing
-// drawn. Each frame is one fixed step.
+// and graphs (graphs, slides, casts, actions, damage and navigation) and 40
+// bullets in flight; the units' views are on, nothing is drawn. Each frame is
+// one fixed step.
 // Goal: p99 of a frame at most 1 ms.
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,11 @@
 #include "app/pool_manager.h"
 #include "app/reference.h"
 #include "battle/units/actor_manager.h"
+#include "battle/units/affect_data.h"
 #include "battle/units/base_action.h"
 #include "battle/units/battle_navigation.h"
 #include "battle/units/nav_agent_2d.h"
+#include "battle/units/projectile.h"
 #include "battle/units/sling_data.h"
 #include "battle/units/unit_character.h"
 #include "battle/units/unit_components.h"
@@ -28,6 +31,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
 #include "foundation/game_clock.h"
 
 namespace qm {
@@ -49,9 +53,12 @@ struct Battle {
     ComponentRegistry& registry = engine.Service<ComponentRegistry>();
     RegisterAppComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterRenderComponents(registry);
     RegisterUnitComponents(registry);
     InstallResources(engine);
-    engine.world().CreateObject("PoolManager").AddComponent<PoolManager>().InitializePool("ActorPool");
+    PoolManager& pools = engine.world().CreateObject("PoolManager").AddComponent<PoolManager>();
+    pools.InitializePool("ActorPool");
+    pools.InitializePool("BulletPool");
     Reference::LAYER_MINE();  // installs the project's layers
     Wall("Wall", {-4.5f, 0}, {1, 14});
     Wall("Wall", {4.5f, 0}, {1, 14});
@@ -65,6 +72,7 @@ struct Battle {
     engine.randoms().SetSeed(5);
   }
   ~Battle() {
+    battle::ClearProjectiles();
     ActionManager::Instance().Stop();
     ActorManager::Instance().Clear();
     UtilTime::BindServerClock(nullptr);
@@ -75,7 +83,8 @@ struct Battle {
     wall.transform().SetPosition({at.x, at.y, 0});
     wall.AddComponent<BoxCollider2D>().SetSize(size);
   }
-  // Thirty of each side, launched and thrown at slight angles.
+  // Thirty of each side, launched and thrown at slight angles; tough enough
+  // that all sixty stay on the field while they fight.
   void Field() {
     ActorManager& actors = ActorManager::Instance();
     const char* cards[] = {"Card_10001", "Card_10002", "Card_10003", "Card_10004", "Card_10011", "Card_10024"};
@@ -88,20 +97,45 @@ struct Battle {
           unit->SetPosition({x, -5 + y * 0.8f, 0});
           unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
           unit->AIPath()->SetObstacleAvoidanceType(0);
+          Toughen(*unit);
           unit->OnShot();
           unit->SetSlingVelocity({stream.Range(-1.f, 1.f), -stream.Range(3.f, 6.f), 0});
           unit->OnStartBehaviour();
+          characters.emplace_back(unit);
         }
       if (UnitMonster* unit = actors.CloneMonster(monsters[i % 5], 1)) {
         unit->SetPosition({x, 5 - y * 0.8f, 0});
         unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
         unit->AIPath()->SetObstacleAvoidanceType(0);
+        Toughen(*unit);
         unit->UnitModel()->slingData->IsShot = true;
         unit->OnStartBehaviour();
         unit->SetSlingVelocity({stream.Range(-1.f, 1.f), stream.Range(1.f, 3.f), 0});
+        this->monsters.emplace_back(unit);
       }
     }
   }
+  static void Toughen(GameUnit& unit) {
+    unit.UnitModel()->GetActorData()->Ability->SetStat(eStatType::Hp, 1e6f, true);
+  }
+  // Arrows from the characters at the monsters until 40 are in flight.
+  void Bullets() {
+    Random& stream = engine.random(RandomStream::Cosmetic);
+    auto& flying = ActorManager::Instance().ProjectileList;
+    for (int tries = 0; flying.size() < 40 && tries < 80; ++tries) {
+      UnitCharacter* from = characters[size_t(stream.Range(0, int(characters.size())))].Get();
+      UnitMonster* to = monsters[size_t(stream.Range(0, int(monsters.size())))].Get();
+      if (!from || !to) continue;
+      Projectile* arrow = battle::SpawnProjectile("Projectile_Arrow", from->transform().parent(), {});
+      if (!arrow) return;
+      arrow->SetPosition(from->position());
+      auto affect = std::make_shared<AffectData>(from, "Action_1000201", from->UnitModel()->GetActorData()->Ability,
+                                                 eStatType::Atk);
+      arrow->Shot(affect, &from->transform(), to->position(), {});
+    }
+  }
+  std::vector<Ref<UnitCharacter>> characters;
+  std::vector<Ref<UnitMonster>> monsters;
   DeviceServer server;
   Engine engine;
 };
@@ -110,16 +144,24 @@ void BM_BattleFrame60Units(benchmark::State& state) {
   Battle battle;
   std::vector<double> frames;
   int frame = 0;
+  double bullets = 0;
   for (auto _ : state) {
     if (frame % 150 == 0) {
       // A fresh field every 3 s of battle, so 60 units stay on it.
       state.PauseTiming();
+      battle::ClearProjectiles();
       ActionManager::Instance().Stop();
       ActorManager::Instance().Clear();
+      battle.characters.clear();
+      battle.monsters.clear();
       battle.engine.StepFrames(2);
       battle.Field();
       state.ResumeTiming();
     }
+    state.PauseTiming();
+    battle.Bullets();
+    bullets += double(ActorManager::Instance().ProjectileList.size());
+    state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     battle.engine.Step();
     frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -131,6 +173,7 @@ void BM_BattleFrame60Units(benchmark::State& state) {
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
   }
   state.counters["units"] = double(ActorManager::Instance().UnitDict.size());
+  state.counters["bullets"] = frame > 0 ? bullets / frame : 0;
 }
 BENCHMARK(BM_BattleFrame60Units)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 

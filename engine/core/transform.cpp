@@ -168,12 +168,10 @@ const Matrix4x4& Transform::localToWorld() const {
   return world_;
 }
 
-uint32_t Transform::version() const { return version_; }
-
 void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
-  if (owner_) ++owner_->world().transformChanges_;
+  if (owner_ && mirrors_ > 0) ++owner_->world().transformChanges_;
   for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -73,7 +73,11 @@ class Transform : public Component {
 
   // Bumped on every change of this transform or an ancestor; renderers and
   // colliders compare it to skip unchanged work.
-  uint32_t version() const;
+  uint32_t version() const { return version_; }
+  // Systems that mirror this placement (physics) register here, so that only
+  // their transforms count in World::transformChanges.
+  void AddMirror() { ++mirrors_; }
+  void RemoveMirror() { mirrors_ = mirrors_ > 0 ? mirrors_ - 1 : 0; }
 
  protected:
   // Derived transforms (the UI rectangle) hear placement and parent changes.
@@ -92,6 +96,7 @@ class Transform : public Component {
   mutable Matrix4x4 world_;
   mutable bool dirty_ = true;
   mutable uint32_t version_ = 1;
+  int mirrors_ = 0;
   int instanceId_ = 0;
 };
 

@@ -52,8 +52,9 @@ class World {
   uint32_t id() const { return id_; }
   GameObject* FindByInstanceId(int id) const;
 
-  // Grows whenever any transform of this world (or an ancestor of it) changes;
-  // systems that mirror placements skip their walk while it stands still.
+  // Grows whenever a mirrored transform of this world (Transform::AddMirror)
+  // or an ancestor of it changes; systems that mirror placements skip their
+  // walk while it stands still, however much else moves.
   uint64_t transformChanges() const { return transformChanges_; }
 
   // The first live, active component of type T in creation order; null when none.

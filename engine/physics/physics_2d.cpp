@@ -204,6 +204,7 @@ struct Physics2D::Impl : public b2ContactFilter {
   }
 
   BodyRecord* ResolveBody(const ColliderRecord& c) const {
+    if (bodies.empty()) return nullptr;  // the common case: nothing to attach to
     for (Transform* t = &c.collider->transform(); t; t = t->parent())
       if (Rigidbody2D* rb = t->gameObject().GetComponent<Rigidbody2D>())
         if (rb->record_ && rb->record_->body) return rb->record_;
@@ -578,6 +579,7 @@ void Physics2D::Enable(Collider2D& collider) {
   rec->trigger = collider.isTrigger();
   rec->index = m.colliders.size();
   collider.record_ = rec.get();
+  collider.transform().AddMirror();
   m.colliders.push_back(std::move(rec));
   m.recordsChanged = true;
 }
@@ -588,6 +590,7 @@ void Physics2D::Disable(Collider2D& collider) {
   if (!rec) return;
   m.DestroyFixture(*rec);
   collider.record_ = nullptr;
+  collider.transform().RemoveMirror();
   size_t i = rec->index;
   std::swap(m.colliders[i], m.colliders.back());
   m.colliders[i]->index = i;
@@ -617,6 +620,7 @@ void Physics2D::Enable(Rigidbody2D& body) {
   rec->rigidbody = &body;
   rec->index = m.bodies.size();
   body.record_ = rec.get();
+  body.transform().AddMirror();
   m.bodies.push_back(std::move(rec));
   m.attachmentsDirty = true;
   m.recordsChanged = true;
@@ -638,6 +642,7 @@ void Physics2D::Disable(Rigidbody2D& body) {
     m.world.DestroyBody(rec->body);
   }
   body.record_ = nullptr;
+  body.transform().RemoveMirror();
   body.physics_ = nullptr;
   size_t i = rec->index;
   std::swap(m.bodies[i], m.bodies.back());
