@@ -12,8 +12,8 @@
 #include "app/resource_data.h"
 #include "app/resource_manager.h"
 #include "battle/flow/aiming/dungeon_castle.h"
-#include "battle/units/castle_actor.h"
 #include "battle/flow/aiming/shot_param.h"
+#include "battle/units/castle_actor.h"
 #include "data/card_data.h"
 #include "data/dungeon_castle_data.h"
 #include "engine/animation/clip_player.h"
@@ -33,7 +33,7 @@ namespace qm::testing {
 namespace {
 
 // The battle display's joystick as the castle drives it.
-class JoystickView : public Component, public IUIDungeonView {
+class JoystickView : public UIDungeonViewStandIn {
  public:
   bool shown = false;
   Vector2 base, knob;
