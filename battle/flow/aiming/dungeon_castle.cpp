@@ -3,7 +3,7 @@
 #include "app/pool_manager.h"
 #include "app/resource_data.h"
 #include "app/resource_manager.h"
-#include "battle/units/actor_data.h"
+#include "battle/units/castle_actor.h"
 #include "battle/units/game_actor.h"
 #include "data/data.h"
 #include "data/dungeon_data.h"
@@ -60,17 +60,17 @@ void DungeonCastle::OnEnter(PlayerUserData& side) {
 }
 
 void DungeonCastle::EnterCastleActor() {
+  if (!CastleActor) CastleActor = gameObject().GetComponentInChildren<qm::CastleActor>(true);
   if (!CastleActor) {
     Pool* pool = PoolManager::ActorPool();
-    GameActor* actor = pool ? pool->Spawn<GameActor>(CastleActorName, &transform()) : nullptr;
-    if (!actor) {
-      Log::WarnOnce("DungeonCastle.NoActor", "DungeonCastle: the actor pool has no \"Castle\"; the castle takes no hits");
-      return;
-    }
-    CastleActor = actor;
+    CastleActor = pool ? pool->Spawn<qm::CastleActor>(CastleActorName, &transform()) : nullptr;
+    castleFromPool_ = bool(CastleActor);
   }
-  castleRecord_ = std::make_unique<ActorData>(std::string(CastleActorName), TeamType());
-  CastleActor->OnEnter(*castleRecord_);
+  if (!CastleActor) {
+    Log::WarnOnce("DungeonCastle.NoActor", "DungeonCastle: no castle actor under the castle or in the actor pool; the castle takes no hits");
+    return;
+  }
+  CastleActor->OnEnter(std::make_unique<CastleData>(TeamType()));
 }
 
 void DungeonCastle::OnRefreshDeck() {
@@ -89,9 +89,11 @@ void DungeonCastle::OnRefreshDeck() {
 void DungeonCastle::OnExit() {
   for (Ref<DungeonShotController>& slot : ShotControllers)
     if (DungeonShotController* s = slot.Get()) s->OnLeaveBattle();
-  // Spawned under the castle, so it would go with the scene: back to the pool first.
-  if (GameActor* actor = CastleActor.Get()) actor->OnExit();
-  CastleActor.Reset();
+  // One spawned under the castle would go with the scene: back to the pool first.
+  if (castleFromPool_)
+    if (qm::CastleActor* actor = CastleActor.Get()) actor->OnExit();
+  if (castleFromPool_) CastleActor.Reset();
+  castleFromPool_ = false;
 }
 
 void DungeonCastle::OnRefreshHP() {

@@ -13,7 +13,6 @@
 // ShotControllers to refill them and switch their input.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,8 @@
 
 namespace qm {
 
-class ActorData;
+class CastleActor;
 class ClipPlayer;
-class GameActor;
 class PlayerUserData;
 struct PointerEventData;
 
@@ -42,7 +40,7 @@ class DungeonCastle : public Component {
   PlayerUserData* userData = nullptr;  // the side's record, owned by the live state for the battle
   Ref<ClipPlayer> AnimationCastle;
   Ref<SpriteRenderer> SpriteCastle;
-  Ref<GameActor> CastleActor;
+  Ref<qm::CastleActor> CastleActor;  // the castle's child, else one from the actor pool
   std::vector<Ref<DungeonShotController>> ShotControllers;
   IDungeonCastleTurrets* DungeonStageSectionTerret = nullptr;  // a component under the castle
 
@@ -67,7 +65,7 @@ class DungeonCastle : public Component {
   void EnterCastleActor();
   std::vector<std::string> slotPaths_{"Slot_0", "Slot_1"};
   std::string animationPath_, spritePath_ = "Sprite";
-  std::unique_ptr<ActorData> castleRecord_;
+  bool castleFromPool_ = false;
 };
 
 class DungeonCastleControl : public DungeonCastle {

@@ -29,12 +29,6 @@ const TableCharacterData* CharacterRow(const CardData* card) {
   return row ? TableData::GetTableCharacterData(row->card_key) : nullptr;
 }
 
-// The glow of a waiting actor: a "Glow" object under its view.
-void SetGlow(GameActorView* view, bool on) {
-  if (!view) return;
-  if (Transform* glow = view->transform().Find("Glow")) glow->gameObject().SetActive(on);
-}
-
 }  // namespace
 
 GameActor* ShotControllerCharacter::ShotActor() const { return characterUnit.Get(); }
@@ -120,7 +114,8 @@ void ShotControllerCharacter::OnGrayScale(bool isGrayScale) {
 }
 
 void ShotControllerCharacter::OnGlow(bool isGlow) {
-  if (UnitCharacter* unit = characterUnit.Get()) SetGlow(unit->View(), isGlow);
+  if (UnitCharacter* unit = characterUnit.Get())
+    if (UnitCharacterView* view = unit->View()) view->OnGlow(isGlow);
 }
 
 void ShotControllerCharacter::OnFillAmount(float amount) {
@@ -129,7 +124,8 @@ void ShotControllerCharacter::OnFillAmount(float amount) {
 }
 
 void ShotControllerCharacter::ShowActorMpEffect() {
-  // The hit flash arrives with the unit views; the glow already marks the card ready.
+  if (UnitCharacter* unit = characterUnit.Get())
+    if (UnitCharacterView* view = unit->View()) view->OnHitEffect(0.2f);
 }
 
 void ShotControllerCharacter::OnClear() {

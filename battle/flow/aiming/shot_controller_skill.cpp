@@ -7,16 +7,16 @@
 #include "battle/flow/aiming/shot_param.h"
 #include "battle/flow/aiming/ui_game_launch_phase_effect.h"
 #include "battle/units/ability_data.h"
-#include "battle/units/battle_types.h"
 #include "battle/units/game_unit.h"
-#include "battle/units/player_data.h"
+#include "app/reference.h"
+#include "battle/units/actor_manager.h"
+#include "battle/units/skill_view.h"
+#include "foundation/util_scene.h"
 #include "data/card_data.h"
 #include "data/localize_names.h"
-#include "data/table_action.h"
 #include "data/table_card.h"
 #include "data/table_data.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/tween/tween_system.h"
@@ -53,16 +53,19 @@ void ShotControllerSkill::CheckVirticalControl() {
 }
 
 void ShotControllerSkill::SetActor(GameActor* actor) {
-  skillActor = actor;
+  skillActor = dynamic_cast<SkillActor*>(actor);
   BaseShotController::SetActor(actor);
 }
 
 GameActor* ShotControllerSkill::CreateActor(qm::CardData* cardData) {
   if (!cardData) return nullptr;
-  // The battle's skill actors are made by the actor registry once it clones
-  // skills; until then a skill card waits without an actor and takes no aim.
-  Log::WarnOnce("ShotControllerSkill.NoActor", "ShotControllerSkill: no skill actor can be made yet for " + cardData->Key);
-  return nullptr;
+  SkillActor* skill = ActorManager::Instance().CloneSkill(*cardData, teamType);
+  if (!skill) return nullptr;
+  skill->SetLayer(Reference::LAYER_IGNORERAYCAST());
+  Util::TransformIdentityLocal(&transform(), &skill->transform());
+  skill->SetPosition(transform().position());
+  if (GameActorView* view = skill->ActorView()) view->transform().SetLocalScale(Vector3::One() * 1.3f);
+  return skill;
 }
 
 qm::Indicator* ShotControllerSkill::CreateIndicator() {
@@ -73,9 +76,8 @@ void ShotControllerSkill::OnShot() {
   GameActor* actor = skillActor.Get();
   if (!actor) return;
   if (GameActorView* view = actor->ActorView()) Engine::Get().Service<TweenSystem>().Scale(view->transform(), 1.0f, 0.5f);
-  PCStatus* status = nullptr;
-  if (GameActorModel* model = actor->ActorModel())
-    if (auto* record = dynamic_cast<PlayerData*>(model->GetActorData())) status = record->PCStatus.get();
+  SkillActorModel* model = static_cast<SkillActor*>(actor)->Model();
+  PCStatus* status = model ? model->PCStatus() : nullptr;
   auto param = std::make_shared<const ShotParam>(CardData, actor, status, transform().position(), direction,
                                                  worldDestPosition);
   skillActor.Reset();
@@ -96,16 +98,9 @@ void ShotControllerSkill::OnLaunchEffect() {
 }
 
 void ShotControllerSkill::RaiseTargets() {
-  GameActor* actor = skillActor.Get();
-  const TableSkillData* row = SkillRow(CardData);
-  const TableActionData* action = row ? TableData::GetTableActionData(row->action_key) : nullptr;
-  if (!actor || !action) return;
-  GameActorModel* model = actor->ActorModel();
-  float reach = Stat(eStatType::SplashEffectRange);
-  if (reach <= 0 && model) reach = model->AttackRange();
-  reach += Stat(eStatType::Radius);
-  std::vector<Collider2D*> targets =
-      Physics2D::Get().OverlapCircleAll(worldDestPosition, reach, battle::TargetMask(action, teamType));
+  SkillActor* actor = skillActor.Get();
+  if (!actor) return;
+  std::vector<Collider2D*> targets = actor->GetTargets({worldDestPosition.x, worldDestPosition.y, 0});
   for (Ref<GameUnit>& unit : gameUnitList)
     if (GameUnit* u = unit.Get()) u->SetAddSortOrder(0);
   gameUnitList.clear();
@@ -124,10 +119,9 @@ void ShotControllerSkill::OnGrayScale(bool isGrayScale) {
 }
 
 void ShotControllerSkill::OnGlow(bool isGlow) {
-  GameActor* actor = skillActor.Get();
-  GameActorView* view = actor ? actor->ActorView() : nullptr;
-  if (!view) return;
-  if (Transform* glow = view->transform().Find("GoGlow")) glow->gameObject().SetActive(isGlow);
+  SkillActor* actor = skillActor.Get();
+  SkillActorView* view = actor ? actor->View() : nullptr;
+  if (GameObject* glow = view ? view->Glow() : nullptr) glow->SetActive(isGlow);
 }
 
 void ShotControllerSkill::OnFillAmount(float amount) {
@@ -136,7 +130,8 @@ void ShotControllerSkill::OnFillAmount(float amount) {
 }
 
 void ShotControllerSkill::ShowActorMpEffect() {
-  // The hit flash arrives with the skill actor's view; the glow already marks the card ready.
+  SkillActor* actor = skillActor.Get();
+  if (SkillActorView* view = actor ? actor->View() : nullptr) view->OnHitEffect(0.2f);
 }
 
 void ShotControllerSkill::OnClear() {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "battle/flow/aiming/base_shot_controller.h"
-#include "battle/units/game_actor.h"
+#include "battle/units/skill_actor.h"
 
 namespace qm {
 
@@ -15,8 +15,7 @@ class ShotControllerSkill : public BaseShotController {
   static constexpr float MaxDistance = 17;
   static constexpr float RaiseSortOrder = 11100;
 
-  // The skill card's waiting actor (any actor whose model carries the skill's stats).
-  Ref<GameActor> skillActor;
+  Ref<SkillActor> skillActor;
 
   GameActor* ShotActor() const override { return skillActor.Get(); }
   float Radius() const override;
@@ -26,8 +25,8 @@ class ShotControllerSkill : public BaseShotController {
   float GetMaxDistance() const override { return MaxDistance; }
   void CheckVirticalControl() override;
   void SetActor(GameActor* actor) override;
-  // A skill actor of the card from the actor pool's "Skill" template; null
-  // while the pool has none.
+  // A fresh skill actor of the card from the actor pool, posed for the
+  // slot; null when the pool cannot make one.
   GameActor* CreateActor(qm::CardData* cardData) override;
   qm::Indicator* CreateIndicator() override;
   void OnShot() override;
@@ -40,7 +39,7 @@ class ShotControllerSkill : public BaseShotController {
 
  private:
   float Stat(eStatType type) const;
-  // The field's units inside the skill's area at the destination.
+  // The units the skill would hit at the destination, drawn above the banner.
   void RaiseTargets();
 };
 

@@ -57,9 +57,27 @@ class UIRecorder : public UISubState_Base {
 
 void AimingTest::ExtraRows(TableAsset& asset) {
   asset.Row("DefineValue_SLING_LIMITE_ANGLE", "DefineValue", "\"value\": 90");
-  asset.Row("Card_70020", "Card",
-            R"("card_type": "Skill", "grade_type": "Normal", "cost": 4, "name": "Meteor", "card_key": "Skill_70020",)"
-            R"( "stat_key": "Stat_70001", "sprite_name": "Img_Knight")");
+  // Skill cards: a 2 x 4 box, circles of 3 (two of them on the centre
+  // line) and of 1, and one without an area; each flies in its shell and
+  // lands a blast on the opposing units in its area.
+  struct SkillCard {
+    const char* card;
+    const char* skill;
+    const char* stats;
+  };
+  const SkillCard skills[] = {{"Card_70020", "Skill_70020", R"("Atk": 40, "SplashEffectWidth": 2, "SplashEffectHeight": 4)"},
+                              {"Card_70021", "Skill_10008", R"("Atk": 40, "SplashEffectRange": 3)"},
+                              {"Card_70022", "Skill_100080", R"("Atk": 40, "SplashEffectRange": 3)"},
+                              {"Card_70023", "Skill_70023", R"("Atk": 40)"},
+                              {"Card_70024", "Skill_70024", R"("Atk": 40, "SplashEffectRange": 1)"}};
+  for (const SkillCard& c : skills) {
+    std::string stat = std::string("Stat_") + c.skill;
+    asset.Row(c.card, "Card",
+              std::string(R"("card_type": "Skill", "grade_type": "Normal", "cost": 4, "name": "Meteor", "card_key": ")") +
+                  c.skill + R"(", "stat_key": ")" + stat + R"(", "sprite_name": "Img_Knight")");
+    asset.Row(c.skill, "Skill", R"("action_key": "Action_Meteor", "skill_effect_desc_localize_key": "Meteor")");
+    asset.Row(stat, "Stat", c.stats);
+  }
   // A character whose row names no sling kind: it has no indicator.
   asset.Row("Card_70030", "Card",
             R"("card_type": "Character", "grade_type": "Normal", "cost": 3, "name": "Odd", "card_key": "Character_70030",)"
@@ -67,7 +85,12 @@ void AimingTest::ExtraRows(TableAsset& asset) {
   asset.Row("Character_70030", "Character",
             R"("sling_type": "None", "attack_motion_type": "Melee", "attack_action_key": "Action_Knight_Attack",)"
             R"( "sling_attack_action_key1": "Action_Knight_Sling")");
-  asset.Row("Skill_70020", "Skill", R"("action_key": "Action_Knight_Sling", "skill_effect_desc_localize_key": "Meteor")");
+  asset.Row("Action_Meteor", "Action",
+            R"("action_type": "Range", "invoke_type": "Instant", "hit_type": "Area", "target_mask": 4,)"
+            R"( "projectile_name": "Projectile_SkillShell", "projectile_action_key": "Action_MeteorBlast")");
+  asset.Row("Action_MeteorBlast", "Action",
+            R"("action_type": "Melee", "invoke_type": "Instant", "hit_type": "Area", "area_type": "Circle",)"
+            R"( "radius_stat_type": "SplashEffectRange", "target_mask": 4, "target_apply_type": "All")");
 }
 
 void AimingTest::SetUp() {
@@ -113,23 +136,6 @@ void AimingTest::Mount(BaseShotController& controller, const std::string& cardKe
   GameActor* actor = controller.CreateActor(card);
   controller.OnEnter(card);
   controller.SetActor(actor);
-}
-
-GameActor& AimingTest::MountSkill(ShotControllerSkill& controller, const std::string& cardKey,
-                                  const std::string& skillKey, float range, Vector2 area) {
-  GameObject& object = engine.world().CreateObject("SkillStandIn");
-  object.SetLayer(engine.layers().NameToLayer("Ignore Raycast"));
-  auto& model = object.AddComponent<StandInBossModel>();
-  model.record = std::make_unique<ActorData>(skillKey, controller.teamType);
-  model.record->Ability = std::make_shared<AbilityData>();
-  model.record->Ability->SetStat(eStatType::SplashEffectRange, range, true);
-  model.record->Ability->SetStat(eStatType::SplashEffectWidth, area.x, true);
-  model.record->Ability->SetStat(eStatType::SplashEffectHeight, area.y, true);
-  GameActor& actor = object.AddComponent<StandInBoss>();
-  object.transform().SetParent(&controller.transform(), false);
-  controller.OnEnter(game().GetCardData(cardKey));
-  controller.SetActor(&actor);
-  return actor;
 }
 
 void AimingTest::Aim(BaseShotController& controller, Vector2 from, Vector2 to) {

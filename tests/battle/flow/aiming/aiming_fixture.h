@@ -2,8 +2,7 @@
 // [-4, 4] x [-6, 6], the Knight cards of the four sling kinds) with the
 // effect pool's line and banner templates, the sprites, a battle record
 // whose two castles' mana a test sets, both message hubs recorded, and a
-// sling-angle limit of 90 degrees. Skill cards wait with a stand-in actor
-// that carries the skill's area stats.
+// sling-angle limit of 90 degrees, and skill cards of each area kind.
 #pragma once
 
 #include <memory>
@@ -16,7 +15,6 @@
 #include "battle_fixture.h"
 #include "data/dungeon_data.h"
 #include "foundation/event_param.h"
-#include "stand_in_boss.h"
 
 namespace qm::testing {
 
@@ -52,10 +50,6 @@ class AimingTest : public BattleTest {
   }
   // The card's actor made by the controller and mounted, as the slot does it.
   void Mount(BaseShotController& controller, const std::string& cardKey);
-  // A stand-in skill actor for `skillKey` with the area stats, mounted.
-  GameActor& MountSkill(ShotControllerSkill& controller, const std::string& cardKey, const std::string& skillKey,
-                        float range, Vector2 area);
-
   // Press at `from`, drag to `to`, one aim update.
   void Aim(BaseShotController& controller, Vector2 from, Vector2 to);
 

@@ -13,6 +13,7 @@
 #include "app/resource_manager.h"
 #include "battle/flow/aiming/dungeon_castle.h"
 #include "battle/flow/aiming/shot_param.h"
+#include "battle/units/castle_actor.h"
 #include "data/card_data.h"
 #include "data/dungeon_castle_data.h"
 #include "engine/animation/clip_player.h"
@@ -120,8 +121,8 @@ TEST_F(CastleTest, EntryFillsTheEmptySlotsFromTheHandAndLeavesFilledOnesAlone) {
     EXPECT_TRUE(SlotAt(i).shotController->IsShotActor());
     EXPECT_EQ(SlotAt(i).shotController->teamType, eTeamType::Mine);
   }
-  // Until the actor pool has a castle actor the castle takes no hits, and says so once.
-  EXPECT_FALSE(castle->CastleActor);
+  ASSERT_TRUE(castle->CastleActor);
+  EXPECT_EQ(actors().CastleActor.Get(), castle->CastleActor.Get()) << "filed as the player's castle";
 
   GameActor* left = SlotAt(0).shotController->ShotActor();
   SlotAt(1).OnClear();
@@ -133,26 +134,14 @@ TEST_F(CastleTest, EntryFillsTheEmptySlotsFromTheHandAndLeavesFilledOnesAlone) {
 }
 
 TEST_F(CastleTest, PictureFollowsTheShareOfHealthLeft) {
-  ResourceManager& resources = *ResourceManager::Instance();
-  const char* sprites[] = {"Img_SlingPost", "Img_SlingBand", "Img_SlingReady"};
-  // These records in place of the shipped castle pictures.
-  ASSERT_NE(resources.CastleData(), nullptr);
-  resources.CastleData()->list.clear();
-  for (int i = 0; i < 3; ++i) {
-    ResourceCastleData record;
-    record.key = "Castle_" + std::to_string(i + 1);
-    record.spriteName = sprites[i];
-    ASSERT_NE(resources.CastleData(), nullptr);
-    resources.CastleData()->list.push_back(record);
-    resources.CastleData()->dic.clear();
-  }
+  // The shipped castle catalogue: Castle_1..3 are the three castle pictures.
   EnterAndPlay();
   struct Case {
     float hp;
     const char* sprite;
   };
-  const Case cases[] = {{100, "Img_SlingPost"}, {80.1f, "Img_SlingPost"}, {80, "Img_SlingBand"},
-                        {50.1f, "Img_SlingBand"}, {50, "Img_SlingReady"}, {0, "Img_SlingReady"}};
+  const Case cases[] = {{100, "Castle_Mine_1"}, {80.1f, "Castle_Mine_1"}, {80, "Castle_Mine_2"},
+                        {50.1f, "Castle_Mine_2"}, {50, "Castle_Mine_3"}, {0, "Castle_Mine_3"}};
   DungeonCastleData& record = *dungeon().GetCastle(eTeamType::Mine);
   record.StageHPMAX = 100;
   for (const Case& c : cases) {
@@ -166,10 +155,9 @@ TEST_F(CastleTest, PictureFollowsTheShareOfHealthLeft) {
 }
 
 TEST_F(CastleTest, MissingPictureRecordLeavesThePicture) {
-  ResourceManager& resources = *ResourceManager::Instance();
-  ASSERT_NE(resources.CastleData(), nullptr);
-  resources.CastleData()->list.clear();
-  resources.CastleData()->dic.clear();
+  ASSERT_NE(ResourceManager::Instance()->CastleData(), nullptr);
+  ResourceManager::Instance()->CastleData()->list.clear();
+  ResourceManager::Instance()->CastleData()->dic.clear();
   EnterAndPlay();
   DungeonCastleData& record = *dungeon().GetCastle(eTeamType::Mine);
   record.StageHPMAX = 100;

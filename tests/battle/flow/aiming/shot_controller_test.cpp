@@ -116,7 +116,7 @@ TEST_F(ShotControllerTest, DestinationIsWhereTheSweptShapeFirstTouches) {
 
   // The skill's 0.1 box up to the wall: the hit point plus half the box.
   auto& skill = MakeController<ShotControllerSkill>({2, -4}, eTeamType::Mine);
-  MountSkill(skill, "Card_70020", "Skill_70020", 0, {2, 4});
+  Mount(skill, "Card_70020");
   EXPECT_EQ(skill.RangeType, eShotRangeType::Rectangle);
   Aim(skill, {0, 0}, {0, -2.5f});
   EXPECT_NEAR(skill.worldDestPosition.x, 2, 1e-3f);
@@ -131,16 +131,16 @@ TEST_F(ShotControllerTest, DestinationIsWhereTheSweptShapeFirstTouches) {
 
 TEST_F(ShotControllerTest, SkillOfTheCentreLineSweepsAtXZero) {
   struct Case {
-    std::string key;
+    std::string card;  // of skill Skill_10008, Skill_100080, Skill_70024
     float destX;
   };
   // A pull of 7.6 up and to the left of straight down (26.6 degrees): from
   // (2, -4) the aim end is (-1.4, 2.8), forced onto x = 0 for the centre line.
-  const Case cases[] = {{"Skill_10008", 0}, {"Skill_100080", 0}, {"Skill_70020", -1.4f}};
+  const Case cases[] = {{"Card_70021", 0}, {"Card_70022", 0}, {"Card_70024", -1.4f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
+    SCOPED_TRACE(c.card);
     auto& skill = MakeController<ShotControllerSkill>({2, -4}, eTeamType::Mine);
-    MountSkill(skill, "Card_70020", c.key, 3, {});
+    Mount(skill, c.card);
     EXPECT_EQ(skill.RangeType, eShotRangeType::Circle);
     Aim(skill, {0, 0}, {0.5f, -1});
     EXPECT_NEAR(skill.worldDestPosition.x, c.destX, 1e-3f);
@@ -152,11 +152,13 @@ TEST_F(ShotControllerTest, SkillOfTheCentreLineSweepsAtXZero) {
 
 TEST_F(ShotControllerTest, SkillAreaKindKeepsThePreviousShapeWithoutStats) {
   auto& skill = MakeController<ShotControllerSkill>({0, -4}, eTeamType::Mine);
-  MountSkill(skill, "Card_70020", "Skill_70020", 0, {2, 4});
+  Mount(skill, "Card_70020");
   EXPECT_EQ(skill.RangeType, eShotRangeType::Rectangle);
-  MountSkill(skill, "Card_70020", "Skill_70020", 0, {});
+  skill.OnClear();
+  Mount(skill, "Card_70023");  // no area stats at all
   EXPECT_EQ(skill.RangeType, eShotRangeType::Rectangle);
-  MountSkill(skill, "Card_70020", "Skill_70020", 1.5f, {});
+  skill.OnClear();
+  Mount(skill, "Card_70024");
   EXPECT_EQ(skill.RangeType, eShotRangeType::Circle);
 }
 
@@ -278,8 +280,9 @@ TEST_F(ShotControllerTest, LaunchShrinksTheUnitBackOverHalfASecond) {
 }
 
 TEST_F(ShotControllerTest, ControllerWithoutAnActorRefusesTheTouch) {
+  PoolManager::ActorPool()->SpawnDic.erase("Skill");  // no skill actors to be had
   auto& skill = MakeController<ShotControllerSkill>({0, -4}, eTeamType::Mine);
-  Mount(skill, "Card_70020");  // no skill actor can be made here
+  Mount(skill, "Card_70020");
   EXPECT_FALSE(skill.IsShotActor());
   SetMana(eTeamType::Mine, 10);
   EXPECT_FALSE(skill.OnPointerDown({0, 0, 0}));
@@ -316,13 +319,31 @@ TEST_F(ShotControllerTest, SkillBannerRaisesTheUnitsItWouldHit) {
   UnitMonster* far = Monster("Monster_80001", {3, -5});
   ASSERT_TRUE(near && far);
   auto& skill = MakeController<ShotControllerSkill>({0, -4}, eTeamType::Mine);
-  MountSkill(skill, "Card_70020", "Skill_70020", 1, {});
+  Mount(skill, "Card_70024");  // a blast of radius 1
+  GameActor* actor = skill.ShotActor();
+  ASSERT_NE(actor, nullptr);
+  EXPECT_FLOAT_EQ(actor->ActorView()->transform().localScale().x, 1.3f);
   Aim(skill, {0, 0}, {0, -0.9f});  // a pull of 6.12: the probe reaches y 2.12
   ASSERT_TRUE(skill.launchEffect);
+  EXPECT_EQ(skill.launchEffect->slingTypeText, LocalizeNames::Localize(eCardType::Skill));
   EXPECT_EQ(near->UnitView()->addSortOrder, 11100);
   EXPECT_EQ(far->UnitView()->addSortOrder, 0);
   skill.OnReset();
   EXPECT_EQ(near->UnitView()->addSortOrder, 0) << "lowered when the banner goes";
+
+  // The launch hands the skill actor over with its side's status.
+  Aim(skill, {0, 0}, {0, -0.9f});
+  Vector2 dest = skill.worldDestPosition;
+  skill.OnPointerUp();
+  const Heard* shot = LastGame("SkillShot");
+  ASSERT_NE(shot, nullptr);
+  const ShotParam& record = *Cast<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>(shot->params);
+  EXPECT_EQ(record.item1->Key, "Card_70024");
+  EXPECT_EQ(record.item2, actor);
+  EXPECT_NE(record.item3, nullptr);
+  EXPECT_EQ(record.item6, dest);
+  EXPECT_EQ(CountUI("SkillShot"), 1);
+  EXPECT_FALSE(skill.IsShotActor());
 }
 
 }  // namespace
