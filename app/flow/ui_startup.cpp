@@ -8,7 +8,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_install.h"
 #include "ui/notice_icon.h"
-#include "ui/scene_ui_binding.h"
+#include "lobby/lobby_scene_binding.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -16,7 +16,7 @@ namespace qm {
 void InstallGameUI(Engine& engine) {
   InstallUi(engine);
   UIStateManager::Instance();
-  SceneUI::Bind(&engine.Service<UISceneBinding>());
+  SceneUI::Bind(&engine.Service<LobbySceneBinding>());
   engine.Service<GameDataServices>().notice = &NoticeIconManager::Instance();
 }
 

@@ -6,7 +6,9 @@
 #include "app/flow/ui_startup.h"
 #include "app/main/battle_outcome_line.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "battle/units/battle_state_hash.h"
 #include "battle/units/unit_components.h"
 #include "data/data.h"
@@ -19,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
+#include "lobby/lobby_components.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -38,9 +41,12 @@ Application MakeGameApplication() {
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
     RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
     RegisterUnitComponents(registry);
+    RegisterAimingComponents(registry);
     RegisterRulesComponents(registry);
     RegisterStartupComponents(registry);
+    RegisterLobbyComponents(registry);
     InstallServices(engine);
     InstallGameUI(engine);
     engine.AddService(std::make_unique<BattleOutcomeLine>());

@@ -61,7 +61,10 @@ TEST_F(StartupTest, ReturningFromABattleLoadsTheLobbyAgainAndRunsTheDailyReset) 
               (std::vector<std::string>{"DungeonState_Ready", "LobbyState_Ready", "LobbyState_Running"}));
     ASSERT_EQ(user.retentionDay, retentionDays + 1) << "the daily reset ran at this entry";
     EXPECT_EQ(user.passDay, days) << "two days caught up at once";
-    EXPECT_EQ(run.hub->uiRequests.back(), "LobbyUI_Ready");
+    // The lobby's UI state is asked for, and once running it reports its scene.
+    ASSERT_GE(run.hub->uiRequests.size(), 2u);
+    EXPECT_EQ(run.hub->uiRequests[run.hub->uiRequests.size() - 2], "LobbyUI_Ready");
+    EXPECT_EQ(run.hub->uiRequests.back(), "OnChangeScene 1");
   }
 }
 

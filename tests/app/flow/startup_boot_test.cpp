@@ -10,7 +10,7 @@
 #include "app/ui_transition.h"
 #include "engine/audio/audio_source.h"
 #include "tests/app/flow/startup_fixture.h"
-#include "ui/lobby_ui.h"
+#include "lobby/lobby_ui.h"
 
 namespace qm {
 namespace {
@@ -30,16 +30,16 @@ TEST(StartupRoadsTest, EachFirstSceneTakesItsRoadToTheLobbyOrTheFirstBattle) {
   const Names toBattle{"TitleState_Ready", "TitleState_Running", "DungeonState_Ready", "DungeonState_Running"};
   const std::vector<Case> cases{
       {"TitleScene", false, toLobby, {"TitleScene", "GlobalScene", "TitleScene", "LobbyScene"},
-       {"TitleUI_Ready", "LobbyUI_Ready"}},
+       {"TitleUI_Ready", "LobbyUI_Ready", "OnChangeScene 1"}},
       {"TitleScene", true, toBattle, {"TitleScene", "GlobalScene", "TitleScene", "ArenaScene"}, {"TitleUI_Ready"}},
-      {"GlobalScene", false, toLobby, {"GlobalScene", "TitleScene", "LobbyScene"}, {"TitleUI_Ready", "LobbyUI_Ready"}},
+      {"GlobalScene", false, toLobby, {"GlobalScene", "TitleScene", "LobbyScene"}, {"TitleUI_Ready", "LobbyUI_Ready", "OnChangeScene 1"}},
       // Any other first scene skips the title.
       {"LobbyScene", false, {"LobbyState_Ready", "LobbyState_Running"}, {"LobbyScene", "GlobalScene", "LobbyScene"},
-       {"LobbyUI_Ready"}},
+       {"LobbyUI_Ready", "OnChangeScene 1"}},
       {"LobbyScene", true, {"DungeonState_Ready", "DungeonState_Running"}, {"LobbyScene", "GlobalScene", "ArenaScene"},
        {"CreateLobbyModels"}},
       {"ArenaScene", false, {"LobbyState_Ready", "LobbyState_Running"}, {"ArenaScene", "GlobalScene", "LobbyScene"},
-       {"LobbyUI_Ready"}},
+       {"LobbyUI_Ready", "OnChangeScene 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.firstScene) + (c.tutorialsShown ? ", tutorials on" : ", tutorials off"));

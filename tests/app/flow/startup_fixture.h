@@ -21,6 +21,7 @@
 #include "app/platform_services.h"
 #include "app/reference.h"
 #include "battle/flow/rules/rules_components.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -37,6 +38,7 @@
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
+#include "ui/widgets/widget_components.h"
 
 namespace qm::testing {
 
@@ -71,6 +73,8 @@ class StartupHarness {
     RegisterPhysicsComponents(registry);
     RegisterRulesComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
+    RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;

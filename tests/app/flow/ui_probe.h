@@ -12,7 +12,7 @@
 #include "app/scene_ui.h"
 #include "engine/core/engine.h"
 #include "foundation/event_name.h"
-#include "ui/scene_ui_binding.h"
+#include "lobby/lobby_scene_binding.h"
 #include "ui/start_popups.h"
 #include "ui/ui_state_base.h"
 #include "ui/ui_alert_popup.h"
@@ -137,7 +137,7 @@ class UIProbe : public ISceneUI {
   }
 
   Engine& engine_;
-  UISceneBinding real_;
+  LobbySceneBinding real_;
   Popup top_;
   UISubState_Base* seen_ = nullptr;
   double seenAt_ = 0;

@@ -5,13 +5,16 @@
 #include "app/reference.h"
 #include "battle/units/battle_navigation.h"
 #include "battle/units/nav_agent_2d.h"
+#include "battle/units/projectile.h"
 #include "battle/units/unit_components.h"
 #include "data/card_data.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
+#include "engine/animation/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
 
 namespace qm::testing {
 
@@ -88,11 +91,18 @@ void BattleTest::SetUp() {
   ComponentRegistry& registry = engine.Service<ComponentRegistry>();
   RegisterAppComponents(registry);
   RegisterPhysicsComponents(registry);
+  RegisterRenderComponents(registry);
   RegisterUnitComponents(registry);
+  // The bases' templates carry their pictures and animators.
+  RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
   InstallResources(engine);
   GameObject& global = engine.world().CreateObject("PoolManager");
-  global.AddComponent<PoolManager>().InitializePool("ActorPool");
+  PoolManager& pools = global.AddComponent<PoolManager>();
+  pools.InitializePool("ActorPool");
+  pools.InitializePool("BulletPool");
   ASSERT_NE(PoolManager::ActorPool(), nullptr);
+  ASSERT_NE(PoolManager::BulletPool(), nullptr);
   BuildField();
 }
 
@@ -103,6 +113,7 @@ void BattleTest::LoadBattleTables() {
 }
 
 void BattleTest::TearDown() {
+  battle::ClearProjectiles();
   ActionManager::Instance().Stop();
   actors().Clear();
   Log::RemoveCallback(logId_);

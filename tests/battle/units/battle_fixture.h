@@ -1,7 +1,7 @@
 // The fixture of the battle-unit tests: the record tables plus a small
 // battle's rows (units of every sling kind and attack motion, monsters,
 // actions and status effects), a running engine on a fixed 0.02 s frame so
-// one frame is one fixed step, the actor pool from the shipped templates,
+// one frame is one fixed step, the actor and bullet pools from the shipped templates,
 // and a walled field with a matching navigation mesh.
 #pragma once
 

@@ -1,0 +1,16 @@
+#include "lobby/lobby_components.h"
+
+#include "engine/assets/component_registry.h"
+#include "lobby/tutorial/tutorial_components.h"
+#include "lobby/ui_lobby_arena.h"
+#include "lobby/ui_lobby_view.h"
+
+namespace qm {
+
+void RegisterLobbyComponents(ComponentRegistry& registry) {
+  RegisterTutorialComponents(registry);
+  registry.Register<UILobbyMainView>("UILobbyMainView");
+  registry.Register<UILobbyArenaView>("UILobbyArenaView");
+}
+
+}  // namespace qm

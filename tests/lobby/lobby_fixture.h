@@ -1,0 +1,69 @@
+// The UI engine of the UI tests with the shipped tables and a new profile
+// in a scratch folder, the UI manager of the persistent scene over a lobby
+// root, the tutorial overlay's components and a recorder of what reaches
+// the UI hub. Shared by the lobby and the tutorial tests.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/resolution_manager.h"
+#include "data/data.h"
+#include "data/game_data.h"
+#include "engine/core/engine.h"
+#include "foundation/global_data.h"
+#include "game_data_fixture.h"
+#include "lobby/tutorial/tutorial_components.h"
+#include "ui/ui_sub_state_base.h"
+#include "ui_fixture.h"
+
+namespace qm::lobbytest {
+
+// Keeps the names of the UI messages it sees; added as a sub-state, it sees
+// each message before the states added earlier.
+class UIRecorder : public UISubState_Base {
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  void OnEvent(EventMessage& msg) override {
+    if (log) log->push_back(msg.Msg);
+  }
+};
+
+class LobbyFixture : public uitest::UIFixture {
+ protected:
+  LobbyFixture() {
+    engine.device().persistentDataPath = folder.path();
+    RegisterTutorialComponents(engine.Service<ComponentRegistry>());
+    GlobalData::Data().IsShowTutorial = true;
+    ResolutionManager::Instance().Initialize(540, 960);
+    UIRecorder::log = &messages;
+  }
+
+  // The shipped tables, or the given asset, and a new profile on them.
+  void StartProfile(const testing::TableAsset* asset = nullptr) {
+    TableLoadResult tables = asset ? Data::Tables().LoadText(asset->Text(), "fixture")
+                                   : Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
+    ASSERT_TRUE(tables.ok) << tables.message;
+    GameData& game = Data::Game();
+    game.Initialize();
+    game.OnStart();
+  }
+  bool ProfileSaved() const { return std::filesystem::exists(folder.path() + "/key_user.bin"); }
+  ~LobbyFixture() override { UIRecorder::log = nullptr; }
+
+  GameData& Game() { return Data::Game(); }
+  UserData& User() { return Data::Game().User(); }
+  // Steps frames until `seconds` of game time have passed.
+  void Run(double seconds) {
+    const double until = engine.time().time + seconds;
+    while (engine.time().time < until - 1e-6) engine.Step();
+  }
+  int Count(std::string_view msg) const { return int(std::count(messages.begin(), messages.end(), std::string(msg))); }
+  void RecordUI() { hub->AddSubStateImmediately<UIRecorder>(); }
+
+  testing::ScratchFolder folder;
+  std::vector<std::string> messages;
+};
+
+}  // namespace qm::lobbytest

@@ -1,0 +1,34 @@
+// The popup states known by name, so a screen can open a popup whose class
+// lives in a later layer (or is not built yet) by its state name. One table
+// per running engine; a name registered again takes the newer type.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "ui/ui_state.h"
+
+namespace qm {
+
+class UIPopupRegistry {
+ public:
+  // The running engine's table.
+  static UIPopupRegistry& Current();
+
+  void Add(std::string name, UIStateType type) { types_[std::move(name)] = type; }
+  template <class S>
+  void Add(std::string name) {
+    Add(std::move(name), UIStateType::Of<S>());
+  }
+  // Null when nothing is registered under the name.
+  const UIStateType* Find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, UIStateType, std::less<>> types_;
+};
+
+}  // namespace qm
