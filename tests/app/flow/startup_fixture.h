@@ -20,6 +20,7 @@
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
 #include "app/reference.h"
+#include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
 #include "battle/flow/ui/battle_ui_components.h"
 #include "data/data.h"
@@ -71,6 +72,7 @@ class StartupHarness {
     RegisterStartupComponents(registry);
     RegisterUIComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterAimingComponents(registry);
     RegisterRulesComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     RegisterWidgetComponents(registry);
