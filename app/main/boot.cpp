@@ -6,6 +6,7 @@
 #include "app/flow/ui_startup.h"
 #include "app/main/battle_outcome_line.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/ai/castle_ai_components.h"
 #include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
 #include "battle/flow/ui/battle_ui_components.h"
@@ -28,6 +29,21 @@
 
 namespace qm {
 
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterAnimationComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterAppComponents(registry);
+  RegisterUIComponents(registry);
+  RegisterWidgetComponents(registry);
+  RegisterBattleUIComponents(registry);
+  RegisterUnitComponents(registry);
+  RegisterAimingComponents(registry);
+  RegisterCastleAIComponents(registry);
+  RegisterRulesComponents(registry);
+  RegisterStartupComponents(registry);
+  RegisterLobbyComponents(registry);
+}
+
 Application MakeGameApplication() {
   Application app;
   app.setup = [](Engine& engine) {
@@ -35,18 +51,7 @@ Application MakeGameApplication() {
     // Scene files name the field's layers, so they exist before any scene loads.
     Reference::InstallProjectLayers(engine.layers());
     InstallGraphics(engine);
-    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-    RegisterAnimationComponents(registry);
-    RegisterPhysicsComponents(registry);
-    RegisterAppComponents(registry);
-    RegisterUIComponents(registry);
-    RegisterWidgetComponents(registry);
-    RegisterBattleUIComponents(registry);
-    RegisterUnitComponents(registry);
-    RegisterAimingComponents(registry);
-    RegisterRulesComponents(registry);
-    RegisterStartupComponents(registry);
-    RegisterLobbyComponents(registry);
+    RegisterGameComponents(engine.Service<ComponentRegistry>());
     InstallServices(engine);
     InstallGameUI(engine);
     engine.AddService(std::make_unique<BattleOutcomeLine>());

@@ -60,7 +60,7 @@ float CastleAITime() { return float(Engine::Get().time().fixedTime); }
 void CastleAIState::Init(FiniteStateMachine<DungeonCastleAI>* machine) {
   FiniteState::Init(machine);
   Owner = machine->Owner;
-  ShotControllers = Owner->ShotControllers();
+  ShotControllers = Owner->AISlots();
 }
 
 void CastleAIState::OnEnter() { elapsedTime = CastleAITime(); }

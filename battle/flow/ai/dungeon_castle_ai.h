@@ -1,26 +1,27 @@
 // The opponent's castle in a PvP battle, played by the device: a state
 // machine of three states (Ready, Select, Shot) waits for mana, picks a slot
 // and a target, then presses, drags for half a second and lets go through
-// the same slots a player's finger uses. It runs on the fixed step in scaled
-// time, so it slows with the battle and stands still at time scale 0.
+// the castle's own sling slots, the same calls a player's finger makes. It
+// runs on the fixed step in scaled time, so it slows with the battle and
+// stands still at time scale 0. The PvP rules enter it with the opponent's
+// record and start and stop it with play.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "battle/flow/aiming/dungeon_castle.h"
 #include "data/table_enums.h"
 #include "engine/core/math.h"
-#include "engine/core/object.h"
 #include "engine/core/scheduler.h"
 #include "foundation/single_finite_state_machine.h"
 
 namespace qm {
 
 class CastleAISlot;
-class PlayerUserData;
 class PvPData;
 
-class DungeonCastleAI : public Component {
+class DungeonCastleAI : public DungeonCastle {
  public:
   static constexpr std::string_view CastleAI = "StartCastleAI";
   static constexpr std::string_view ResourceCastleName1 = "Castle_1";
@@ -32,24 +33,26 @@ class DungeonCastleAI : public Component {
   DungeonCastleAI();
   ~DungeonCastleAI() override;
 
-  // The opponent's record and the slots the AI drives (owned by the castle
-  // for its whole life). The player's current PvP tier is kept as well.
-  void OnEnter(PlayerUserData* userData, std::vector<std::unique_ptr<CastleAISlot>> slots);
+  // The castle's entry with the opponent's record; the AI then drives the
+  // castle's slots, and keeps the player's current PvP tier.
+  void OnEnter(PlayerUserData& side) override;
   // Makes the state machine StartDelay scaled seconds later, in Ready.
-  void OnStartDungeon();
+  void OnStartDungeon() override;
   // Drops the state machine and any pending start. A Shot in progress lets
   // go of its slot without a launch: the battle is over.
-  void OnStopDungeon();
+  void OnStopDungeon() override;
+  // The hit animation, then the opponent's castle picture for its health.
+  void OnRefreshHP() override;
 
   // Touches on the current slot: the press at the slot's own position.
   void OnPointerDown();
   void OnPointerDrag(Vector3 position);
   void OnPointerUp();
 
-  eTeamType TeamType() const;
-  const std::vector<CastleAISlot*>& ShotControllers() const { return slotViews_; }
+  // The slots the AI drives, index 0 left; the entry sets the castle's own.
+  void SetSlots(std::vector<std::unique_ptr<CastleAISlot>> slots);
+  const std::vector<CastleAISlot*>& AISlots() const { return slotViews_; }
 
-  PlayerUserData* userData = nullptr;
   const qm::PvPData* PvPData = nullptr;
   Vector3 targetPosition;
   CastleAISlot* CurrentController = nullptr;

@@ -19,10 +19,10 @@
 #include "app/flow/game_state_trace.h"
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "app/reference.h"
 #include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
-#include "battle/flow/ui/battle_ui_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -71,12 +71,12 @@ class StartupHarness {
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
     RegisterUIComponents(registry);
+    RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterAimingComponents(registry);
     RegisterRulesComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
-    RegisterWidgetComponents(registry);
-    RegisterBattleUIComponents(registry);
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;

@@ -6,6 +6,7 @@
 #include "castle_ai_fixture.h"
 #include "data/dungeon_data.h"
 #include "foundation/util_geometry.h"
+#include "foundation/util_wait.h"
 #include "stand_in_slot.h"
 
 namespace qm::testing {
@@ -47,7 +48,8 @@ class CastleAIStatesTest : public CastleAITest {
       owned.push_back(std::make_unique<StandInSlot>(Vector3{p.x, p.y, 0}, maxDistance));
       slots.push_back(static_cast<StandInSlot*>(owned.back().get()));
     }
-    castle->OnEnter(game().PVPUserEnemyData.get(), std::move(owned));
+    castle->userData = game().PVPUserEnemyData.get();
+    castle->SetSlots(std::move(owned));
   }
   void Hold(int slot, const std::string& card, int cost = 3) {
     slots[size_t(slot)]->Hold(Character(card, {0, 0}, kAI), cost);
@@ -132,6 +134,23 @@ TEST_F(CastleAIStatesTest, AStopCancelsAPendingStartAndAShotMidDragLaunchesNothi
   EXPECT_TRUE(slots[0]->IsShotActor()) << "the card stays in its slot";
   Run(2);
   EXPECT_EQ(slots[0]->releases, 1);
+}
+
+TEST_F(CastleAIStatesTest, AtTimeScaleZeroTheAIStandsStill) {
+  Enter({{0, 4}});
+  Hold(0, "Card_PvPAction_Theirs");
+  SetMana(10);
+  castle->OnStartDungeon();
+  ASSERT_TRUE(RunUntil([&] { return Presses() > 0; }, 5));
+  Frames(5);
+  Util::SetTimeScale(0);
+  size_t drags = slots[0]->drags.size();
+  Run(3);
+  EXPECT_EQ(slots[0]->drags.size(), drags);
+  EXPECT_EQ(slots[0]->releases, 0);
+  Util::SetTimeScale(1);
+  ASSERT_TRUE(RunUntil([&] { return Launches() > 0; }, 1));
+  EXPECT_NEAR(slots[0]->launches[0].time - slots[0]->presses[0], 0.52f, 0.03f) << "the drag resumes where it stood";
 }
 
 TEST_F(CastleAIStatesTest, ReadyWaitsForItsManaUnlessAUnitHittingTheCastleIsUnderTurretFire) {
@@ -311,6 +330,17 @@ TEST_F(CastleAIStatesTest, LeadingAddsTheTargetsVelocityOverTheFlightTime) {
   Vector3 aim = Current<CastleAIState_Shot>()->_targetPosition;
   EXPECT_NEAR(aim.x, 0.75f, 1e-4);
   EXPECT_NEAR(aim.y, 1, 1e-4);
+
+  // A slot without a pull gives no flight time: the aim is the target itself.
+  Rebuild();
+  Enter({{0, 4}}, 0);
+  Hold(0, "Card_PvPAction_Lead");
+  target = Unit("Card_Melee", {0, 1}, kPlayer);
+  target->SetVelocity({1, 0, 0});
+  castle->OnStartDungeon();
+  ASSERT_TRUE(RunUntil([&] { return Current<CastleAIState_Shot>() != nullptr; }, 5));
+  Frames(2);
+  EXPECT_EQ(Current<CastleAIState_Shot>()->_targetPosition, Vector3(0, 1, 0));
 }
 
 TEST_F(CastleAIStatesTest, WithNothingToAimAtTheLastAimPointStays) {
