@@ -1,14 +1,18 @@
 // What the battle rules ask of a castle and its two sling slots (0 left,
-// 1 right). The scene's castles are reached through this interface, so the
-// rules stay independent of how a castle aims and launches.
+// 1 right), and DungeonCastleLink, which answers it for the scene's
+// castle on the same object or under it. The rules reach castles only through this, so
+// they stay independent of how a castle aims and launches.
 #pragma once
 
 #include "data/table_enums.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 
 namespace qm {
 
 struct CardData;
+class DungeonCastle;
+class DungeonShotController;
 class PlayerUserData;
 
 class IDungeonCastle : public Component {
@@ -31,6 +35,28 @@ class IDungeonCastle : public Component {
   virtual void SlotRefreshMp(int index) = 0;
   virtual bool SlotIsEmpty(int index) const = 0;
   virtual void SlotEnter(int index, CardData* card) = 0;
+};
+
+class DungeonCastleLink : public IDungeonCastle {
+ public:
+  Ref<DungeonCastle> Castle;  // the castle on this object or under it
+
+  eTeamType Team() const override;
+  void OnEnter(PlayerUserData& userData) override;
+  void OnExit() override;
+  void OnRefreshHP() override;
+  void SlotExit(int index) override;
+  void SlotSetColliderEnable(int index, bool enable) override;
+  void SlotRefreshMp(int index) override;
+  // A missing slot is never empty, so nothing is entered into it.
+  bool SlotIsEmpty(int index) const override;
+  void SlotEnter(int index, CardData* card) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  DungeonShotController* Slot(int index) const;
 };
 
 }  // namespace qm

@@ -10,6 +10,8 @@
 #include "battle/units/game_unit_model.h"
 #include "battle/units/nav_agent_2d.h"
 #include "battle/units/sling_data.h"
+#include "battle/units/turret_actor.h"
+#include "battle/units/turret_actor_model.h"
 #include "battle/units/unit_monster.h"
 #include "battle/units/unit_view.h"
 #include "data/arena_data.h"
@@ -203,19 +205,19 @@ void DungeonStageSectionTurret::OnEnter(PlayerUserData& userData) {
 
 GameActor* DungeonStageSectionTurret::CreateTurret(PlayerUserData& userData, Transform* place, Transform* area) {
   Pool* pool = PoolManager::ActorPool();
-  // The turret actor and its record come with the field's bases; until the
-  // pool has the template the castle stands without turrets.
-  GameActor* turret = pool && place ? pool->Spawn<GameActor>(TurretName) : nullptr;
+  TurretActor* turret = pool && place ? pool->Spawn<TurretActor>(TurretName) : nullptr;
   if (!turret) {
     Log::WarnOnce("DungeonStageSectionTurret.template", "Turret section: no \"Turret\" actor to place, the castle has no turrets");
     return nullptr;
   }
+  auto data = std::make_unique<TurretData>(std::string(), userData.teamType);
+  data->SetAtk(float(userData.turretAtk));
+  turret->OnEnter(std::move(data));
   turret->transform().SetParent(place, false);
   turret->transform().SetLocalPosition({0, 0, 0});
   turret->transform().SetLocalRotation(Quaternion::Identity());
   turret->transform().SetLocalScale(Vector3::One());
-  (void)userData;
-  (void)area;
+  turret->TransformArea = Ref<Transform>(area);
   return turret;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/aiming/dungeon_castle.h"
 #include "battle/units/monster_data.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -83,21 +84,23 @@ class DungeonStageSectionMonster : public BaseDungeonStageSection {
   void CorEnter(UnitMonster& unit);
 };
 
-// The two turrets of a castle at their places, each with its search area.
-class DungeonStageSectionTurret : public Component {
+// The two turrets of a castle at their places, each with its search area;
+// the castle enters it with its side.
+class DungeonStageSectionTurret : public Component, public IDungeonCastleTurrets {
  public:
   static constexpr std::string_view TurretName = "Turret";
 
   Ref<Transform> OffsetLeft, OffsetRight;
   Ref<Transform> OffsetLeftSearchArea, OffsetRightSearchArea;
 
-  void OnEnter(PlayerUserData& userData);
+  void OnEnter(PlayerUserData& userData) override;
   void OnExit() {}
   bool LoadFields(const Fields& fields) override;
   void Awake() override;
 
  private:
   GameActor* CreateTurret(PlayerUserData& userData, Transform* place, Transform* area);
+
   std::string paths_[4];
 };
 

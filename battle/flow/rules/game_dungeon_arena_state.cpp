@@ -13,6 +13,8 @@
 #include "battle/flow/dungeon_portal.h"
 #include "battle/flow/rules/battle_steps.h"
 #include "battle/units/actor_manager.h"
+#include "battle/units/castle_actor.h"
+#include "battle/units/portal_actor.h"
 #include "battle/units/game_actor.h"
 #include "data/arena_data.h"
 #include "data/data.h"
@@ -50,7 +52,6 @@ bool IsBattleTutorialComplete() { return Data::Game().IsTutorialComplete(eTutori
 bool GameDungeonArenaView::LoadFields(const Fields& fields) {
   portalPath_ = fields.String("GoPortalOffset");
   spawnerPath_ = fields.String("DungeonStageSectionMonster");
-  turretPath_ = fields.String("DungeonStageSectionTurret");
   return GameDungeonView<GameDungeonArenaModel>::LoadFields(fields);
 }
 
@@ -59,13 +60,10 @@ void GameDungeonArenaView::Awake() {
   if (!portalPath_.empty()) GoPortalOffset = BindPath<Transform>(*this, portalPath_, "GoPortalOffset");
   if (!spawnerPath_.empty())
     DungeonStageSectionMonster = BindPath<qm::DungeonStageSectionMonster>(*this, spawnerPath_, "DungeonStageSectionMonster");
-  if (!turretPath_.empty()) TurretSection = BindPath<DungeonStageSectionTurret>(*this, turretPath_, "DungeonStageSectionTurret");
 }
 
 void GameDungeonArenaView::OnEnter(GameDungeonArenaModel& model) {
   GameDungeonView<GameDungeonArenaModel>::OnEnter(model);
-  if (DungeonStageSectionTurret* turrets = TurretSection.Get(); turrets && model.PlayerUserData)
-    turrets->OnEnter(*model.PlayerUserData);
   for (const Ref<Transform>& skin : GoMapSkins)
     if (Transform* t = skin.Get()) t->gameObject().SetActive(false);
   if (GoMapSkins.empty()) return;
@@ -193,7 +191,7 @@ Routine GameDungeonArenaState::CorSummon() {
     bool sudden = dungeon->BattleType == eDungeonBattleType::SuddenDeath;
     float speed = sudden && Model ? Model->suddenDeathSpeed : 1.0f;
     portal->SummonTime += elapsed * speed;
-    // The portal actor's gauge reads the record when it draws.
+    if (auto* actor = dynamic_cast<PortalActor*>(ActorManager::Instance().PortalActor.Get())) actor->ReflashCool();
     return Wait::Frame().Again();
   });
 }
@@ -214,6 +212,12 @@ void GameDungeonArenaState::AddCastleMP(float speed) {
 }
 
 bool GameDungeonArenaState::DamagePortalTimeOver(float damage) {
+  if (auto* portal = dynamic_cast<PortalActor*>(ActorManager::Instance().PortalActor.Get())) {
+    portal->OnDamageTimeOver(damage);
+    return portal->IsAlive();
+  }
+  // Without a portal actor the record is drained and the rules report the
+  // fall themselves, so the tie-break still ends.
   DungeonData* dungeon = Dungeon();
   if (!dungeon) return false;
   dungeon->AddPortalHP(-damage);
@@ -223,6 +227,10 @@ bool GameDungeonArenaState::DamagePortalTimeOver(float damage) {
 }
 
 bool GameDungeonArenaState::DamageCastleTimeOver(float damage) {
+  if (auto* castle = dynamic_cast<CastleActor*>(ActorManager::Instance().CastleActor.Get())) {
+    castle->OnDamageTimeOver(damage);
+    return castle->IsAlive();
+  }
   DungeonData* dungeon = Dungeon();
   if (!dungeon) return false;
   dungeon->AddCastleHP(eTeamType::Mine, -damage);

@@ -18,8 +18,6 @@ class GameDungeonArenaView : public GameDungeonView<GameDungeonArenaModel> {
 
   Ref<Transform> GoPortalOffset;
   Ref<qm::DungeonStageSectionMonster> DungeonStageSectionMonster;
-  // The player's turrets, placed right after the castle enters.
-  Ref<DungeonStageSectionTurret> TurretSection;
 
   void OnEnter(GameDungeonArenaModel& model) override;
   void OnExit() override;
@@ -29,7 +27,7 @@ class GameDungeonArenaView : public GameDungeonView<GameDungeonArenaModel> {
   void Awake() override;
 
  private:
-  std::string portalPath_, spawnerPath_, turretPath_;
+  std::string portalPath_, spawnerPath_;
 };
 
 class GameDungeonArenaState : public GameDungeonState<GameDungeonArenaModel, GameDungeonArenaView> {
@@ -61,9 +59,8 @@ class GameDungeonArenaState : public GameDungeonState<GameDungeonArenaModel, Gam
  private:
   void StartSummonTimer();
   void SpawnPortal();
-  // The drain's hit on the portal and on the player's castle; true while
-  // the side still stands. They work on the battle record and report the
-  // death the way a falling portal or castle does.
+  // The drain's hit on the portal and on the player's castle through their
+  // actors' time-over path; true while the side still stands.
   bool DamagePortalTimeOver(float damage);
   bool DamageCastleTimeOver(float damage);
   // Minutes played, for the analytics.

@@ -12,6 +12,8 @@
 #include "battle/units/base_action.h"
 #include "battle/units/game_actor.h"
 #include "battle/units/pc_status.h"
+#include "battle/units/projectile.h"
+#include "battle/units/skill_actor.h"
 #include "battle/units/unit_character.h"
 #include "data/card_data.h"
 #include "data/data.h"
@@ -242,10 +244,11 @@ void GameDungeonRules::OnShotGameActor(CardData* data, GameActor* actor, PCStatu
       if (team == eTeamType::Enemy) actor->SetSortLayer("Character");
       break;
     case eCardType::Skill:
-      // The skill actor acts at the destination once it lands with the
-      // field's skills; until then it is placed and stays idle.
       PlaceUnit(*actor, position);
-      Log::WarnOnce("GameDungeonRules.skill", "Launch: skill cards are placed but do not act yet");
+      if (auto* skill = dynamic_cast<SkillActor*>(actor)) {
+        skill->OnShot(destPosition);
+        skill->OnInactive();
+      }
       break;
     default:
       break;
@@ -291,6 +294,7 @@ void GameDungeonRules::OnGameEnd() {
   if (GameDungeonViewBase* view = RulesView()) view->OnExitController();
   Util::SetTimeScale(0);
   if (Pool* bullets = PoolManager::BulletPool()) bullets->DespawnAll();
+  ActorManager::Instance().ProjectileList.clear();
   if (Pool* effects = PoolManager::EffectPool())
     for (std::string_view name : kEndEffects) effects->DespawnAll(name);
   ActionManager::Instance().Stop();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/game_sub_state.h"
+#include "battle/flow/aiming/shot_param.h"
 #include "battle/flow/rules/game_dungeon_model.h"
 #include "battle/flow/rules/game_dungeon_view.h"
 #include "engine/core/math.h"
@@ -19,10 +20,6 @@ namespace qm {
 struct CardData;
 class GameActor;
 class PCStatus;
-
-// The launch record of "CharacterShot" and "SkillShot": card, waiting actor,
-// its status, slot world position, pull, destination.
-using ShotParam = EventParam<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>;
 
 // Everything of the rules that does not depend on the model and view types.
 class GameDungeonRules {

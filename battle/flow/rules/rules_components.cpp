@@ -1,5 +1,6 @@
 #include "battle/flow/rules/rules_components.h"
 
+#include "battle/flow/rules/dungeon_castle_link.h"
 #include "battle/flow/rules/dungeon_scene.h"
 #include "battle/flow/rules/dungeon_stage_section.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
@@ -10,6 +11,7 @@ namespace qm {
 
 void RegisterRulesComponents(ComponentRegistry& registry) {
   registry.Register<Dungeon>("Dungeon");
+  registry.Register<DungeonCastleLink>("DungeonCastleLink");
   registry.Register<DungeonManager>("DungeonManager");
   registry.Register<GameDungeonArenaView>("GameDungeonArenaView");
   registry.Register<DungeonStageSectionMonster>("DungeonStageSectionMonster");

@@ -21,6 +21,7 @@
 #include "app/platform_services.h"
 #include "battle/flow/ui/battle_ui_components.h"
 #include "app/reference.h"
+#include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
@@ -73,6 +74,7 @@ class StartupHarness {
     RegisterWidgetComponents(registry);
     RegisterBattleUIComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterAimingComponents(registry);
     RegisterRulesComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
