@@ -5,6 +5,7 @@
 #include "app/base_effect.h"
 #include "app/effect_manager.h"
 #include "battle/units/affect_data.h"
+#include "battle/units/effect_animation_damage.h"
 #include "battle/units/game_actor.h"
 #include "battle/units/skill_data.h"
 #include "battle/units/unit_character.h"
@@ -45,12 +46,11 @@ std::optional<BaseHit> ResolveBaseHit(const GameActor& base, AffectData& affect,
 bool IsSlingInfoMaster(const GameActor* master) { return dynamic_cast<const UnitCharacter*>(master) != nullptr; }
 
 void ShowDamageNumber(float atk, Vector3 position) {
-  // The number's text comes with the damage-number effect; until then the
-  // effect plays its punch where the number belongs.
-  (void)atk;
   if (!PoolManager::EffectPool()) return;
-  if (BaseEffect* effect = EffectManager::Instance().ShowEffect<BaseEffect>(EffectName::Effect_Damage, position))
-    effect->SetComplete([] {}).OnPlay();
+  auto* number = EffectManager::Instance().ShowEffect<EffectAnimationDamage>(EffectName::Effect_Damage, position);
+  if (!number) return;
+  number->SetDamage(atk).SetComplete([] {});
+  number->Play();
 }
 
 void AdoptBody(GameActor& base, int layer) {

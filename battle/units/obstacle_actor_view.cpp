@@ -5,6 +5,7 @@
 
 #include "app/resource_manager.h"
 #include "battle/units/battle_fx.h"
+#include "battle/units/battle_sorting_layers.h"
 #include "data/table_monster.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -18,6 +19,7 @@ void ObstacleActorView::BindParts() {
 }
 
 void ObstacleActorView::OnEnter(GameActorModel& model) {
+  battle::InstallSortingLayers();
   BindParts();
   GameActorView::OnEnter(model);
   ObstacleModel = dynamic_cast<ObstacleActorModel*>(&model);

@@ -4,6 +4,7 @@
 #include "app/resource_manager.h"
 #include "app/sprite_renderer_fill.h"
 #include "battle/units/base_hit.h"
+#include "battle/units/battle_sorting_layers.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -23,6 +24,7 @@ void PortalActorView::BindParts() {
 }
 
 void PortalActorView::OnEnter(GameActorModel& model) {
+  battle::InstallSortingLayers();
   BindParts();
   PortalModel = dynamic_cast<PortalActorModel*>(&model);
   GameActorView::OnEnter(model);

@@ -64,6 +64,9 @@ void TurretActor::OnEnter(ActorData& data) {
 
 void TurretActor::OnExit() {
   OnStopBehaviour();
+  // The map holds the running battle's turrets only: a pooled turret comes
+  // back under a new guid.
+  if (TurretActorModel* model = Model(); model && entered_) ActorManager::Instance().RemoveTurret(model->Guid());
   entered_ = false;
   Target.Reset();
   GameActor::OnExit();

@@ -4,6 +4,7 @@
 
 #include "app/resource_data.h"
 #include "app/resource_manager.h"
+#include "battle/units/battle_sorting_layers.h"
 #include "battle/units/turret_actor.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/engine.h"
@@ -22,6 +23,7 @@ void TurretActorView::BindParts() {
 }
 
 void TurretActorView::OnEnter(GameActorModel& model) {
+  battle::InstallSortingLayers();
   BindParts();
   TerretModel = dynamic_cast<TurretActorModel*>(&model);
   ResourceManager* resources = ResourceManager::Instance();

@@ -253,10 +253,7 @@ void GameUnitView::ApplyBlock() {
 
 std::string GameUnitView::ClipNameFor(std::string_view state) const {
   GameUnitModel* model = UnitModel();
-  if (state.find("Special") != std::string_view::npos) {
-    const TableActionData* special = model ? model->TableActionData_Special() : nullptr;
-    if (special && !special->animation_clip_name.empty()) return special->animation_clip_name;
-  } else if (state.find("Attack") != std::string_view::npos) {
+  if (state.find("Attack") != std::string_view::npos && state.find("Special") == std::string_view::npos) {
     switch (model ? model->AttackMotionType() : eAttackMotionType::None) {
       case eAttackMotionType::Melee: return "UnitAttackMelee";
       case eAttackMotionType::Jump: return "UnitAttackJump";
@@ -271,10 +268,17 @@ std::string GameUnitView::ClipNameFor(std::string_view state) const {
 void GameUnitView::SetAnimation(std::string_view name) {
   animationName = std::string(name);
   if (!gameObject().activeInHierarchy()) return;
-  ClipLibrary& library = Engine::Get().Service<AnimationSystem>().library();
-  ClipRef found = library.FindClip(ClipNameFor(name));
-  // A special clip the catalogue lacks falls back to the base special clip.
-  if (!found) found = library.FindClip("Unit" + std::string(name));
+  ClipRef found;
+  // A special row may name its own clip in the animation-clip catalogue;
+  // without one the base special clip plays.
+  if (name.find("Special") != std::string_view::npos) {
+    GameUnitModel* model = UnitModel();
+    const TableActionData* special = model ? model->TableActionData_Special() : nullptr;
+    if (special && !special->animation_clip_name.empty())
+      if (ResourceManager* resources = ResourceManager::Instance())
+        found = resources->GetResourceAnimationClip(special->animation_clip_name);
+  }
+  if (!found) found = Engine::Get().Service<AnimationSystem>().library().FindClip(ClipNameFor(name));
   clip_ = found;
   clipTime_ = 0;
   nextEvent_ = 0;
@@ -647,8 +651,9 @@ void GameUnitView::SetDustEffect(bool play) {
   }));
 }
 
-void GameUnitView::OnGhostEffect(bool ghost) {
-  GhostAlpha = ghost ? 0.4f : 1.f;
+void GameUnitView::OnGhostEffect(bool on) {
+  ghost = on;
+  GhostAlpha = on ? 0.4f : 1.f;
   materialPropertyBlock.SetFloat(shader::kAlpha, GhostAlpha);
   ApplyBlock();
 }

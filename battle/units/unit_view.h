@@ -61,6 +61,7 @@ class GameUnitView : public GameActorView {
   float AbnormalPhase = 0;
   Color AbnormalColor = Color::White();
   float GhostAlpha = 1;
+  bool ghost = false;  // whether the ghost look is on
   Color GhostColor = Color::White();
   bool isPingpongUp = true;
   MaterialPropertyBlock materialPropertyBlock;
@@ -91,8 +92,9 @@ class GameUnitView : public GameActorView {
   void LateUpdate() override;
 
   // The clip a state plays: the attack state follows the attack motion
-  // ("UnitAttackMelee", "UnitAttackRange", "UnitAttackJump"), the special
-  // state the special row's clip, the others "Unit" + the state's name.
+  // ("UnitAttackMelee", "UnitAttackRange", "UnitAttackJump"), the others are
+  // "Unit" + the state's name; a special state plays the special row's
+  // catalogue clip when there is one.
   std::string ClipNameFor(std::string_view state) const;
   void SetAnimation(std::string_view name) override;
   bool HasAnimator() const override { return true; }

@@ -16,6 +16,7 @@
 #include "game_data_fixture.h"
 #include "lobby/tutorial/tutorial_components.h"
 #include "ui/ui_sub_state_base.h"
+#include "ui/ui_toast.h"
 #include "ui_fixture.h"
 
 namespace qm::lobbytest {
@@ -25,8 +26,10 @@ namespace qm::lobbytest {
 class UIRecorder : public UISubState_Base {
  public:
   static inline std::vector<std::string>* log = nullptr;
+  static inline std::vector<std::string>* toasts = nullptr;
   void OnEvent(EventMessage& msg) override {
     if (log) log->push_back(msg.Msg);
+    if (toasts && IsType<ToastParam>(msg.InParams)) toasts->push_back(Cast<ToastParam>(msg.InParams)->item1.text);
   }
 };
 
@@ -34,10 +37,13 @@ class LobbyFixture : public uitest::UIFixture {
  protected:
   LobbyFixture() {
     engine.device().persistentDataPath = folder.path();
+    engine.device().clock.Set(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)));  // 2027-01-01
+    UtilTime::BindServerClock(&server);
     RegisterTutorialComponents(engine.Service<ComponentRegistry>());
     GlobalData::Data().IsShowTutorial = true;
     ResolutionManager::Instance().Initialize(540, 960);
     UIRecorder::log = &messages;
+    UIRecorder::toasts = &toasts;
   }
 
   // The shipped tables, or the given asset, and a new profile on them.
@@ -50,7 +56,11 @@ class LobbyFixture : public uitest::UIFixture {
     game.OnStart();
   }
   bool ProfileSaved() const { return std::filesystem::exists(folder.path() + "/key_user.bin"); }
-  ~LobbyFixture() override { UIRecorder::log = nullptr; }
+  ~LobbyFixture() override {
+    UIRecorder::log = nullptr;
+    UIRecorder::toasts = nullptr;
+    UtilTime::BindServerClock(nullptr);
+  }
 
   GameData& Game() { return Data::Game(); }
   UserData& User() { return Data::Game().User(); }
@@ -63,7 +73,9 @@ class LobbyFixture : public uitest::UIFixture {
   void RecordUI() { hub->AddSubStateImmediately<UIRecorder>(); }
 
   testing::ScratchFolder folder;
+  testing::DeviceClockServer server;
   std::vector<std::string> messages;
+  std::vector<std::string> toasts;
 };
 
 }  // namespace qm::lobbytest

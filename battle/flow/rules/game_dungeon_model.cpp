@@ -12,6 +12,7 @@ void GameDungeonModel::OnEnter() {
   isStopDungeon = false;
   isEndPhase = false;
   isResultDecided = false;
+  EndCause = eDungeonEndCause::None;
 }
 
 void GameDungeonArenaModel::OnEnter() {

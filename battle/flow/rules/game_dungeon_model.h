@@ -12,6 +12,9 @@ namespace qm {
 
 class PlayerUserData;
 
+// What decided the battle, for the outcome a run reports.
+enum class eDungeonEndCause : int { None = 0, Portal = 1, Castle = 2, TimeOver = 3, GiveUp = 4 };
+
 class GameDungeonModel : public GameModel {
  public:
   static constexpr std::string_view keyPlayTimer = "DungeonPlayTimer";
@@ -26,6 +29,7 @@ class GameDungeonModel : public GameModel {
   bool isEndPhase = false;
   // Clear or failed was decided: later end messages change nothing.
   bool isResultDecided = false;
+  eDungeonEndCause EndCause = eDungeonEndCause::None;
 
   void OnEnter() override;
   void OnStopDungeon() { isStopDungeon = true; }

@@ -58,10 +58,14 @@ void GameDungeonRules::ExitRules() {
   StopTag(GameDungeonModel::keyPlayTimer);
 }
 
-bool GameDungeonRules::DecideResult() {
+bool GameDungeonRules::DecideResult(eDungeonEndCause cause) {
   GameDungeonModel* model = RulesModel();
   if (!model || model->isResultDecided) return false;
   model->isResultDecided = true;
+  DungeonData* dungeon = Dungeon();
+  model->EndCause = dungeon && dungeon->BattleType == eDungeonBattleType::TimeOver && cause != eDungeonEndCause::GiveUp
+                        ? eDungeonEndCause::TimeOver
+                        : cause;
   return true;
 }
 
@@ -115,15 +119,15 @@ bool GameDungeonRules::HandleEvent(EventMessage& msg) {
   } else if (m == EventName::OnGameEndDeal) {
     OnGameEndDeal();
   } else if (m == EventName::OnClearStage) {
-    if (DecideResult()) OnClearDungeon();
+    if (DecideResult(eDungeonEndCause::Portal)) OnClearDungeon();
   } else if (m == EventName::OnCastleDie) {
     eTeamType team = IsType<eTeamType>(msg.InParams) ? Cast<eTeamType>(msg.InParams)->item1 : eTeamType::Mine;
-    if (DecideResult()) {
+    if (DecideResult(eDungeonEndCause::Castle)) {
       if (team == eTeamType::Mine) OnFailedDungeon(false);
       else OnClearDungeon();
     }
   } else if (m == EventName::OnPauseFailedStage) {
-    if (DecideResult()) OnFailedDungeon(true);
+    if (DecideResult(eDungeonEndCause::GiveUp)) OnFailedDungeon(true);
   } else if (m == EventName::OnTimeOver) {
     StopTag(GameDungeonModel::keyMPIncreaceTimer);
     if (view) view->OnExitController();

@@ -69,8 +69,8 @@ class GameDungeonRules {
   void ExitRules();
   // The battle time of the current mana pass (steps since the last pass).
   float FrameBattleTime() const { return frameBattleTime_; }
-  // Marks the outcome as decided; false when it already was.
-  bool DecideResult();
+  // Marks the outcome as decided, and by what; false when it already was.
+  bool DecideResult(eDungeonEndCause cause);
 
  private:
   void OnStartStage();

@@ -38,14 +38,7 @@ void UIGameFailedPopupView::Awake() {
 void UIGameFailedPopupView::OnEnter(UIGameFailedPopupModel& model) {
   UIBaseGameFailedPopupView<UIGameFailedPopupModel>::OnEnter(model);
   ResultReveal::HideRow(AnimationCardFrame);
-  const std::vector<CardData*>& deck = Data::Game().CurrentDeckCardList;
-  for (size_t i = 0; i < CharacterSmallIcons.size() && i < deck.size(); ++i) {
-    UICharacterSmallIcon* icon = CharacterSmallIcons[i].Get();
-    if (!icon || !deck[i]) continue;
-    icon->OnEnter(deck[i]);
-    icon->SetLevelActive(false);
-    icon->gameObject().SetActive(false);
-  }
+  ResultReveal::EnterDeckIcons(CharacterSmallIcons);
 }
 
 Routine UIGameFailedPopupView::Cor_Anim() {
@@ -63,17 +56,8 @@ void UIGameFailedPopupView::CorDeckTrophy(Routine& r, std::string paperClipName)
     ResultReveal::PlayPanel(AnimationPanelFrame, paperClipName);
     ResultReveal::PlayRow(AnimationCardFrame);
   });
-  size_t cards = std::min(Data::Game().CurrentDeckCardList.size(), CharacterSmallIcons.size());
-  for (size_t i = 0; i < cards; ++i) {
-    r.Do([this, i] {
-       // Shown here too: an icon without an appear clip would stay hidden.
-       if (UICharacterSmallIcon* icon = CharacterSmallIcons[i].Get()) {
-         icon->gameObject().SetActive(true);
-         icon->Dramatic();
-       }
-     }).WaitSeconds(0.2);
-  }
-  r.WaitSeconds(0.2).Do([this] { SetState(State::DeckTrophy); });
+  ResultReveal::AddDeckAppear(r, CharacterSmallIcons);
+  r.Do([this] { SetState(State::DeckTrophy); });
 }
 
 void UIGameFailedPopupView::CorBonusTrophy(Routine& r) {
@@ -87,44 +71,20 @@ void UIGameFailedPopupView::AniBonusTrophy() {
   if (!Model) return;
   const int s = Model->SubTrophy();
   const int b = Data::Game().GetCardTrophyBonusCount();
-  Ref<UIGameFailedPopupView> self(this);
-  Routine later;
-  later.WaitFrames(2).Do([self, s, b] {
-    UIGameFailedPopupView* view = self.Get();
-    if (!view) return;
-    const std::vector<CardData*>& deck = Data::Game().CurrentDeckCardList;
-    UIIconAndText* total = view->UIITTropy.Get();
-    bool first = true;
-    for (size_t i = 0; i < deck.size() && i < view->CharacterSmallIcons.size(); ++i) {
-      CardData* card = deck[i];
-      UICharacterSmallIcon* icon = view->CharacterSmallIcons[i].Get();
-      if (!card || !icon) continue;
-      const int t = card->trophy;
-      icon->DramaticTropyValue(float(t), float(t - s <= 0 ? -t : -s), "N0", TaskSegment::Unscaled);
-      if (!card->IsBonusTrophy()) continue;
-      std::function<void()> complete;
-      if (first) {
-        // The loss is softened down to no loss at all, never into a gain:
-        // the confirm action takes max(s - b, 0) trophies.
-        Ref<UIIconAndText> counter(total);
-        complete = [counter, s, b] {
-          if (UIIconAndText* c = counter.Get()) c->Dramatic(float(-s), float(std::min(b, s)), "N0", TaskSegment::Unscaled);
-          PlayUISound("Sound_SFX_UI_22");
-        };
-        first = false;
-      }
-      Transform& from = icon->UIITTropy ? icon->UIITTropy->transform() : icon->transform();
-      if (total) ResultReveal::FlyTrophy(from, total->transform(), std::move(complete));
-      else if (complete) complete();
-    }
-  });
-  ResultReveal::Start(std::move(later), gameObject());
+  ResultReveal::AniBonusTrophy(
+      gameObject(), CharacterSmallIcons, UIITTropy,
+      [s](UICharacterSmallIcon& icon, const CardData& card) {
+        const int t = card.trophy;
+        icon.DramaticTropyValue(float(t), float(t - s <= 0 ? -t : -s), "N0", TaskSegment::Unscaled);
+      },
+      // The loss is softened down to no loss at all, never into a gain: the
+      // confirm action takes max(s - b, 0) trophies.
+      [s, b](UIIconAndText& total) { total.Dramatic(float(-s), float(std::min(b, s)), "N0", TaskSegment::Unscaled); });
 }
 
 void UIGameFailedPopupView::SkipDeckTrophy(std::string_view paperClipName) {
   SetShown(AnimationCardFrame, true);
-  const std::vector<CardData*>& deck = Data::Game().CurrentDeckCardList;
-  for (size_t i = 0; i < deck.size() && i < CharacterSmallIcons.size(); ++i) SetShown(CharacterSmallIcons[i], true);
+  ResultReveal::ShowDeckIcons(CharacterSmallIcons);
   ResultReveal::PlayPanel(AnimationPanelFrame, paperClipName);
 }
 

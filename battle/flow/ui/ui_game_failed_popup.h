@@ -2,8 +2,7 @@
 // defeat popup shares: it freezes the battle, reveals the loss step by step
 // on real time (the banner, the trophies lost, the deck cards with their
 // losses, the card trophy bonus that softens it, the button) and its button
-// runs the opener's confirm action once. The back key never closes it; the
-// battle scene lifts the lock (SetPossibleClose) when it is left.
+// runs the opener's confirm action once. The back key never closes it.
 #pragma once
 
 #include <functional>
@@ -11,8 +10,7 @@
 #include <vector>
 
 #include "app/animation_player.h"
-#include "app/sound_manager.h"
-#include "battle/flow/ui/battle_freeze.h"
+#include "battle/flow/ui/ui_result_popup_state.h"
 #include "battle/flow/ui/ui_result_reveal.h"
 #include "engine/assets/fields.h"
 #include "engine/core/ref.h"
@@ -50,26 +48,7 @@ class UIBaseGameFailedPopupModel : public PopupModel {
 };
 
 template <class TModel, class TView>
-class UIBaseGameFailedPopupState : public UIPopupSubState<TModel, TView> {
- public:
-  void OnEnter() override {
-    // Only the leaving battle scene lifts this (SetPossibleClose) to take it down.
-    this->IsCanClose = false;
-    UIPopupSubState<TModel, TView>::OnEnter();
-    BattleFreeze::Enter();
-    StopMusic();
-  }
-  void OnExit() override {
-    UIPopupSubState<TModel, TView>::OnExit();
-    BattleFreeze::Exit();
-  }
-  bool IsPossibleClose() override { return this->IsCanClose; }
-
- private:
-  static void StopMusic() {
-    if (SoundManager::IsValid()) SoundManager::Instance().OnStopBGM();
-  }
-};
+class UIBaseGameFailedPopupState : public UIResultPopupState<TModel, TView> {};
 
 // The parts and steps every defeat popup shares.
 template <class T>
@@ -128,11 +107,12 @@ class UIBaseGameFailedPopupView : public UIBasePopupView<T> {
     if (this->Model) this->Model->AnimaionState = state;
   }
 
-  // The banner shows, holds 1.5 s and moves up.
+  // The banner shows, holds 1.5 s, moves up in 0.5 s and holds 0.5 s.
   void CorCastle(Routine& r) {
     r.Do([this] { ResultReveal::SlideBanner(RTEffectFrame, {0, 0}, 0); })
         .WaitSeconds(1.5)
         .Do([this] { ResultReveal::SlideBanner(RTEffectFrame, BannerTop, 0.5f); })
+        .WaitSeconds(0.5)  // the move
         .WaitSeconds(0.5)
         .Do([this] { SetState(State::Castle); });
   }

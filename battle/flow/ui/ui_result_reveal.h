@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "app/animation_player.h"
 #include "engine/core/ref.h"
@@ -13,7 +14,13 @@
 
 namespace qm {
 
+struct CardData;
+class UICharacterSmallIcon;
+class UIIconAndText;
+
 namespace ResultReveal {
+
+using DeckIcons = std::vector<Ref<UICharacterSmallIcon>>;
 
 // Starts the steps in turn on real time, owned by `owner` so a view put back
 // in its pool ends its reveal.
@@ -31,6 +38,22 @@ void After(GameObject& owner, float seconds, std::function<void()> action);
 // A trophy mover from `from` to `to`, played now; `complete` runs on arrival.
 // Without the mover template `complete` runs at once, so a bonus is never lost.
 void FlyTrophy(Transform& from, Transform& to, std::function<void()> complete);
+
+// The icons of the deck in play fill with their cards, without levels, and
+// hide until they appear; icons past the deck stay as the template has them.
+void EnterDeckIcons(const DeckIcons& icons);
+void ShowDeckIcons(const DeckIcons& icons);
+// One step per deck card: its icon appears, then 0.2 s; then 0.2 s more.
+void AddDeckAppear(Routine& routine, const DeckIcons& icons);
+// The card trophy bonus, two frames from now on real time: each deck card's
+// icon counts by `count`; each bonus card's trophy flies from its icon to
+// `total`, and the first arrival (only it) runs `firstArrival` and plays the
+// bonus sound.
+void AniBonusTrophy(GameObject& owner, const DeckIcons& icons, Ref<UIIconAndText> total,
+                    std::function<void(UICharacterSmallIcon&, const CardData&)> count,
+                    std::function<void(UIIconAndText&)> firstArrival);
+// How many icons the deck in play fills.
+size_t DeckSize(const DeckIcons& icons);
 
 }  // namespace ResultReveal
 

@@ -20,6 +20,8 @@
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
 #include "battle/flow/ui/battle_ui_components.h"
+#include "app/reference.h"
+#include "battle/flow/rules/rules_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -30,6 +32,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
 #include "tests/app/flow/ui_probe.h"
@@ -69,6 +72,9 @@ class StartupHarness {
     RegisterUIComponents(registry);
     RegisterWidgetComponents(registry);
     RegisterBattleUIComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterRulesComponents(registry);
+    Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;

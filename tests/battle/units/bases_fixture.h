@@ -52,8 +52,6 @@ class BasesTest : public BattleTest {
   void ExtraRows(TableAsset& asset) override;
   void SetUp() override;
   void TearDown() override;
-  // Every shipped sprite file, for a test that draws; the bases' own otherwise.
-  virtual bool LoadsAllSprites() const { return false; }
 
   TestBattleRecord& record() { return *record_; }
   // A castle from the shipped template, entered with `hp` of `hp`.

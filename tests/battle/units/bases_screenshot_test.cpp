@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/framebuffer.h"
 #include "engine/render/render_system.h"
+#include "engine/text/text_renderer.h"
 
 namespace qm::testing {
 namespace {
@@ -29,8 +30,6 @@ class BasesScreenshotTest : public BasesTest {
     camera->SetBackgroundColor(kGround);
   }
 
-  bool LoadsAllSprites() const override { return true; }
-
   // The framebuffer pixel showing the world point.
   Rgba8 At(const Framebuffer& shot, Vector2 world) const {
     Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
@@ -43,6 +42,7 @@ class BasesScreenshotTest : public BasesTest {
 
   Camera* camera = nullptr;
   RenderSystem& render = engine.AddService(std::make_unique<RenderSystem>());
+  TextRenderer& text = engine.AddService(std::make_unique<TextRenderer>());
 };
 
 TEST_F(BasesScreenshotTest, TheCastleAndTheHalvedPortalShowOnTheGround) {
@@ -54,7 +54,7 @@ TEST_F(BasesScreenshotTest, TheCastleAndTheHalvedPortalShowOnTheGround) {
   portal.gameObject().GetComponentInChildren<PortalActorDamageReceiver>()->OnAffect(shooter->transform(), *affect);
   ASSERT_EQ(portal.View->SpriteRenderer->sprite(), CatalogueSprite("Portal_Breaking"));
 
-  engine.Step();
+  Run(0.2f);  // the number has risen
   const std::string file = "bases_screenshot.png";
   ASSERT_TRUE(render.framebuffer().SavePng(file).ok);
   Framebuffer shot;

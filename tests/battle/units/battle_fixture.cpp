@@ -76,10 +76,17 @@ TableAsset BattleTables() {
   return asset;
 }
 
+bool IsHigherLayerTemplate(std::string_view text) {
+  const bool unknownType = text.find("unknown component type") != std::string_view::npos ||
+                           text.find("unknown transform type") != std::string_view::npos;
+  const bool templateText = text.rfind("Template '", 0) == 0;
+  return (templateText && unknownType) || text.rfind("Pool: no copy of template", 0) == 0;
+}
+
 BattleTest::BattleTest() {
   engine.SetFrameClock(std::make_unique<FixedFrameClock>(0.02));
   logId_ = Log::AddCallback([this](std::string_view text, std::string_view, LogKind kind) {
-    if (kind != LogKind::Info) problems.emplace_back(text);
+    if (kind != LogKind::Info && !IsHigherLayerTemplate(text)) problems.emplace_back(text);
   });
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/units/actor_manager.h"
@@ -30,6 +31,13 @@ namespace qm::testing {
 //   every 4..6 s) and Monster_80002, the same sliding Penetrate;
 // - Card_70005, a ranged Character_70005 (AtkRange 4).
 TableAsset BattleTables();
+
+// The shared pools list the templates of every layer; the battle's tests
+// register only the components up to their own layer, so the higher layers'
+// templates (indicators, banners) cannot be built here. That is no content
+// fault: the game's full registry builds every template (app/main's content
+// test). True for the messages such a template gives.
+bool IsHigherLayerTemplate(std::string_view text);
 
 class BattleTest : public UnitsTest {
  protected:

@@ -102,6 +102,7 @@ TEST_F(TurretActorTest, APooledViewMirroredOnceComesBackPlainForATurretFacingLef
   ASSERT_EQ(view->transform().localScale().x, -1);
   right.OnExit();
   EXPECT_EQ(Spawned("TurretView"), 0);
+  EXPECT_TRUE(actors().TurretDict.empty()) << "only the field's turrets stay filed";
   TurretActor& left = MakeTurret(eTeamType::Mine, kTurretAt);
   left.SetFlip({-1, 0, 0});
   ASSERT_EQ(left.View.Get(), view) << "the same pooled view";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base_effect.h"
+#include "engine/animation/animation_system.h"
 #include "app/effect_kinds.h"
 #include "app/pool_manager.h"
 #include "battle/units/abnormal_data.h"
@@ -298,6 +299,29 @@ TEST_F(UnitViewTest, TheClipPosesThePictureAndASlideSpinTurnsIt) {
   EXPECT_NEAR(view.Sprite()->transform().localEulerAngles().z, 90, 0.5f);
 }
 
+TEST_F(UnitViewTest, StatesPlayTheirClipsAndASpecialClipTheCatalogueLacksLeavesTheBaseOne) {
+  UnitMonster* jumper = Monster("Monster_81002", {0, 2});
+  UnitCharacter* knight = Character("Card_70001", {0, -2});
+  ASSERT_TRUE(jumper && knight);
+  ClipLibrary& clips = engine.Service<AnimationSystem>().library();
+  struct Case {
+    GameUnitView* view;
+    const char* state;
+    const char* clip;
+  } cases[] = {
+      {jumper->View(), "Attack", "UnitAttackJump"},
+      {jumper->View(), "SpecialAttack", "UnitSpecialAttack"},
+      {knight->View(), "Attack", "UnitAttackMelee"},
+      {knight->View(), "KnockBack", "UnitKnockBack"},
+  };
+  for (const Case& c : cases) {
+    ClipRef want = clips.FindClip(c.clip);
+    ASSERT_TRUE(want) << c.clip;
+    c.view->SetAnimation(c.state);
+    EXPECT_FLOAT_EQ(c.view->GetCurrentAnimationLength(), want->length) << c.state << " plays " << c.clip;
+  }
+}
+
 TEST_F(UnitViewTest, TheDeathDissolveEndsInOneExit) {
   UnitMonster* monster = Monster("Monster_81001", {0, 2});
   ASSERT_NE(monster, nullptr);
@@ -369,7 +393,9 @@ TEST_F(ViewContentTest, EveryShippedEffectSpawnsAndTheViewsHaveTheirPieces) {
   ASSERT_NE(effects, nullptr);
   std::vector<std::string> names;
   for (const auto& [name, spawner] : effects->SpawnDic)
-    if (name.rfind("EffectMove_", 0) != 0) names.push_back(name);  // the goods movers are no effects
+    // The units' own effects; the goods movers are no effects, and the
+    // indicators and banners belong to the layers above.
+    if (name.rfind("Effect_", 0) == 0) names.push_back(name);
   EXPECT_GT(names.size(), 40u);
   for (const std::string& name : names) {
     BaseEffect* effect = effects->Spawn<BaseEffect>(name);

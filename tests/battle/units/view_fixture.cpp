@@ -43,6 +43,13 @@ void ViewTest::ExtraRows(TableAsset& asset) {
             R"( "stat_key": "Stat_80001", "hud_point_y": 1.5, "head_point": {"x": 0, "y": 1.1},)"
             R"( "resource_key": "Monster_10001")");
 
+  asset.Row("Monster_81002", "Monster",
+            R"("name_key": "Grunt", "sling_type": "Stop", "attack_motion_type": "Jump", "monster_type": "Melee",)"
+            R"( "stat_key": "Stat_80001", "special_action_key": "Action_ViewSpecial")");
+  asset.Row("Action_ViewSpecial", "Action",
+            R"("action_type": "Melee", "invoke_type": "Instant", "hit_type": "Target", "target_mask": 4,)"
+            R"( "target_apply_type": "All", "animation_clip_name": "Attack")");
+
   auto abnormal = [&](const std::string& key, const std::string& color, float phase, bool pulse) {
     asset.Row(key, "Abnormal",
               R"("abnormal_type": "StatChange", "sour_stat_type": "AtkRate", "dest_stat_type": "Atk",)"

@@ -82,6 +82,7 @@ void RulesTest::LoadBattleTables() {
 
 void RulesTest::SetUp() {
   BattleTest::SetUp();
+  engine.randoms().SetSeed(20);
   InstallBattleMakers(game());
   GlobalData::Data().IsShowTutorial = true;
   game().TutorialCompletes.insert(int(eTutorialType::Battle));

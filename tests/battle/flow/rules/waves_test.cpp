@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "battle/flow/dungeon_portal.h"
 #include "battle/units/game_unit_model.h"
 #include "battle/units/unit_monster.h"
 #include "foundation/util_wait.h"
@@ -58,8 +59,14 @@ TEST_F(Waves, FlyInSidesAlternateAcrossWaves) {
   wave();
   wave();
   ASSERT_EQ(sides.size(), 12u);
-  for (size_t i = 1; i < sides.size(); ++i) EXPECT_NE(sides[i] > 0, sides[i - 1] > 0) << "monster " << i;
-  for (float x : sides) EXPECT_GT(std::fabs(x), 0.01f) << "every fly-in leans to a side";
+  // The spawner starts to the right; left fly-ins slide to x <= 0, right ones
+  // to x >= 0 (straight down at 90 degrees).
+  ASSERT_FALSE(spawner->isLeftDir) << "twelve flips bring it back";
+  for (size_t i = 0; i < sides.size(); ++i) {
+    bool leftward = i % 2 == 1;
+    if (leftward) EXPECT_LE(sides[i], 1e-6f) << "monster " << i;
+    else EXPECT_GE(sides[i], -1e-6f) << "monster " << i;
+  }
 }
 
 TEST_F(Waves, MonstersComeAnIntervalOfBattleTimeApart) {
@@ -78,6 +85,23 @@ TEST_F(Waves, MonstersComeAnIntervalOfBattleTimeApart) {
   ASSERT_EQ(arrivals.size(), 3u);
   EXPECT_NEAR(arrivals[1] - arrivals[0], 0.5 / 0.3, 0.03);
   EXPECT_NEAR(arrivals[2] - arrivals[1], 0.5 / 0.3, 0.03);
+}
+
+TEST_F(Waves, AnEarlierWaveKeepsItsOwnListWhenTheNextIsDrawn) {
+  PlacePortal();
+  spawner->OnEnter();  // eight Grunts of kind 80001, six of them come
+  DungeonPortal* portal = dungeon().GetPortal();
+  ASSERT_NE(portal, nullptr);
+  // The next wave is drawn from other kinds while the first is still coming;
+  // the old kinds go with the new list.
+  portal->ArenaMonsterList.clear();
+  portal->ArenaMonsterList.push_back(std::make_unique<MonsterData>("Monster_80002", eTeamType::Enemy, 1));
+  dungeon().GetPortalMonsterSpawnList(8);
+  Run(5);
+  int first = 0;
+  for (UnitMonster* monster : actors().MonsterDict.Snapshot())
+    if (monster->UnitModel()->Key() == "Monster_80001") ++first;
+  EXPECT_EQ(first, 6);
 }
 
 TEST_F(Waves, WithoutAPortalNoMonsterComes) {

@@ -1,12 +1,15 @@
 #include "battle_ui_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/app_components.h"
 #include "app/pool_manager.h"
 #include "battle/flow/ui/battle_ui_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
+#include "data/runtime_feed.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
@@ -47,6 +50,27 @@ void BattleUITest::SetUp() {
   game().dungeonData = std::move(record);
   canvas = &engine.world().CreateObject("Canvas", nullptr, std::make_unique<RectTransform>());
   canvas->AddComponent<Canvas>().FitToScreen(540, 960, Vector2{1080, 1920});
+}
+
+void BattleUITest::LoadShippedTables(const std::vector<std::pair<std::string, std::string>>& edits) {
+  LoadShippedTables([&edits](std::string& tables) {
+    for (const auto& [from, to] : edits) {
+      size_t at = tables.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      tables.replace(at, from.size(), to);
+    }
+  });
+}
+
+void BattleUITest::LoadShippedTables(const std::function<void(std::string&)>& edit) {
+  std::ifstream file(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string tables = text.str();
+  edit(tables);
+  TableLoadResult result = Data::Tables().LoadText(tables, "shipped");
+  ASSERT_TRUE(result.ok) << result.message;
+  RuntimeFeed::FeedTables();
 }
 
 void BattleUITest::TearDown() {

@@ -4,6 +4,7 @@
 // tests' recording scene state on the UI hub.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "data/dungeon_data.h"
 #include "engine/render/framebuffer.h"
 #include "foundation/event_param.h"
+#include "ui/ui_state_manager.h"
 #include "widget_fixture.h"
 
 namespace qm::testing {
@@ -34,6 +36,11 @@ class BattleUITest : public BattleTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The shipped tables, each (from, to) text replaced first (once; the
+  // text must be there), and their texts fed to localisation.
+  void LoadShippedTables(const std::vector<std::pair<std::string, std::string>>& edits = {});
+  // The same with the text edited by `edit`.
+  void LoadShippedTables(const std::function<void(std::string&)>& edit);
   // A live copy of a shipped template under the test canvas.
   GameObject* Make(const std::string& templatePath);
   // A scene root template ("Prefab/UI/UIRootDungeonArena"), on its own canvas.
@@ -44,6 +51,16 @@ class BattleUITest : public BattleTest {
   void RunReal(float seconds) { Run(seconds); }
   // What the UI hub's scene state got since the last call.
   std::vector<RecordingScene::Entry> Take();
+  // The battle's UI state is left (after "LobbyScene"): its popups go with
+  // it, the unclosable results lifted as the battle scene does; a new scene
+  // state of type S takes its place.
+  template <class S = RecordingScene>
+  void LeaveScene() {
+    if (hub->Popup) hub->Popup->SetPossibleClose(true);
+    UIStateManager::Instance().SetNextStateImmediately<S>();
+    hub = dynamic_cast<RecordingScene*>(UIStateManager::Instance().GetCurState());
+    ASSERT_NE(hub, nullptr);
+  }
   // Puts a popup's view on the test canvas, filling it, for a picture.
   void ShowOnScreen(Component& view);
   // Renders one frame.

@@ -50,13 +50,6 @@ class FailedPopupTest : public BattleUITest {
   void RunUntil(UIGameFailedPopupState* popup, State state) {
     for (int frame = 0; frame < 750 && int(StateOf(popup)) < int(state); ++frame) Run(0.02f);
   }
-  // The battle's UI state is left (after "LobbyScene"): its popups go with it.
-  void LeaveScene() {
-    if (hub->Popup) hub->Popup->SetPossibleClose(true);
-    UIStateManager::Instance().SetNextStateImmediately<RecordingScene>();
-    hub = dynamic_cast<RecordingScene*>(UIStateManager::Instance().GetCurState());
-    ASSERT_NE(hub, nullptr);
-  }
   int confirms = 0;
 };
 
@@ -73,9 +66,9 @@ TEST_F(FailedPopupTest, TheRevealRunsOnRealTimeWhileTheBattleStandsStill) {
     float at;  // seconds of real time since the popup opened
     State state;
   };
-  // Banner 2 s, trophies 1 s, four cards 5 x 0.2 s, the bonus 1 s.
-  const Mark marks[] = {{1.9f, State::None},        {2.1f, State::Trophy},      {3.9f, State::Trophy},
-                        {4.1f, State::BonusTrophy}, {4.9f, State::BonusTrophy}, {5.1f, State::Complete}};
+  // Banner 2.5 s, trophies 1 s, four cards 5 x 0.2 s, the bonus 1 s.
+  const Mark marks[] = {{2.4f, State::None},        {2.6f, State::Trophy},      {4.4f, State::Trophy},
+                        {4.6f, State::BonusTrophy}, {5.4f, State::BonusTrophy}, {5.6f, State::Complete}};
   float now = 0;
   for (const Mark& m : marks) {
     Run(m.at - now);
