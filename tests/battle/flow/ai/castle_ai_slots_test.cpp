@@ -3,11 +3,17 @@
 #include "aiming_fixture.h"
 #include "app/resource_data.h"
 #include "app/resource_manager.h"
+#include "battle/flow/ai/castle_ai_components.h"
+#include "battle/flow/ai/castle_ai_slot.h"
 #include "battle/flow/ai/castle_ai_states.h"
 #include "battle/flow/ai/dungeon_castle_ai.h"
 #include "battle/flow/aiming/shot_param.h"
 #include "battle/units/sling_data.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/resources.h"
 #include "engine/render/sprite_renderer.h"
+
+#include <cmath>
 
 namespace qm::testing {
 namespace {
@@ -120,6 +126,38 @@ TEST_F(CastleAISlotsTest, ABlockedShotFindsItsBankPointPastTheCardWaitingInTheSl
   const ShotParam& record = *Cast<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>(LastGame("CharacterShot")->params);
   EXPECT_GT(record.item5.x, 0) << "pulled back away from the wall";
   castle->OnStopDungeon();
+}
+
+TEST_F(CastleAISlotsTest, TheTemplateCastleFillsItsSlotsFromTheHandAndItsLaunchesKeepTheAngleLimit) {
+  castle->OnStopDungeon();
+  RegisterCastleAIComponents(engine.Service<ComponentRegistry>());
+  dungeon().SetDungeonCard(kAI, 0, game().GetCardData("Card_AIStraight"));
+  GameObject* object = engine.FindService<Resources>()->Instantiate("Prefab/Castle/DungeonCastleAI");
+  ASSERT_NE(object, nullptr);
+  object->transform().SetPosition({0, 5.5f, 0});
+  auto* fromTemplate = object->GetComponent<DungeonCastleAI>();
+  ASSERT_NE(fromTemplate, nullptr);
+  fromTemplate->OnEnter(SideOf(kAI));
+  Run(0.6f);
+  ASSERT_EQ(fromTemplate->AISlots().size(), 2u);
+  DungeonShotController* left = fromTemplate->ShotControllers[0].Get();
+  ASSERT_NE(left, nullptr);
+  left->SetColliderEnable(true);
+  ASSERT_TRUE(fromTemplate->AISlots()[0]->IsShotActor()) << "hand entry 0 in slot 0";
+  EXPECT_FALSE(fromTemplate->AISlots()[1]->IsShotActor());
+  EXPECT_NEAR(left->transform().up().y, -1, 1e-4) << "the opponent's slots face down the field";
+
+  // A target far to the side: the launch line is held to 45 degrees off straight down.
+  Vector3 slot = left->transform().position();
+  PlayerUnit({slot.x + 3, slot.y - 1});
+  SetMana(kAI, 10);
+  fromTemplate->OnStartDungeon();
+  ASSERT_TRUE(RunUntil([&] { return Shots() > 0; }, 6));
+  const ShotParam& record = *Cast<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>(LastGame("CharacterShot")->params);
+  Vector2 line = record.item6 - Vector2{slot.x, slot.y};
+  EXPECT_NEAR(std::atan2(line.x, -line.y) * 57.29578f, 45, 0.1f);
+  EXPECT_NEAR(std::atan2(-record.item5.x, record.item5.y) * 57.29578f, 71.57f, 0.1f) << "the pull aimed at the target";
+  fromTemplate->OnStopDungeon();
 }
 
 TEST_F(CastleAISlotsTest, TheCastlePictureFollowsItsHealthFromTheOpponentsCatalogue) {
