@@ -31,9 +31,11 @@
 #include "engine/core/scene.h"
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
+#include "lobby/lobby_components.h"
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
+#include "ui/widgets/widget_components.h"
 
 namespace qm::testing {
 
@@ -65,6 +67,9 @@ class StartupHarness {
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
     RegisterUIComponents(registry);
+    // The lobby scene's screen, as the game's boot registers it.
+    RegisterWidgetComponents(registry);
+    RegisterLobbyComponents(registry);
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;
