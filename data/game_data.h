@@ -381,8 +381,13 @@ class GameData : public IStoredTimeOffset {
   // A level quest of that level can be claimed now.
   bool IsLevelQuestReward(int level) const;
   // Claims the level quest of that level (and every one below) and grants
-  // the gift of its row; false when it cannot be claimed.
+  // the reward its row shows (GetLevelQuestReward); false when it cannot be
+  // claimed.
   bool OnRewardLevelQuest(int level);
+  // The reward of the level quest of that level, drawn from the row's
+  // weighted gift once for the run: the row shows it and the claim grants
+  // it. Empty without the row.
+  const RewardData& GetLevelQuestReward(int level);
 
   // --- Notice marks, computed afresh at every ask.
   // Registers every mark place, once per live state.
@@ -450,6 +455,7 @@ class GameData : public IStoredTimeOffset {
   std::string lastSaveError_;
   std::string saveBlocked_;  // why this run writes no profile; "" when it may
   std::vector<std::string> repairedFields_;
+  std::map<int, RewardData> levelQuestRewards_;  // drawn once per run, by level
   std::vector<ProfileLoadNotice> loadNotices_;
   bool loadNoticeTaken_ = false;
   int loadedVersion_ = 0;          // the schema version the loaded file had

@@ -34,13 +34,23 @@ bool GameData::IsLevelQuestReward(int level) const {
 
 bool GameData::OnRewardLevelQuest(int level) {
   if (!IsLevelQuestReward(level)) return false;
-  const TableLevelQuestData* row = TableData::GetTableLevelQuestDataWithLevel(level);
-  userData->SetUserLevelQuestReward(level);
   std::vector<RewardData> rewards;
-  rewards.emplace_back(std::string_view(row->gift_key), float(row->amount), eRewardCondition::None);
+  rewards.push_back(GetLevelQuestReward(level).Clone());
   rewards.back().SetRewardTiming(eRewardTiming::LevelGoal);
+  userData->SetUserLevelQuestReward(level);
   AddReward(rewards);
   return true;
+}
+
+const RewardData& GameData::GetLevelQuestReward(int level) {
+  auto it = levelQuestRewards_.find(level);
+  if (it == levelQuestRewards_.end()) {
+    const TableLevelQuestData* row = TableData::GetTableLevelQuestDataWithLevel(level);
+    RewardData reward;
+    if (row) reward.Initialize(std::string_view(row->gift_key), float(row->amount), eRewardCondition::Arena);
+    it = levelQuestRewards_.emplace(level, std::move(reward)).first;
+  }
+  return it->second;
 }
 
 }  // namespace qm

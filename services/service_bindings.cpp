@@ -1,6 +1,5 @@
 #include "services/service_bindings.h"
 
-#include "data/data.h"
 #include "services/ads_manager.h"
 #include "services/attribution_manager.h"
 #include "services/backend_manager.h"
@@ -51,7 +50,5 @@ std::string GameServiceLink::GetStringCloud(std::string_view key) {
 void GameServiceLink::ReportLeaderboard(std::string_view leaderboardId, int64_t score) {
   GameServiceManager::Instance().ReportLeaderboard(leaderboardId, score);
 }
-
-void NoticeRenewalRecord::OnRenewalNotice(eNoticeIconType type) { marks[type] = Data::Game().GetNoticeIconMark(type); }
 
 }  // namespace qm

@@ -6,7 +6,6 @@
 // owns one of each and binds them.
 #pragma once
 
-#include <map>
 
 #include "app/platform_services.h"
 #include "data/game_data_services.h"
@@ -53,13 +52,6 @@ class GameServiceLink : public IGameDataCloud, public IGameDataLeaderboard {
  public:
   std::string GetStringCloud(std::string_view key) override;
   void ReportLeaderboard(std::string_view leaderboardId, int64_t score) override;
-};
-
-// The lobby's notice icons until they exist: the latest mark of each place.
-class NoticeRenewalRecord : public IGameDataNoticeRenewal {
- public:
-  void OnRenewalNotice(eNoticeIconType type) override;
-  std::map<eNoticeIconType, eNoticeMarkType> marks;
 };
 
 }  // namespace qm

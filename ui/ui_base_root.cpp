@@ -8,6 +8,17 @@ namespace {
 
 constexpr const char* kRootFields[5] = {"UICanvasRoot", "UIPopupRoot", "UIEffectRoot", "UIToastRoot", "UIPopoverRoot"};
 
+// The battle display at `path`: its object's component that is an IUIDungeonView.
+Ref<Component> BindDungeonView(const Component& owner, const std::string& path, std::string_view field) {
+  Ref<Transform> place = BindPath<Transform>(owner, path, field);
+  if (!place) return {};
+  for (const auto& component : place->gameObject().components())
+    if (dynamic_cast<IUIDungeonView*>(component.get())) return Ref<Component>(component.get());
+  Log::WarnOnce(owner.gameObject().name() + "." + std::string(field),
+                "UI template " + owner.gameObject().name() + ": field " + std::string(field) + " finds no battle display at \"" + path + "\"");
+  return {};
+}
+
 }  // namespace
 
 bool UIBaseRoot::LoadFields(const Fields& fields) {
@@ -40,7 +51,7 @@ bool UIRootDungeonArena::LoadFields(const Fields& fields) {
 
 void UIRootDungeonArena::Awake() {
   UIBaseRoot::Awake();
-  if (!viewPath_.empty()) ArenaView = BindPath<UIDungeonArenaView>(*this, viewPath_, "UIDungeonArenaView");
+  if (!viewPath_.empty()) ArenaView = BindDungeonView(*this, viewPath_, "UIDungeonArenaView");
 }
 
 bool UIRootDungeonPvP::LoadFields(const Fields& fields) {
@@ -50,7 +61,7 @@ bool UIRootDungeonPvP::LoadFields(const Fields& fields) {
 
 void UIRootDungeonPvP::Awake() {
   UIBaseRoot::Awake();
-  if (!viewPath_.empty()) PvPView = BindPath<UIDungeonPvPView>(*this, viewPath_, "UIDungeonPvPView");
+  if (!viewPath_.empty()) PvPView = BindDungeonView(*this, viewPath_, "UIDungeonPvPView");
 }
 
 }  // namespace qm

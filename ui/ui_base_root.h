@@ -47,7 +47,8 @@ class UIRootLobby : public UIBaseRoot {
 
 class UIRootDungeonArena : public UIBaseRoot {
  public:
-  Ref<UIDungeonArenaView> ArenaView;
+  // The component on the display's object that is an IUIDungeonView.
+  Ref<Component> ArenaView;
   // Also "UIDungeonArenaView".
   bool LoadFields(const Fields& fields) override;
 
@@ -60,7 +61,7 @@ class UIRootDungeonArena : public UIBaseRoot {
 
 class UIRootDungeonPvP : public UIBaseRoot {
  public:
-  Ref<UIDungeonPvPView> PvPView;
+  Ref<Component> PvPView;
   // Also "UIDungeonPvPView".
   bool LoadFields(const Fields& fields) override;
 

@@ -15,7 +15,6 @@
 #include "ui/ui_scene_views.h"
 #include "ui/ui_title.h"
 #include "ui/ui_popover.h"
-#include "ui/ui_popover_reward_card.h"
 #include "ui/ui_selector_group.h"
 #include "ui/ui_toast.h"
 #include "ui/zv_button.h"
@@ -32,8 +31,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<UIRootDungeonArena>("UIRootDungeonArena");
   registry.Register<UIRootDungeonPvP>("UIRootDungeonPvP");
   registry.Register<UILobbyView>("UILobbyView");
-  registry.Register<UIDungeonArenaView>("UIDungeonArenaView");
-  registry.Register<UIDungeonPvPView>("UIDungeonPvPView");
+  registry.Register<UIDungeonViewStandIn>("UIDungeonArenaView");
+  registry.Register<UIDungeonViewStandIn>("UIDungeonPvPView");
   registry.Register<UITutorialView>("UITutorialView");
   registry.Register<Zorvant::ZVButton>("ZVButton");
   registry.Register<ButtonEx>("ButtonEx");
@@ -48,7 +47,6 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<TextLinkReceiver>("TextLinkReceiver");
   registry.Register<UIToastView>("UIToastView");
   registry.Register<UIToastText>("UIToastText");
-  registry.Register<UIPopoverRewardCard>("UIPopoverRewardCard");
   registry.Register<UINoticeIcon>("UINoticeIcon");
   registry.Register<UISelectorGroup>("UISelectorGroup");
   registry.Register<UISelectorGroupMenuTab>("UISelectorGroupMenuTab");

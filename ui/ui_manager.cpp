@@ -46,19 +46,19 @@ Transform* UIManager::UILobbyStateRoot() const {
   return root ? root->UILobbyStateRoot.Get() : nullptr;
 }
 
-UIDungeonArenaView* UIManager::GetUIDungeonArenaView() const {
+Component* UIManager::GetUIDungeonArenaView() const {
   UIRootDungeonArena* root = RootAs<UIRootDungeonArena>();
   return root ? root->ArenaView.Get() : nullptr;
 }
 
-UIDungeonPvPView* UIManager::GetUIDungeonPvPView() const {
+Component* UIManager::GetUIDungeonPvPView() const {
   UIRootDungeonPvP* root = RootAs<UIRootDungeonPvP>();
   return root ? root->PvPView.Get() : nullptr;
 }
 
 IUIDungeonView* UIManager::GetIUIDungeonView() const {
-  if (Data::Game().DungeonType == eDungeonType::PvP) return GetUIDungeonPvPView();
-  return GetUIDungeonArenaView();
+  if (Data::Game().DungeonType == eDungeonType::PvP) return dynamic_cast<IUIDungeonView*>(GetUIDungeonPvPView());
+  return dynamic_cast<IUIDungeonView*>(GetUIDungeonArenaView());
 }
 
 void UIManager::OnChangeScene(eSceneType sceneType) {

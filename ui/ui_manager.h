@@ -36,8 +36,9 @@ class UIManager : public MonoSingletonDontDestory<UIManager> {
   Transform* UIPopoverRoot() const;
   UILobbyView* GetUILobbyView() const;
   Transform* UILobbyStateRoot() const;
-  UIDungeonArenaView* GetUIDungeonArenaView() const;
-  UIDungeonPvPView* GetUIDungeonPvPView() const;
+  // The battle displays (the battle UI casts them to its view types).
+  Component* GetUIDungeonArenaView() const;
+  Component* GetUIDungeonPvPView() const;
   // The PvP display while the current battle is PvP, else the arena display.
   IUIDungeonView* GetIUIDungeonView() const;
 

@@ -169,15 +169,15 @@ bool UIPopoverRewardIcon::LoadFields(const Fields& fields) {
 
 void UIPopoverRewardIcon::Awake() {
   UIBasePopover::Awake();
-  RewardCard = BindPath<UIPopoverRewardCard>(*this, cardPath_, "RewardCard");
+  RewardCard = BindRewardCardFace(*this, cardPath_, "RewardCard");
 }
 
 void UIPopoverRewardIcon::OnShow(const PopoverRewardIconParam& param) {
   Request = param;
   Init();
-  if (UIPopoverRewardCard* card = RewardCard.Get()) {
-    card->OnEnter(Request.rewardData);
-    card->isButtonEnable = false;
+  if (IRewardCardFace* card = FaceOf(RewardCard)) {
+    card->ShowReward(Request.rewardData);
+    card->SetPressEnabled(false);
     card->SetCountShown(false);
   }
   Build();
@@ -194,7 +194,7 @@ bool UIPopoverRewardInfo::LoadFields(const Fields& fields) {
 void UIPopoverRewardInfo::Awake() {
   UIBasePopover::Awake();
   for (size_t i = 0; i < RewardSmallCards.size() && i < cardPaths_.size(); ++i)
-    RewardSmallCards[i] = BindPath<UIPopoverRewardCard>(*this, cardPaths_[i], "Cards");
+    RewardSmallCards[i] = BindRewardCardFace(*this, cardPaths_[i], "Cards");
   TextProbability = BindPath<Label>(*this, captionPath_, "TextProbability");
   RTItemGroup = BindPath<RectTransform>(*this, groupPath_, "RTItemGroup");
   RTTail = BindPath<RectTransform>(*this, tailPath_, "RTTail");
@@ -226,21 +226,27 @@ void UIPopoverRewardInfo::ReflashPivot() {
   content->SetPivot(pivot);
 }
 
+IRewardCardFace* UIPopoverRewardInfo::Card(int cardIndex) const {
+  if (cardIndex < 0 || cardIndex >= int(RewardSmallCards.size())) return nullptr;
+  return FaceOf(RewardSmallCards[size_t(cardIndex)]);
+}
+
 void UIPopoverRewardInfo::ShowCard(int cardIndex, const RewardData& reward) {
-  if (cardIndex < 0 || cardIndex >= int(RewardSmallCards.size())) return;
-  if (UIPopoverRewardCard* card = RewardSmallCards[size_t(cardIndex)].Get()) {
-    card->gameObject().SetActive(true);
-    card->OnEnter(reward);
-  }
+  IRewardCardFace* card = Card(cardIndex);
+  if (!card) return;
+  RewardSmallCards[size_t(cardIndex)]->gameObject().SetActive(true);
+  RewardData& shown = cardRewards_[size_t(cardIndex)];
+  shown.Initialize(reward);
+  card->ShowReward(shown);
+  // The box only shows what is inside: a press anywhere closes it.
+  card->SetPressEnabled(false);
 }
 
 void UIPopoverRewardInfo::RenewalCard(int cardIndex, const RewardData& reward, float probability, int count) {
   ShowCard(cardIndex, reward);
-  if (cardIndex < 0 || cardIndex >= int(RewardSmallCards.size())) return;
-  UIPopoverRewardCard* card = RewardSmallCards[size_t(cardIndex)].Get();
-  if (Label* text = card ? card->TextCount.Get() : nullptr)
-    text->SetText(probability >= 1 ? Format("x{0}", count)
-                                   : Format("x0~1 ({0}%)", FormatValue(double(probability) * 100.0, "G7")));
+  if (IRewardCardFace* card = Card(cardIndex))
+    card->SetCountText(probability >= 1 ? Format("x{0}", count)
+                                        : Format("x0~1 ({0}%)", FormatValue(double(probability) * 100.0, "G7")));
 }
 
 void UIPopoverRewardInfo::OnShow(const PopoverRewardInfoParam& param) {
@@ -253,10 +259,10 @@ void UIPopoverRewardInfo::OnShow(const PopoverRewardInfoParam& param) {
 
   const TableRewardBoxData* row = TableData::GetTableRewardBoxData(Request.rewardData.key);
   if (!row) return;
-  for (Ref<UIPopoverRewardCard>& ref : RewardSmallCards)
-    if (UIPopoverRewardCard* card = ref.Get()) {
-      card->gameObject().SetActive(false);
-      card->SetReceived(false);
+  for (int i = 0; i < int(RewardSmallCards.size()); ++i)
+    if (IRewardCardFace* card = Card(i)) {
+      RewardSmallCards[size_t(i)]->gameObject().SetActive(false);
+      card->SetReceivedShown(false);
       card->SetCountShown(true);
     }
 

@@ -17,7 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/ui_popover_reward_card.h"
+#include "ui/reward_card_face.h"
 #include "ui/ui_sub_state_base.h"
 
 namespace qm {
@@ -120,7 +120,7 @@ class UIPopoverText : public UIBasePopover {
 class UIPopoverRewardIcon : public UIBasePopover {
  public:
   static constexpr const char* kTemplate = "UIPopoverRewardIcon";
-  Ref<UIPopoverRewardCard> RewardCard;
+  Ref<Component> RewardCard;  // a reward card face (IRewardCardFace)
   PopoverRewardIconParam Request;
   const IPopoverParam* Param() const override { return &Request; }
   void OnShow(const PopoverRewardIconParam& param);
@@ -138,7 +138,7 @@ class UIPopoverRewardInfo : public UIBasePopover {
  public:
   static constexpr const char* kTemplate = "UIPopoverRewardInfo";
   static constexpr float kTailY = -258;
-  std::array<Ref<UIPopoverRewardCard>, 6> RewardSmallCards;
+  std::array<Ref<Component>, 6> RewardSmallCards;  // reward card faces (IRewardCardFace)
   Ref<Label> TextProbability;
   Ref<RectTransform> RTItemGroup;
   Ref<RectTransform> RTTail;
@@ -161,7 +161,9 @@ class UIPopoverRewardInfo : public UIBasePopover {
   void Awake() override;
 
  private:
+  IRewardCardFace* Card(int cardIndex) const;
   void ShowCard(int cardIndex, const RewardData& reward);
+  std::array<RewardData, 6> cardRewards_;  // what the cards show; they keep pointers to these
   std::vector<std::string> cardPaths_;
   std::string captionPath_, groupPath_, tailPath_;
 };

@@ -4,6 +4,7 @@
 // roots hold, placed by the scene templates.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace qm {
@@ -12,11 +13,18 @@ namespace qm {
 class IUIDungeonView {
  public:
   virtual ~IUIDungeonView() = default;
+  // The aiming joystick: its base at `startPosition`, its knob at
+  // `curPosition` (world points of the field).
+  virtual void ShowJoyStick(Vector2 startPosition, Vector2 curPosition) {}
+  virtual void HideJoyStick() {}
 };
 
 class UILobbyView : public Component {};
-class UIDungeonArenaView : public Component, public IUIDungeonView {};
-class UIDungeonPvPView : public Component, public IUIDungeonView {};
+// Holds a battle scene's display place where the battle UI is not
+// registered (the lower layers' own tests); the battle UI registers its
+// arena and PvP displays under the same content names, and the roots find
+// whichever component on the place is an IUIDungeonView.
+class UIDungeonViewStandIn : public Component, public IUIDungeonView {};
 // The tutorial's overlay in the persistent scene (its cut-scene focus lives in it).
 class UITutorialView : public Component {};
 

@@ -1,8 +1,7 @@
-// The first main state of a battle, as far as start-up reaches it. Without
-// parameters it loads the battle scene ("ArenaScene") through a scene
-// loader; with EventParam<bool> false the scene is already loaded. The battle
-// flow that follows is not part of this state yet: it stays here once its
-// scene is in.
+// The two main states of a battle. DungeonState_Ready brings up the battle
+// scene of the battle type ("ArenaScene" or "PvPScene") through a scene
+// loader, or takes it as loaded with EventParam<bool> false, and then moves
+// on to DungeonState_Running (dungeon_state_running.h), which runs the rules.
 #pragma once
 
 #include "app/flow/scene_load_state.h"
@@ -10,14 +9,24 @@
 
 namespace qm {
 
-class DungeonState_Ready : public GameState_Base {
+class DungeonState_Base : public GameState_Base {
+ public:
+  void SetParams(ParamSet stateParams) override { GameState_Base::SetParams(std::move(stateParams)); }
+  void OnUpdate() override { GameState_Base::OnUpdate(); }
+};
+
+class DungeonState_Ready : public DungeonState_Base {
  public:
   SceneLoadState* SceneLoader = nullptr;
   bool IsSceneLoad = true;
 
   void SetParams(ParamSet stateParams) override;
   void OnEnter() override;
+  void OnExit() override;
   void OnUpdate() override;
+  void OnEvent(EventMessage& msg) override { DungeonState_Base::OnEvent(msg); }
+  virtual void RemoveSceneLoader();
+  virtual void SetNextState();
   // The battle scene is loaded and active.
   bool IsSceneReady() const { return sceneReady_; }
 

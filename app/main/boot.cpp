@@ -1,9 +1,15 @@
 #include "app/main/boot.h"
 
 #include "app/app_components.h"
+#include "app/reference.h"
 #include "app/flow/game_start.h"
 #include "app/flow/ui_startup.h"
+#include "app/main/battle_outcome_line.h"
 #include "app/main/services_startup.h"
+#include "battle/flow/ai/castle_ai_components.h"
+#include "battle/flow/aiming/aiming_components.h"
+#include "battle/flow/rules/rules_components.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "battle/units/battle_state_hash.h"
 #include "battle/units/unit_components.h"
 #include "data/data.h"
@@ -23,22 +29,32 @@
 
 namespace qm {
 
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterAnimationComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterAppComponents(registry);
+  RegisterUIComponents(registry);
+  RegisterWidgetComponents(registry);
+  RegisterBattleUIComponents(registry);
+  RegisterUnitComponents(registry);
+  RegisterAimingComponents(registry);
+  RegisterCastleAIComponents(registry);
+  RegisterRulesComponents(registry);
+  RegisterStartupComponents(registry);
+  RegisterLobbyComponents(registry);
+}
+
 Application MakeGameApplication() {
   Application app;
   app.setup = [](Engine& engine) {
     InstallResources(engine);
+    // Scene files name the field's layers, so they exist before any scene loads.
+    Reference::InstallProjectLayers(engine.layers());
     InstallGraphics(engine);
-    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-    RegisterAnimationComponents(registry);
-    RegisterPhysicsComponents(registry);
-    RegisterAppComponents(registry);
-    RegisterUIComponents(registry);
-    RegisterWidgetComponents(registry);
-    RegisterUnitComponents(registry);
-    RegisterStartupComponents(registry);
-    RegisterLobbyComponents(registry);
+    RegisterGameComponents(engine.Service<ComponentRegistry>());
     InstallServices(engine);
     InstallGameUI(engine);
+    engine.AddService(std::make_unique<BattleOutcomeLine>());
     if (AnswerStartupPopupsHeadless(engine)) Log::Info("Headless without an input script: the start-up popups are answered by " + std::string(kStartupTapScript));
     // A replayed run must leave the same profile behind.
     engine.Service<StateHash>().Add("profile", [](StateHasher& hash) { hash.Add(Data::Game().SaveToCloudJson()); });

@@ -18,6 +18,11 @@ struct BootColours {
 
 inline constexpr const char* kFirstScene = "TitleScene";
 
+class ComponentRegistry;
+
+// Every component name the game's scenes and templates use.
+void RegisterGameComponents(ComponentRegistry& registry);
+
 Application MakeGameApplication();
 
 }  // namespace qm

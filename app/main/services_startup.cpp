@@ -5,7 +5,9 @@
 #include "engine/core/engine.h"
 #include "services/log_game_data_analytics.h"
 #include "services/log_manager.h"
+#include "services/iap_manager.h"
 #include "services/service_bindings.h"
+#include "ui/widgets/store_price.h"
 
 namespace qm {
 
@@ -24,7 +26,10 @@ void InstallServices(Engine& engine) {
   gameData.analytics = &engine.Service<LogGameDataAnalytics>();
   gameData.cloud = &engine.Service<GameServiceLink>();
   gameData.leaderboard = &engine.Service<GameServiceLink>();
-  gameData.notice = &engine.Service<NoticeRenewalRecord>();
+  // The notice marks are bound by the UI's set-up (its notice icon manager).
+
+  // Price tags read the store's localised prices.
+  StorePrice::Bind([](std::string_view key) { return IAPManager::Instance().GetProductsLocalizedPriceName(std::string(key)); });
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "app/pool_manager.h"
 #include "battle/units/character_data.h"
 #include "battle/units/monster_data.h"
+#include "battle/units/skill_actor.h"
 #include "battle/units/unit_character.h"
 #include "battle/units/unit_monster.h"
 #include "data/card_data.h"
@@ -40,6 +41,14 @@ UnitMonster* ActorManager::CloneMonster(std::string_view monsterKey, int level) 
   if (!unit) return nullptr;
   unit->EnterWith(std::make_unique<MonsterData>(std::string(monsterKey), eTeamType::Enemy, level));
   return unit;
+}
+
+SkillActor* ActorManager::CloneSkill(const CardData& card, eTeamType team) {
+  SkillActor* skill = SpawnActor<SkillActor>(SkillSpawnName);
+  if (!skill) return nullptr;
+  const TableCardData* row = card.TableCardData();
+  skill->EnterWith(std::make_unique<SkillData>(row ? row->card_key : std::string(), team, card.Key, card.level));
+  return skill;
 }
 
 void ActorManager::AddCharacter(eTeamType team, UnitCharacter& unit) {

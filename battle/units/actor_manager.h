@@ -11,6 +11,7 @@
 
 #include "battle/units/guid_map.h"
 #include "data/table_enums.h"
+#include "engine/core/ref.h"
 #include "foundation/event_param.h"
 #include "foundation/singleton.h"
 
@@ -19,6 +20,8 @@ namespace qm {
 struct CardData;
 class GameActor;
 class GameUnit;
+class Projectile;
+class SkillActor;
 class UnitCharacter;
 class UnitMonster;
 
@@ -47,11 +50,16 @@ class ActorManager : public MonoSingletonWithCreateDontDestory<ActorManager> {
   Ref<GameActor> EnemyCastleActor;
   Ref<GameActor> PortalActor;
   std::vector<GameActor*> CachesedActorList;
+  // Bullets in flight: a bullet adds itself when shot and leaves when it
+  // completes (battle::ClearProjectiles empties it at the battle's end).
+  std::vector<Ref<Projectile>> ProjectileList;
 
   // Null (logged once) when the pool lacks the template; entered, not registered.
   UnitCharacter* CloneCharacter(const CardData& card, eTeamType team, int level);
   // Null (logged once) when the pool lacks the template; registers itself.
   UnitMonster* CloneMonster(std::string_view monsterKey, int level);
+  // A skill card for its slot; null (logged once) when the pool lacks the template.
+  SkillActor* CloneSkill(const CardData& card, eTeamType team);
 
   void AddCharacter(eTeamType team, UnitCharacter& unit);
   void AddMonster(UnitMonster& unit);

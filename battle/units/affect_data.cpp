@@ -1,5 +1,6 @@
 #include "battle/units/affect_data.h"
 
+#include "battle/units/action_event.h"
 #include "battle/units/battle_types.h"
 #include "battle/units/game_actor.h"
 #include "data/table_data.h"
@@ -48,9 +49,12 @@ float AffectData::GetStat(eStatType type) const {
   return ability->GetStat(type);
 }
 
-bool AffectData::OnActionEvent(Vector3) {
+bool AffectData::OnActionEvent(Vector3 targetPosition) {
   const qm::TableActionData* row = TableActionData();
-  return row && !row->action_event_key.empty();
+  if (!row || row->action_event_key.empty()) return false;
+  ActionEventData event(*this, targetPosition);
+  if (event.eventTask) event.eventTask->OnEvent();
+  return true;
 }
 
 }  // namespace qm

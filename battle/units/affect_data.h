@@ -42,8 +42,7 @@ class AffectData {
   bool IsValid() const { return !actionKey.empty(); }
   // 0 for None and for a stat the block lacks.
   float GetStat(eStatType type) const;
-  // Runs the row's action event; false when the row names none. The events
-  // themselves come with the skill actors.
+  // Runs the row's action event (action_event.h); false when the row names none.
   bool OnActionEvent(Vector3 targetPosition);
 
  private:

@@ -6,10 +6,12 @@
 #include "battle/units/battle_fx.h"
 #include "battle/units/combat.h"
 #include "battle/units/game_actor.h"
+#include "battle/units/projectile.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/table_action.h"
 #include "engine/core/engine.h"
+#include "foundation/event_message.h"
 
 namespace qm {
 
@@ -53,7 +55,7 @@ void BaseAction::OnAction(std::shared_ptr<AffectData> affect, Transform& master,
       break;
     case eActionType::Range:
       OnActionFX(master);
-      RangeLaunch(targetPosition);
+      RangeLaunch(master, targetPosition);
       break;
     default:
       break;
@@ -89,9 +91,26 @@ void BaseAction::StartRoutine(Vector3 targetPosition) {
   if (isRunning) OnDurability();
 }
 
-void BaseAction::RangeLaunch(Vector3) {
-  // Projectiles come with the bullet actors; a row naming none, or a bullet
-  // the pool lacks, launches nothing and the action stays in the list.
+void BaseAction::RangeLaunch(Transform& origin, Vector3 targetPosition) {
+  const TableActionData* row = affectData->TableActionData();
+  GameActor* actor = affectData->master.Get();
+  Ref<GameActor> shooter(actor);
+  Transform& from = actor ? actor->transform() : origin;
+  Projectile* bullet = battle::SpawnProjectile(row->projectile_name, from.parent(), {});
+  // Nothing is left to run once the bullet flies: the action is done, so the
+  // list of live actions does not keep every shot of the battle.
+  Dispose();
+  if (!bullet) return;
+  bullet->SetPosition(from.position());
+  if (GameActorView* view = actor ? actor->ActorView() : nullptr) {
+    Vector2 shot = view->ShotPoint();
+    bullet->SetLocalPosition(bullet->localPosition() + Vector3{shot.x, shot.y, 0});
+  }
+  Ref<Projectile> flying(bullet);
+  bullet->Shot(affectData, &from, targetPosition, {});
+  if (!flying || !shooter) return;
+  MessageHandle msg = EventMessageManager::CreateMessage("ShotProjectile", std::make_shared<EventParam<Projectile*>>(bullet));
+  shooter->OnEvent(*msg, true);
 }
 
 void BaseAction::OnActionFX(Transform& master) {

@@ -51,7 +51,8 @@ class BaseAction : public std::enable_shared_from_this<BaseAction> {
 
  private:
   void StartRoutine(Vector3 targetPosition);
-  void RangeLaunch(Vector3 targetPosition);
+  // Launches the row's bullet from the acting actor (or `origin` without one).
+  void RangeLaunch(Transform& origin, Vector3 targetPosition);
 };
 
 class ActionManager : public Singleton<ActionManager> {

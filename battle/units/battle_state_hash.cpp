@@ -41,6 +41,17 @@ void AddBattleState(StateHasher& h) {
   for (const auto* map : {&actors.MineCharacterDict, &actors.EnemyCharacterDict})
     for (const auto& e : map->entries()) h.Add(e.first);
   for (const auto& e : actors.MonsterDict.entries()) h.Add(e.first);
+  // The portal's health is its own; the castles' lives in the battle's record.
+  if (GameActor* portal = actors.PortalActor.Get())
+    if (GameActorModel* model = portal->ActorModel()) AddReal(h, model->HP());
+  for (const auto& [guid, ref] : actors.TurretDict.entries()) {
+    GameActor* target = ref.Get() ? ref.Get()->Target.Get() : nullptr;
+    h.Add(guid), h.Add(target && target->ActorModel() ? target->ActorModel()->Guid() : std::string());
+  }
+  for (const auto& [guid, ref] : actors.ObstacleDict.entries()) {
+    GameActorModel* model = ref.Get() ? ref.Get()->ActorModel() : nullptr;
+    h.Add(guid), AddReal(h, model ? model->HP() : 0.f);
+  }
   h.Add(int64_t(ActionManager::Instance().actionList.size()));
   // Where the battle stream stands, read from a copy so it does not move.
   Random stream = Engine::Get().random(RandomStream::Battle);

@@ -99,9 +99,10 @@ class GameActorModel : public Component {
   virtual float AggroPriority() const { return 0; }
   virtual float AttackRange() const;
   virtual float Radius() const;
-  float HP() const;
-  void SetHP(float hp);
-  float HPMAX() const;
+  // Virtual for the castles, whose health lives in the battle's state.
+  virtual float HP() const;
+  virtual void SetHP(float hp);
+  virtual float HPMAX() const;
   bool IsGhost() const;
   virtual bool IsDead() const { return false; }
   virtual bool IsInvincible() const;

@@ -4,6 +4,7 @@
 #include "battle/units/attack_motion.h"
 #include "battle/units/game_unit.h"
 #include "battle/units/nav_agent_2d.h"
+#include "battle/units/skill_actor.h"
 #include "battle/units/unit_character.h"
 #include "battle/units/unit_view.h"
 #include "data/table_action.h"
@@ -95,7 +96,7 @@ void GameUnit::OnAffectResult(AffectData& affect) {
     MessageHandle msg = EventMessageManager::CreateMessage("OnUnitDie");
     OnEvent(*msg, true);
     master = affect.master.Get();
-    if (auto* killer = dynamic_cast<GameUnit*>(master)) killer->OnKill(*this);
+    if (dynamic_cast<GameUnit*>(master) || dynamic_cast<SkillActor*>(master)) master->OnKill(*this);
   }
 }
 

@@ -1,51 +1,100 @@
-// The view of a moving unit as the simulation sees it: the animation state it
-// plays (attack clips overridden by the unit's attack motion), its clip
-// length and speed, the clip events it sends the unit, its flip, sprite spin
-// and draw order, the status looks it shows, and the death fade whose end
-// returns the unit to its pool. Drawing comes with the battle display.
+// The view of a moving unit: its sprite drawn through the sprite shading's
+// properties (hit flash, status colours and their pulse, ghost, outline,
+// dissolve, clipping), the health bar, the damage and heal numbers, the
+// pooled effects attached to the unit (actions, hits, status effects, runes,
+// the slide's dust), the facing flip, the draw order, and the animation state
+// the simulation reads (clip, clip length and speed, clip events). The
+// character view adds the grey copy and glow of a unit waiting in a sling slot.
 #pragma once
 
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/units/game_actor.h"
+#include "data/table_enums.h"
 #include "engine/animation/clip.h"
+#include "engine/animation/property_binding.h"
 #include "engine/core/scheduler.h"
+#include "engine/render/material.h"
+#include "engine/tween/curve.h"
 
 namespace qm {
 
+class AbnormalData;
+class BaseEffect;
+class EffectAnimationDamage;
+class EffectParticle;
+class GameActorHP;
 class GameUnit;
 class GameUnitModel;
+class SpriteRenderer;
+class UnitCharacterModel;
+class UnitMonsterModel;
+struct TableAbnormalData;
 
 class GameUnitView : public GameActorView {
  public:
+  static constexpr std::string_view Effect_Damage = "Effect_Damage";
+  static constexpr std::string_view Effect_SlingTrailDust = "Effect_SlingTrailDust";
+  static constexpr std::string_view Effect_SamuraiSlingTrail = "Effect_SamuraiSlingTrail";
+  static constexpr std::string_view kTagPingPong = "AbnormalPingPong";
+  static constexpr std::string_view kTagBoom = "Boom";
+  static constexpr std::string_view kTagHitFlash = "HitFlash";
+  // The flash of a hit: an over-range white, so it reads over any tint.
+  static constexpr Color kHitFlashColor{255, 255, 255, 0.7f};
+
+  // The pieces, by path under the view's object (set in the template).
+  std::string SpritePath = "Sprite";
+  std::string HPPath = "HP";
+
   Ref<GameUnit> unit;
   float spriteAngle = 0;
-  bool dustEffect = false;
-  bool ghost = false;
-  bool hpBar = true;
   bool fading = false;
   float animatorSpeed = 1;
   // The last damage number shown and how it was drawn.
   float shownDamage = 0;
   eDamageFlags shownFlags = eDamageFlags::Normal;
-  // The status looks being shown, by effect key.
-  std::set<std::string, std::less<>> abnormalLooks;
+
+  float AbnormalPhase = 0;
+  Color AbnormalColor = Color::White();
+  float GhostAlpha = 1;
+  bool ghost = false;  // whether the ghost look is on
+  Color GhostColor = Color::White();
+  bool isPingpongUp = true;
+  MaterialPropertyBlock materialPropertyBlock;
+  // Effects attached to the unit by effect name or rune key, and the numbers
+  // still playing.
+  std::map<std::string, Ref<BaseEffect>, std::less<>> EffectDic;
+  std::vector<Ref<EffectAnimationDamage>> EffectList;
+  Ref<EffectParticle> ParticleDust;
+
+  SpriteRenderer* Sprite() const;
+  GameActorHP* HP() const;
 
   GameActorModel* ActorModel() const override;
   GameUnitModel* UnitModel() const;
+  // The model's points for the way the unit faces.
+  Vector2 ConvertBonePoint(Vector2 point) const;
   Vector2 ShotPoint() const override;
+  Vector2 HeadPoint() const;
   Vector2 FloorPoint() const override;
+  Vector2 GetBoneLocalPosition(eActorPointType type) const;
+  Vector2 GetBoneWorldPosition(eActorPointType type) const;
 
-  // Binds the view to its unit and resets what a new spawn shows.
+  // Sets the view up for a new spawn of the unit whose model this is.
+  void OnEnter(GameActorModel& model) override;
+  // Clip events of this view go to `owner`.
   virtual void OnEnter(GameUnit& owner);
   void OnExit() override;
+  void LateUpdate() override;
 
   // The clip a state plays: the attack state follows the attack motion
   // ("UnitAttackMelee", "UnitAttackRange", "UnitAttackJump"), the others are
-  // "Unit" + the state's name.
+  // "Unit" + the state's name; a special state plays the special row's
+  // catalogue clip when there is one.
   std::string ClipNameFor(std::string_view state) const;
   void SetAnimation(std::string_view name) override;
   bool HasAnimator() const override { return true; }
@@ -54,33 +103,116 @@ class GameUnitView : public GameActorView {
   float GetCurrentAnimationLength() const override;
   // Advances the clip by scaled seconds and sends its events to the unit.
   void StepAnimation(float deltaTime);
+  void ReflashAnimationTimeScale();
 
-  void OnDamage(float atk, eDamageFlags flags) override {
-    shownDamage = atk;
-    shownFlags = flags;
-  }
-  void SetDustEffect(bool on) { dustEffect = on; }
-  void OnGhost(bool on) { ghost = on; }
-  void OnHPBar(bool on) { hpBar = on; }
-  virtual void OnRefreshHP() {}
-  virtual void OnHealEffect(float hp) {}
-  virtual void OnAddRuneEffect(std::string_view key) {}
-  virtual void OnRemoveRuneEffect(std::string_view key) {}
-  virtual void OnEnterSpecialAttack(const TableActionData* row) {}
-  void OnPlayAbnormal(std::string_view key) { abnormalLooks.emplace(key); }
+  // Drawing order and facing.
+  void ReflashFlip() override;
+  void OnSortOrder(int order) override;
+  void SetSortLayer(std::string_view layerName) override;
+
+  // Health and numbers.
+  void OnDamage(float atk, eDamageFlags flags) override;
+  virtual void OnHeal(float hp);
+  virtual void OnRefreshHP();
+  virtual void OnDamageEffect(float atk, eDamageFlags flags);
+  virtual void OnHealEffect(float heal);
+  // Hides the bar for good (death).
+  void OnHPBar(bool on);
+
+  // Effects of actions and hits.
+  void OnActionFx(BaseAction& action) override;
+  virtual void OnEnterActionFx(const TableActionData* row);
+  void OnAffectHitFx(AffectData& affect) override;
+  void OnEnterSpecialAttack(const TableActionData* row) { OnEnterActionFx(row); }
+
+  // Status effects and their colours.
+  virtual void OnPlayAbnormalEffect(const AbnormalData& abnormal);
+  virtual void OnStopAbnormalEffect(const TableAbnormalData& row);
+  virtual void OnPlayColorEffect(const AbnormalData& abnormal);
+  virtual void OnStopColorEffect(const TableAbnormalData& row);
+  // By key, as the unit's status bookkeeping calls them.
+  void OnPlayAbnormal(std::string_view key);
   void OnStopAbnormal(std::string_view key);
+
+  // Rune effects: one lasting effect per key, or one per call for runes that overlap.
+  virtual void OnAddRuneEffect(std::string_view key);
+  virtual void OnRemoveRuneEffect(std::string_view key);
+
+  // The red glow of a unit counting down to its end.
+  virtual void OnBoomColorEffect();
+  static const AnimationCurve& BoomCurve();
+
+  virtual void SetDustEffect(bool play);
+  void OnGhostEffect(bool ghost);
+  void OnGhost(bool ghost) { OnGhostEffect(ghost); }
+  void OnOutline(bool on) override;
+  void OnGrayScale(bool grey) override;
+  void OnFillAmount(float amount) override;
   void OnAnimationTimeScale(float scale) { animatorSpeed = scale; }
-  // Fades the unit out over `duration` scaled seconds, then calls `done`.
+  // White flash fading out over `duration`.
+  void OnHitEffect(float duration);
+  // Dissolves the unit over `duration` scaled seconds, then calls `done`.
   void OnFadeEffect(float duration, std::function<void()> done);
+
+  // Writes the property block to the sprite.
+  void ApplyBlock();
+
+  // {"Sprite", "HP"} paths.
+  bool LoadFields(const Fields& fields) override;
+
+ protected:
+  // What the entry shows once the subclass has put its picture on the sprite.
+  void EnterView(GameUnitModel& model);
+  virtual void OnEnterView_Effect();
+  void OnEnterView_Abnormal();
+  void OnExitView_Effect();
+  void CorColorEffect();
+  void CorAbnormalPingPongEffect(float maxPhase);
+  // A pooled effect by name, logged once when the effect pool lacks it.
+  BaseEffect* TakeEffect(std::string_view name, Transform* parent);
+  // An action's effect, attached (and tracked by name) when rooted on the
+  // unit; a negative duration keeps the template's.
+  void ShowActionEffect(const std::string& name, eActionRootType root, eActorPointType point, float duration);
+  // At the head point, tracked until it ends.
+  void PlayNumber(EffectAnimationDamage& number);
+  // The entry of this view's object, for callbacks that must not outlive it.
+  Ref<GameUnitView> Self() { return Ref<GameUnitView>(this); }
 
  private:
   ClipRef clip_;
+  std::vector<ChannelBinding> bindings_;
   double clipTime_ = 0;
   size_t nextEvent_ = 0;
-  TaskHandle fade_;
 };
 
-class UnitCharacterView : public GameUnitView {};
-class UnitMonsterView : public GameUnitView {};
+class UnitCharacterView : public GameUnitView {
+ public:
+  std::string SpriteGreyScalePath = "SpriteGreyScale";
+  std::string GlowPath = "Glow";
+  MaterialPropertyBlock materialPropertyBlockGreyScale;
+
+  UnitCharacterModel* Model() const;
+  SpriteRenderer* SpriteGreyScale() const;
+  GameObject* GoGlow() const;
+
+  void OnEnter(GameActorModel& model) override;
+  using GameUnitView::OnEnter;
+  void OnGrayScale(bool grey) override;
+  void OnFillAmount(float amount) override;
+  void OnRefreshHP() override;
+  void OnSortOrder(int order) override;
+  void SetSortLayer(std::string_view layerName) override;
+  void OnGlow(bool on);
+  void ReflashGlowSize();
+
+  bool LoadFields(const Fields& fields) override;
+};
+
+class UnitMonsterView : public GameUnitView {
+ public:
+  UnitMonsterModel* Model() const;
+  void OnEnter(GameActorModel& model) override;
+  using GameUnitView::OnEnter;
+};
 
 }  // namespace qm

@@ -6,12 +6,14 @@
 #include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_catalogue.h"
+#include "engine/text/text_mesh.h"
 #include "engine/text/text_renderer.h"
 
 namespace qm {
 
 GraphicsServices InstallGraphics(Engine& engine) {
   RegisterRenderComponents(engine.Service<ComponentRegistry>());
+  engine.Service<ComponentRegistry>().Register<TextMesh>("TextMesh");
   MaterialLibrary& materials = engine.Service<MaterialLibrary>();
   TextRenderer& text = engine.Service<TextRenderer>();
   SpriteCatalogue* sprites = engine.FindService<SpriteCatalogue>();

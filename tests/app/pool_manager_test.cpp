@@ -283,7 +283,8 @@ TEST(PoolContentTest, TheShippedPoolsBuildAndTheirEffectsSpawn) {
     EXPECT_GT(effects->Find(name)->idleCount(), 0u) << name;
     EXPECT_NE(effects->Spawn<EffectMoverEase>(name), nullptr) << name;
   }
-  EXPECT_NE(effects->Spawn<BaseEffect>(EffectName::Effect_Damage), nullptr);
+  // The battle's effects ("Effect_Damage" among them) are made of battle
+  // components: the battle-unit tests spawn each of them.
 }
 
 }  // namespace

@@ -723,6 +723,9 @@ TEST(ContentTest, FixedRowsPlayTheRolesTheCodeGivesThem) {
   ASSERT_NE(sweep, nullptr);
   const TableActionData* line = QM_TABLE(Action).Find(sweep->action_key);
   ASSERT_NE(line, nullptr);
+  // The card flies there in its shell; the landing row does the sweep.
+  if (line->action_type == eActionType::Range) line = QM_TABLE(Action).Find(line->projectile_action_key);
+  ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->area_type, eAreaType::Box);
   const TableCardData* sweepCard = nullptr;
   for (const TableCardData& card : QM_TABLE(Card)) sweepCard = card.card_key == "Skill_10008" ? &card : sweepCard;

@@ -291,6 +291,30 @@ TEST_F(QuestTest, ClaimingALevelQuestCountsEveryLevelBelow) {
   EXPECT_FALSE(game.IsLevelQuestReward(11));  // no such row
 }
 
+TEST(QuestDraws, ALevelQuestGrantsTheRewardItsRowShowed) {
+  Engine engine;
+  TableAsset asset;
+  asset.Row("Gift_GoldOrGem", "Gift",
+            R"("reward_probability_list": [0.5, 0.5], "reward_type_list": ["Gold", "Gem"], "reward_key_list": ["", ""])");
+  for (int level = 1; level <= 8; ++level) {
+    asset.Row("LevelQuest_" + std::to_string(level), "LevelQuest",
+              R"("level": )" + std::to_string(level) + R"(, "amount": 100, "gift_key": "Gift_GoldOrGem")");
+  }
+  ASSERT_TRUE(Data::Tables().LoadText(asset.Text(), "fixture").ok);
+  GameData& game = Data::Game();
+  UserData& user = Data::User();
+  user.level = 8;
+  for (int level = 1; level <= 8; ++level) {
+    const eRewardType shown = game.GetLevelQuestReward(level).rewardType;
+    ASSERT_TRUE(shown == eRewardType::Gold || shown == eRewardType::Gem);
+    EXPECT_EQ(game.GetLevelQuestReward(level).rewardType, shown) << "a refresh redraws level " << level;
+    const int gold = user.gold, gem = user.gem;
+    ASSERT_TRUE(game.OnRewardLevelQuest(level));
+    EXPECT_EQ(user.gold - gold, shown == eRewardType::Gold ? 100 : 0) << "level " << level;
+    EXPECT_EQ(user.gem - gem, shown == eRewardType::Gem ? 100 : 0) << "level " << level;
+  }
+}
+
 TEST(QuestDraws, AFewEligibleRowsGiveAFewTasksAndNoneKeepsTheOldOnes) {
   Engine engine;
   TableAsset asset;

@@ -20,14 +20,12 @@ class BindingsTest : public ServiceTest {
     GameDataServices& seams = engine.Service<GameDataServices>();
     seams.cloud = &link;
     seams.leaderboard = &link;
-    seams.notice = &notice;
   }
   GameServiceLink link;
-  NoticeRenewalRecord notice;
   ServicesPlatform platform;
 };
 
-TEST_F(BindingsTest, TheGameDataSeamsReachTheCloudTheLeaderboardAndTheNoticeMarks) {
+TEST_F(BindingsTest, TheGameDataSeamsReachTheCloudAndTheLeaderboard) {
   Bind();
   platform.LogIn(nullptr);
   StepSeconds(0.5);
@@ -42,9 +40,6 @@ TEST_F(BindingsTest, TheGameDataSeamsReachTheCloudTheLeaderboardAndTheNoticeMark
   User().gold += 5;
   EXPECT_TRUE(Data::InitializeCloudLoad());
   EXPECT_EQ(User().gold, gold);
-  // A renewal keeps the place's mark.
-  Data::Game().RenewalNotice(eNoticeIconType::CardTab);
-  EXPECT_EQ(notice.marks.count(eNoticeIconType::CardTab), 1u);
 }
 
 TEST_F(BindingsTest, TheStartUpsSignInOnADeviceWithoutGameServicesGoesOnAtOnce) {

@@ -43,7 +43,9 @@ inline EngineConfig FixtureConfig() {
 
 class UIFixture : public ::testing::Test {
  protected:
-  UIFixture() : engine(FixtureConfig()) {
+  // `registerMore` adds the components of higher layers (the widgets)
+  // before any template is read.
+  explicit UIFixture(void (*registerMore)(ComponentRegistry&) = nullptr) : engine(FixtureConfig()) {
     Log::SetEcho(false);
     Log::ResetOnce();
     engine.SetScreenSize(540, 960);
@@ -53,6 +55,7 @@ class UIFixture : public ::testing::Test {
     RegisterAnimationComponents(registry);
     RegisterAppComponents(registry);
     RegisterUIComponents(registry);
+    if (registerMore) registerMore(registry);
     engine.Service<AudioSystem>().catalogue().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/sounds/catalogue.json");
     AddText("Localize_Common_8", "OK");
     AddText("Localize_Common_9", "Cancel");

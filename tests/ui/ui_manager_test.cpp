@@ -7,10 +7,23 @@
 
 #include "data/data.h"
 #include "data/game_data.h"
+#include "engine/assets/object_template.h"
+#include "engine/json/json.h"
 #include "ui_fixture.h"
 
 namespace qm::uitest {
 namespace {
+
+// A battle scene's root with only its display's place: the shipped roots
+// carry the battle display, whose parts this layer does not know.
+ObjectTemplate BattleRoot(const std::string& kind) {
+  std::string text = R"({"name": "UIRootDungeon)" + kind + R"(", "transform": {"type": "RectTransform"},
+    "components": [{"type": "UIRootDungeon)" + kind + R"(", "UIPopupRoot": "PopupRoot", "UIDungeon)" + kind +
+                     R"(View": "DungeonView"}],
+    "children": [{"name": "DungeonView", "components": [{"type": "UIDungeon)" + kind + R"(View"}]},
+                 {"name": "PopupRoot", "transform": {"type": "RectTransform"}}]})";
+  return ObjectTemplate("Test/UIRootDungeon" + kind, "test", ParseJson(text).value);
+}
 
 class UIManagerTest : public UIFixture {};
 
@@ -26,19 +39,20 @@ TEST_F(UIManagerTest, GettersFollowTheCurrentSceneRootAndAreNullForOtherKinds) {
   EXPECT_EQ(manager.GetUIDungeonPvPView(), nullptr);
   EXPECT_EQ(manager.GetIUIDungeonView(), nullptr) << "no arena display outside a battle scene";
 
-  GameObject* arena = engine.FindService<Resources>()->Instantiate("Prefab/UI/UIRootDungeonArena");
-  GameObject* pvp = engine.FindService<Resources>()->Instantiate("Prefab/UI/UIRootDungeonPvP");
+  ObjectTemplate arenaRoot = BattleRoot("Arena"), pvpRoot = BattleRoot("PvP");
+  GameObject* arena = engine.FindService<Resources>()->Instantiate(arenaRoot);
+  GameObject* pvp = engine.FindService<Resources>()->Instantiate(pvpRoot);
   ASSERT_TRUE(arena && pvp);
   manager.OnChangeScene(eSceneType::Arena);
   EXPECT_EQ(manager.GetUILobbyView(), nullptr);
   EXPECT_EQ(manager.UILobbyStateRoot(), nullptr);
   ASSERT_NE(manager.GetUIDungeonArenaView(), nullptr);
-  EXPECT_EQ(manager.GetIUIDungeonView(), static_cast<IUIDungeonView*>(manager.GetUIDungeonArenaView()));
+  EXPECT_EQ(manager.GetIUIDungeonView(), dynamic_cast<IUIDungeonView*>(manager.GetUIDungeonArenaView()));
   EXPECT_EQ(manager.GetUIDungeonPvPView(), nullptr);
 
   manager.OnChangeScene(eSceneType::PvP);
   Data::Game().DungeonType = eDungeonType::PvP;
-  EXPECT_EQ(manager.GetIUIDungeonView(), static_cast<IUIDungeonView*>(manager.GetUIDungeonPvPView()));
+  EXPECT_EQ(manager.GetIUIDungeonView(), dynamic_cast<IUIDungeonView*>(manager.GetUIDungeonPvPView()));
   Data::Game().DungeonType = eDungeonType::Arena;
   EXPECT_EQ(manager.GetIUIDungeonView(), nullptr) << "the arena display, which this scene lacks";
   Data::Game().DungeonType = eDungeonType::None;

@@ -1,5 +1,6 @@
 #include "ui/widgets/reward_draws.h"
 
+#include "data/data.h"
 #include "data/table_data.h"
 #include "data/table_progress.h"
 #include "engine/core/engine.h"
@@ -27,20 +28,11 @@ const RewardData& RewardDraws::Pass(ePassKind kind, int num, bool premium, const
   return it->second;
 }
 
-const RewardData& RewardDraws::LevelQuest(int level) {
-  auto& draws = Current().levelQuest_;
-  auto it = draws.find(level);
-  if (it == draws.end()) {
-    const TableLevelQuestData* row = TableData::GetTableLevelQuestDataWithLevel(level);
-    it = draws.emplace(level, row ? Draw(row->gift_key, float(row->amount)) : RewardData()).first;
-  }
-  return it->second;
-}
+const RewardData& RewardDraws::LevelQuest(int level) { return Data::Game().GetLevelQuestReward(level); }
 
 void RewardDraws::Clear() {
   RewardDraws& draws = Current();
   draws.pass_.clear();
-  draws.levelQuest_.clear();
 }
 
 }  // namespace qm

@@ -20,7 +20,8 @@ class RewardDraws {
   // The reward of tier `num` on one track of a pass, drawn from `giftKey`
   // the first time it is asked for (a tier whose gift changes draws anew).
   static const RewardData& Pass(ePassKind kind, int num, bool premium, const std::string& giftKey, float amount);
-  // The reward of the level quest of `level`; empty without its row.
+  // The reward of the level quest of `level` (the live state keeps its
+  // draw, so the claim grants it); empty without its row.
   static const RewardData& LevelQuest(int level);
   // Forgets every draw (a new season's passes draw anew).
   static void Clear();
@@ -30,7 +31,6 @@ class RewardDraws {
   static RewardDraws& Current();
 
   std::map<std::tuple<int, int, bool, std::string, float>, RewardData> pass_;
-  std::map<int, RewardData> levelQuest_;
 };
 
 }  // namespace qm

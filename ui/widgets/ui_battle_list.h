@@ -12,6 +12,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/ui_shine.h"
+#include "ui/notice_icon.h"
 #include "ui/widgets/ui_card.h"
 #include "ui/widgets/ui_reward_card.h"
 
@@ -97,7 +98,7 @@ class UIBaseBattleListRewardFrame : public UIWidgetCell {
   Slot<qm::Image> ImageButton;
   Slot<Label> TextButton;
   Slot<GameObject> GoDone;
-  Slot<GameObject> NoticeIcon;
+  Slot<UINoticeIcon> NoticeIcon;
 
   void RefreshCellView() override { OnRefresh(); }
   virtual BaseBattleRewardData* BattleRewardData() const = 0;
@@ -147,7 +148,7 @@ class UIBaseBattleProgress : public UIWidget {
   Slot<GameObject> GoBubbleReward;
   Slot<RectTransform> OffsetBubbleReward;
   Slot<qm::Image> ImageReward;
-  Slot<GameObject> NoticeIcon;
+  Slot<UINoticeIcon> NoticeIcon;
   Slot<HorizontalLayoutGroup> LayoutGroup;
   std::vector<Slot<qm::Image>> ListImageRewardBox;
   Slot<UiShine> EffectRewardBox;

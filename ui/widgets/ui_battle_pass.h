@@ -10,6 +10,7 @@
 #include "data/reward_data.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/recycling_list.h"
+#include "ui/notice_icon.h"
 #include "ui/widgets/reward_draws.h"
 #include "ui/widgets/shown_goods.h"
 #include "ui/widgets/ui_reward_card.h"
@@ -58,7 +59,7 @@ class UIBaseBattlePassRewardFrame : public UIWidgetOf<RecyclingCell> {
   Slot<GameObject> GoFreeIndicator, GoPremiumIndicator;
   Slot<GameObject> GoPremiumLock;
   Slot<GameObject> GoTableAvailable, GoTableNotAvailable;
-  Slot<GameObject> NoticeIconFree, NoticeIconPremium;
+  Slot<UINoticeIcon> NoticeIconFree, NoticeIconPremium;
   Slot<GameObject> GoPrevTierTimeFrame;
   Slot<Label> TextNextTireTime;
   Slot<AnimationPlayer> AnimationCurrent;

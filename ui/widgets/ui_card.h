@@ -10,6 +10,7 @@
 
 #include "app/animation_player.h"
 #include "engine/ui/ui_color_effect.h"
+#include "ui/notice_icon.h"
 #include "ui/widgets/ui_card_progress.h"
 #include "ui/widgets/widget.h"
 
@@ -27,7 +28,7 @@ class IUICard : public UIWidget {
   Slot<qm::Image> ImageBg;
   bool isClickEnable = true;
   bool isGrayScaleEnable = true;
-  Slot<GameObject> NoticeIcon;   // optional notice dot
+  Slot<UINoticeIcon> NoticeIcon;   // optional notice dot
   Slot<GameObject> GoLockFrame;  // optional
   Slot<Label> TextLockLevel;
   bool isLockActive = true;

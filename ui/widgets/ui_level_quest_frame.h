@@ -5,6 +5,7 @@
 
 #include "data/reward_data.h"
 #include "engine/ui/recycling_list.h"
+#include "ui/notice_icon.h"
 #include "ui/widgets/ui_reward_card.h"
 
 namespace qm {
@@ -25,7 +26,7 @@ class UILevelQuestFrame : public UIWidgetOf<RecyclingCell> {
   Slot<GameObject> GoLockContent;
   Slot<qm::Image> ImageLockContentIcon;
   Slot<GameObject> GoDoneButton;
-  Slot<GameObject> NoticeIcon;
+  Slot<UINoticeIcon> NoticeIcon;
 
   void OnEnter(int index);
   void RefreshCellView() override { OnRefresh(); }

@@ -196,6 +196,10 @@ void UIRewardSmallCard::OnRefreshRewarded() {
   }
 }
 
+void UIRewardSmallCard::SetCountText(const std::string& text) {
+  if (Label* count = TextCount.get()) count->SetText(text);
+}
+
 void UIRewardSmallCard::SetRewardedActive(bool active) {
   isRewardedActive = active;
   OnRefreshRewarded();

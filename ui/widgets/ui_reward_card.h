@@ -9,6 +9,8 @@
 
 #include "app/animation_player.h"
 #include "engine/ui/ui_color_effect.h"
+#include "ui/notice_icon.h"
+#include "ui/reward_card_face.h"
 #include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_booster.h"
 #include "ui/widgets/ui_building.h"
@@ -64,7 +66,7 @@ class UIRewardItemCardWithCount : public UIRewardItemCard {
   bool LoadFields(const Fields& fields) override;
 };
 
-class UIRewardSmallCard : public UIBaseRewardCard {
+class UIRewardSmallCard : public UIBaseRewardCard, public IRewardCardFace {
  public:
   Slot<UiColorEffect> EffectIcon;  // optional
   Slot<qm::Image> ImageIcon, ImageBG, ImageOutline;
@@ -73,7 +75,7 @@ class UIRewardSmallCard : public UIBaseRewardCard {
   bool isRewardedActive = false;
   bool isNoticeIconActive = false;
   bool isButtonEnable = false;
-  Slot<GameObject> NoticeIcon;  // optional
+  Slot<UINoticeIcon> NoticeIcon;  // optional
   Slot<UIBoosterIndicator> BoosterIndicator;  // optional
 
   // Clears both callbacks and enables the button; the received and notice
@@ -90,6 +92,13 @@ class UIRewardSmallCard : public UIBaseRewardCard {
 
   // The amount text: "x{0}" of the floored amount; empty for boosters and NoAds.
   static std::string CountText(const qm::RewardData& reward);
+
+  // As a popover's card.
+  void ShowReward(qm::RewardData& reward) override { OnEnter(&reward); }
+  void SetReceivedShown(bool shown) override { SetRewardedActive(shown); }
+  void SetCountShown(bool shown) override { SetTextCountActive(shown); }
+  void SetCountText(const std::string& text) override;
+  void SetPressEnabled(bool enabled) override { SetButtonEnable(enabled); }
 
   bool LoadFields(const Fields& fields) override;
 

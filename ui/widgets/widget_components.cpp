@@ -1,6 +1,7 @@
 #include "ui/widgets/widget_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "ui/notice_icon.h"
 #include "ui/widgets/ui_ability.h"
 #include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_battle_list.h"
@@ -31,6 +32,8 @@ void RegisterWidgetComponents(ComponentRegistry& registry) {
   // The engine's video player has no name of its own in templates yet.
   if (!registry.HasComponent("VideoPlayer")) registry.Register<VideoPlayer>("VideoPlayer");
   registry.Register<UIVideoPlayer>("UIVideoPlayer");
+  // The widgets' notice dots are the framework's notice marks.
+  if (!registry.HasComponent("UINoticeIcon")) registry.Register<UINoticeIcon>("UINoticeIcon");
   registry.Register<UIRawImageUVAnimation>("UIRawImageUVAnimation");
   registry.Register<UIRawImageUVAnimationCloud>("UIRawImageUVAnimationCloud");
   registry.Register<UICardProgress>("UICardProgress");

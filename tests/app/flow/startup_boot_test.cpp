@@ -27,7 +27,7 @@ TEST(StartupRoadsTest, EachFirstSceneTakesItsRoadToTheLobbyOrTheFirstBattle) {
     Names ui;  // what the UI was asked for
   };
   const Names toLobby{"TitleState_Ready", "TitleState_Running", "LobbyState_Ready", "LobbyState_Running"};
-  const Names toBattle{"TitleState_Ready", "TitleState_Running", "DungeonState_Ready"};
+  const Names toBattle{"TitleState_Ready", "TitleState_Running", "DungeonState_Ready", "DungeonState_Running"};
   const std::vector<Case> cases{
       {"TitleScene", false, toLobby, {"TitleScene", "GlobalScene", "TitleScene", "LobbyScene"},
        {"TitleUI_Ready", "LobbyUI_Ready", "OnChangeScene 1"}},
@@ -36,7 +36,8 @@ TEST(StartupRoadsTest, EachFirstSceneTakesItsRoadToTheLobbyOrTheFirstBattle) {
       // Any other first scene skips the title.
       {"LobbyScene", false, {"LobbyState_Ready", "LobbyState_Running"}, {"LobbyScene", "GlobalScene", "LobbyScene"},
        {"LobbyUI_Ready", "OnChangeScene 1"}},
-      {"LobbyScene", true, {"DungeonState_Ready"}, {"LobbyScene", "GlobalScene", "ArenaScene"}, {"CreateLobbyModels"}},
+      {"LobbyScene", true, {"DungeonState_Ready", "DungeonState_Running"}, {"LobbyScene", "GlobalScene", "ArenaScene"},
+       {"CreateLobbyModels"}},
       {"ArenaScene", false, {"LobbyState_Ready", "LobbyState_Running"}, {"ArenaScene", "GlobalScene", "LobbyScene"},
        {"LobbyUI_Ready", "OnChangeScene 1"}},
   };
@@ -49,8 +50,7 @@ TEST(StartupRoadsTest, EachFirstSceneTakesItsRoadToTheLobbyOrTheFirstBattle) {
     run.Boot(c.firstScene);
     const std::string& last = c.states.back();
     ASSERT_TRUE(run.StepUntil([&] {
-      auto* battle = dynamic_cast<DungeonState_Ready*>(GameStateManager::Instance().GetCurrentState());
-      return run.CurrentState() == last && (!battle || battle->IsSceneReady());
+      return run.CurrentState() == last;
     }));
     run.StepFrames(120);
     EXPECT_EQ(run.log.states, c.states);

@@ -19,6 +19,9 @@
 #include "app/flow/game_state_trace.h"
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
+#include "battle/flow/ui/battle_ui_components.h"
+#include "app/reference.h"
+#include "battle/flow/rules/rules_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -29,6 +32,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
 #include "lobby/lobby_components.h"
@@ -67,9 +71,13 @@ class StartupHarness {
     RegisterAppComponents(registry);
     RegisterStartupComponents(registry);
     RegisterUIComponents(registry);
-    // The lobby scene's screen, as the game's boot registers it.
     RegisterWidgetComponents(registry);
+    RegisterBattleUIComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterRulesComponents(registry);
+    // The lobby scene's screen, as the game's boot registers it.
     RegisterLobbyComponents(registry);
+    Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
     flags.IsTestMode = false;

@@ -106,7 +106,8 @@ TEST_F(BootRunTest, ANewPlayerGoesFromTheTitleToTheFirstBattle) {
                           dir / "log.txt");
   ASSERT_EQ(run.code, 0);
   EXPECT_EQ(After(run.lines, "Game state: "),
-            (std::vector<std::string>{"TitleState_Ready", "TitleState_Running", "DungeonState_Ready"}));
+            (std::vector<std::string>{"TitleState_Ready", "TitleState_Running", "DungeonState_Ready",
+                                      "DungeonState_Running"}));
   ExpectProgressRisesToAHundred(run.lines);
   EXPECT_EQ(After(run.lines, "Popup: "), (std::vector<std::string>{"TermsPopup", "ProloguePopup"}));
   Framebuffer frame;

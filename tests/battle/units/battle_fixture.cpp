@@ -5,13 +5,16 @@
 #include "app/reference.h"
 #include "battle/units/battle_navigation.h"
 #include "battle/units/nav_agent_2d.h"
+#include "battle/units/projectile.h"
 #include "battle/units/unit_components.h"
 #include "data/card_data.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
+#include "engine/animation/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
 
 namespace qm::testing {
 
@@ -73,10 +76,17 @@ TableAsset BattleTables() {
   return asset;
 }
 
+bool IsHigherLayerTemplate(std::string_view text) {
+  const bool unknownType = text.find("unknown component type") != std::string_view::npos ||
+                           text.find("unknown transform type") != std::string_view::npos;
+  const bool templateText = text.rfind("Template '", 0) == 0;
+  return (templateText && unknownType) || text.rfind("Pool: no copy of template", 0) == 0;
+}
+
 BattleTest::BattleTest() {
   engine.SetFrameClock(std::make_unique<FixedFrameClock>(0.02));
   logId_ = Log::AddCallback([this](std::string_view text, std::string_view, LogKind kind) {
-    if (kind != LogKind::Info) problems.emplace_back(text);
+    if (kind != LogKind::Info && !IsHigherLayerTemplate(text)) problems.emplace_back(text);
   });
 }
 
@@ -88,11 +98,18 @@ void BattleTest::SetUp() {
   ComponentRegistry& registry = engine.Service<ComponentRegistry>();
   RegisterAppComponents(registry);
   RegisterPhysicsComponents(registry);
+  RegisterRenderComponents(registry);
   RegisterUnitComponents(registry);
+  // The bases' templates carry their pictures and animators.
+  RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
   InstallResources(engine);
   GameObject& global = engine.world().CreateObject("PoolManager");
-  global.AddComponent<PoolManager>().InitializePool("ActorPool");
+  PoolManager& pools = global.AddComponent<PoolManager>();
+  pools.InitializePool("ActorPool");
+  pools.InitializePool("BulletPool");
   ASSERT_NE(PoolManager::ActorPool(), nullptr);
+  ASSERT_NE(PoolManager::BulletPool(), nullptr);
   BuildField();
 }
 
@@ -103,6 +120,7 @@ void BattleTest::LoadBattleTables() {
 }
 
 void BattleTest::TearDown() {
+  battle::ClearProjectiles();
   ActionManager::Instance().Stop();
   actors().Clear();
   Log::RemoveCallback(logId_);

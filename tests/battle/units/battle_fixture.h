@@ -1,11 +1,12 @@
 // The fixture of the battle-unit tests: the record tables plus a small
 // battle's rows (units of every sling kind and attack motion, monsters,
 // actions and status effects), a running engine on a fixed 0.02 s frame so
-// one frame is one fixed step, the actor pool from the shipped templates,
+// one frame is one fixed step, the actor and bullet pools from the shipped templates,
 // and a walled field with a matching navigation mesh.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/units/actor_manager.h"
@@ -30,6 +31,13 @@ namespace qm::testing {
 //   every 4..6 s) and Monster_80002, the same sliding Penetrate;
 // - Card_70005, a ranged Character_70005 (AtkRange 4).
 TableAsset BattleTables();
+
+// The shared pools list the templates of every layer; the battle's tests
+// register only the components up to their own layer, so the higher layers'
+// templates (indicators, banners) cannot be built here. That is no content
+// fault: the game's full registry builds every template (app/main's content
+// test). True for the messages such a template gives.
+bool IsHigherLayerTemplate(std::string_view text);
 
 class BattleTest : public UnitsTest {
  protected:

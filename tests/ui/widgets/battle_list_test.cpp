@@ -181,7 +181,7 @@ TEST_F(BattleListTest, MilestoneRowsClaimInOrder) {
     row.OnEnter(milestones[size_t(c.index)]);
     SCOPED_TRACE(c.index);
     EXPECT_EQ(Shown(row, "Done"), c.done);
-    EXPECT_EQ(Shown(row, "Claim/Notice"), c.lit);
+    EXPECT_EQ(Shown(row, "Claim/Notice/Dot"), c.lit);
     EXPECT_EQ(SpriteOf(row, "Claim"), c.lit ? "Img_Button_Yellow" : "Img_Button_Gray");
     EXPECT_EQ(TextOf(row, "Threshold/Text"), std::to_string(milestones[size_t(c.index)]->rewardTrophy()));
     EXPECT_EQ(TextOf(row, "Claim/Text"), Text("Localize_Common_76"));

@@ -138,10 +138,10 @@ TEST_F(BattlePassTest, TrackStatesOfARow) {
     SCOPED_TRACE(std::to_string(c.tier) + (c.premium ? " premium" : ""));
     EXPECT_EQ(TextOf(row, "Num/Text"), std::to_string(c.tier));
     EXPECT_EQ(Shown(row, "Free/UIRewardSmallCard/Rewarded"), c.freeReceived);
-    EXPECT_EQ(Shown(row, "Free/Dot"), c.freeDot);
+    EXPECT_EQ(Shown(row, "Free/Notice/Dot"), c.freeDot);
     EXPECT_EQ(Shown(row, "FreeNext"), c.freeNext);
     EXPECT_EQ(Shown(row, "Premium/UIRewardSmallCard/Rewarded"), c.premiumReceived);
-    EXPECT_EQ(Shown(row, "Premium/Dot"), c.premiumDot);
+    EXPECT_EQ(Shown(row, "Premium/Notice/Dot"), c.premiumDot);
     EXPECT_EQ(Shown(row, "PremiumNext"), c.premiumNext);
     EXPECT_EQ(Shown(row, "Premium/Lock"), c.lock);
     EXPECT_FALSE(row.FreeRewardCard->isButtonEnable);

@@ -172,11 +172,11 @@ TEST_F(CardWidgetsTest, PressingAMarkedCardClearsTheMarkThenSelectsIt) {
   card.markType = eNoticeMarkType::New;
   auto& face = MakeWidget<UICard>("ui/widgets/UICard");
   face.OnEnter(&card);
-  EXPECT_TRUE(Shown(face, "Notice"));
+  EXPECT_TRUE(Shown(face, "Notice/Dot"));
   EXPECT_FALSE(Shown(face, "Trophy")) << "a marked card hides its trophies";
   face.gameObject().GetComponent<Button>()->Click();
   EXPECT_EQ(card.markType, eNoticeMarkType::None);
-  EXPECT_FALSE(Shown(face, "Notice"));
+  EXPECT_FALSE(Shown(face, "Notice/Dot"));
   EXPECT_FALSE(Shown(face, "Trophy")) << "a refresh alone leaves the trophy frame until the next entry";
   ASSERT_EQ(Names(), (std::vector<std::string>{"OnCardSelect"}));
   EXPECT_EQ(Cast<UICard*>(scene->received[0].params)->item1, &face);

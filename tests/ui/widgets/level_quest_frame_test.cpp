@@ -62,7 +62,7 @@ TEST_F(LevelQuestFrameTest, RowsAroundThePlayersLevel) {
     SCOPED_TRACE(c.level);
     EXPECT_EQ(TextOf(row, "Level/Text"), std::to_string(c.level));
     EXPECT_EQ(SpriteOf(row, "Claim"), c.lit ? "Img_Button_Yellow" : "Img_Button_Gray");
-    EXPECT_EQ(Shown(row, "Claim/Notice"), c.lit);
+    EXPECT_EQ(Shown(row, "Claim/Notice/Dot"), c.lit);
     EXPECT_EQ(Shown(row, "Done"), c.done);
     EXPECT_FALSE(Shown(row, "Reward/UIRewardSmallCard/Rewarded")) << "never the received look here";
     EXPECT_EQ(Press(row), c.sent);

@@ -51,7 +51,7 @@ TEST_F(RewardCardTest, ReceivedLookOnlyWhileAllowed) {
   reward.isRewarded = true;
   UIRewardSmallCard& card = Small(reward);
   EXPECT_FALSE(Shown(card, "Rewarded"));
-  EXPECT_FALSE(Shown(card, "Notice"));
+  EXPECT_FALSE(Shown(card, "Notice/Dot"));
   EXPECT_NE(SpriteOf(card, "Bg"), "Img_CardBg_Normal");
 
   card.SetRewardedActive(true);
@@ -69,12 +69,12 @@ TEST_F(RewardCardTest, ReceivedLookOnlyWhileAllowed) {
   RewardData open(eRewardType::Gem, 10, "", eRewardCondition::Arena);
   UIRewardSmallCard& dotted = Small(open);
   dotted.SetRewardedActive(true);
-  EXPECT_FALSE(Shown(dotted, "Notice"));
+  EXPECT_FALSE(Shown(dotted, "Notice/Dot"));
   dotted.SetNoticeIconActive(true);
-  EXPECT_TRUE(Shown(dotted, "Notice"));
+  EXPECT_TRUE(Shown(dotted, "Notice/Dot"));
   EXPECT_FLOAT_EQ(dotted.EffectIcon->factor(), 0);
   dotted.SetRewardedActive(false);
-  EXPECT_FALSE(Shown(dotted, "Notice"));
+  EXPECT_FALSE(Shown(dotted, "Notice/Dot"));
 }
 
 TEST_F(RewardCardTest, PressOrder) {

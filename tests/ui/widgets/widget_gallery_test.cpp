@@ -117,7 +117,7 @@ class WidgetGalleryTest : public WidgetTest {
     Rect check = ScreenRect(*FindRelative(row(0).transform(), "Free/UIRewardSmallCard/Rewarded/Check"));
     out.push_back({"claimed free reward shows its check", check.x + check.width * 0.2f, check.center().y,
                    [](Rgba8 c) { return c.g > c.r + 30 && c.g > c.b + 20; }});
-    Rect dot = ScreenRect(*FindRelative(row(1).transform(), "Free/Dot"));
+    Rect dot = ScreenRect(*FindRelative(row(1).transform(), "Free/Notice/Dot"));
     out.push_back({"claimable free reward has its dot", dot.center().x, dot.center().y,
                    [](Rgba8 c) { return c.r > 200 && c.g < 130 && c.b < 110; }});
     Rect premium = ScreenRect(*FindRelative(row(1).transform(), "Premium/Lock/Icon"));

@@ -1,0 +1,47 @@
+// The shot controller of skill cards: the card's actor waits in the slot, a
+// small probe is swept (circle 0.1, box 0.1 x 0.1) while the indicator shows
+// the skill's area, the pull reaches 17, a "Skill_10008" card sweeps the
+// field's centre line, and the launch goes out as "SkillShot". While the
+// banner shows, the units the skill would hit are drawn above it.
+#pragma once
+
+#include "battle/flow/aiming/base_shot_controller.h"
+#include "battle/units/game_actor.h"
+
+namespace qm {
+
+class ShotControllerSkill : public BaseShotController {
+ public:
+  static constexpr float MaxDistance = 17;
+  static constexpr float RaiseSortOrder = 11100;
+
+  // The skill card's waiting actor (any actor whose model carries the skill's stats).
+  Ref<GameActor> skillActor;
+
+  GameActor* ShotActor() const override { return skillActor.Get(); }
+  float Radius() const override;
+  float WallRadius() const override { return 0.1f; }
+  Vector2 Rectangle() const override;
+  Vector2 WallRectangle() const override { return {0.1f, 0.1f}; }
+  float GetMaxDistance() const override { return MaxDistance; }
+  void CheckVirticalControl() override;
+  void SetActor(GameActor* actor) override;
+  // A skill actor of the card from the actor pool's "Skill" template; null
+  // while the pool has none.
+  GameActor* CreateActor(qm::CardData* cardData) override;
+  qm::Indicator* CreateIndicator() override;
+  void OnShot() override;
+  void OnLaunchEffect() override;
+  void OnGrayScale(bool isGrayScale) override;
+  void OnGlow(bool isGlow) override;
+  void OnFillAmount(float amount) override;
+  void ShowActorMpEffect() override;
+  void OnClear() override;
+
+ private:
+  float Stat(eStatType type) const;
+  // The field's units inside the skill's area at the destination.
+  void RaiseTargets();
+};
+
+}  // namespace qm

@@ -1,0 +1,1 @@
+#include "battle/flow/ui/dungeon_ui_states.h"
