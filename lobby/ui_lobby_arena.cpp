@@ -180,6 +180,8 @@ void UILobbyArenaView::OnReflashTropy() {
     if (Model) Model->prevTrophy = v;
     if (Label* score = TextScore.Get()) score->SetText(Format("{0}", v));
   });
+  // The count belongs to this view and ends with it.
+  trophyTweener.SetTarget(*this);
 }
 
 void UILobbyArenaView::OnReflashFreeCardPack() {
@@ -190,15 +192,18 @@ void UILobbyArenaView::OnReflashFreeCardPack() {
     const TimeSpan remain = user.GetFreeCardPackRemainTime();
     TimerManager::Instance()
         .SetTimerRealtime(KeyFreeCardPackTimer, UtilTime::Now(), remain, 10)
-        .AddEvent(TimerEvent(std::function<void(double)>([this](double) {
-          if (Label* text = TextFreeCardPackCoolTime.Get())
+        .AddEvent(TimerEvent(std::function<void(double)>([](double) {
+          // Looked up at each refresh: the timer may outlive a view that went with its scene.
+          UILobbyArenaView* view = ArenaView();
+          if (Label* text = view ? view->TextFreeCardPackCoolTime.Get() : nullptr)
             text->SetText(TimeSpanExtensions::ToStringColon(Data::User().GetFreeCardPackRemainTime(),
                                                             eTimeSpanFlag::Hour | eTimeSpanFlag::Minute));
         })))
-        .SetComplete(TimerCallback(std::function<void()>([this] {
-          if (Label* text = TextFreeCardPackCoolTime.Get()) text->SetText("");
+        .SetComplete(TimerCallback(std::function<void()>([] {
+          UILobbyArenaView* view = ArenaView();
+          if (Label* text = view ? view->TextFreeCardPackCoolTime.Get() : nullptr) text->SetText("");
           UIStateManager::Send(EventName::OnFreeCardPackRewardState);
-          OnReflashFreeCardPack();
+          if (view) view->OnReflashFreeCardPack();
         })));
   }
   NoticeIconManager::Instance().OnRenewalNotice(eNoticeIconType::FreeCardPack);

@@ -99,6 +99,8 @@ void UILobbyMainView::OnReflashGold() {
     if (Model) Model->prevGold = v;
     SetNumber(TextGold, v);
   });
+  // The count belongs to this view and ends with it.
+  goldTweener.SetTarget(*this);
 }
 
 void UILobbyMainView::OnReflashGem() {
@@ -107,6 +109,7 @@ void UILobbyMainView::OnReflashGem() {
     if (Model) Model->prevGem = v;
     SetNumber(TextGem, v);
   });
+  gemTweener.SetTarget(*this);
 }
 
 void UILobbyMainView::OnReflashExp() {
@@ -123,6 +126,7 @@ void UILobbyMainView::OnReflashExp() {
     }
     if (Label* label = TextUserExp.Get()) label->SetText(Format("{0}/{1}", v, next));
   });
+  expTweener.SetTarget(*this);
 }
 
 void UILobbyMainView::OnReflashLevel() {

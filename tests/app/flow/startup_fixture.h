@@ -36,6 +36,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
+#include "lobby/lobby_components.h"
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
@@ -76,6 +77,8 @@ class StartupHarness {
     RegisterPhysicsComponents(registry);
     RegisterAimingComponents(registry);
     RegisterRulesComponents(registry);
+    // The lobby scene's screen, as the game's boot registers it.
+    RegisterLobbyComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();

@@ -135,8 +135,9 @@ TEST_F(BootRunTest, WithTutorialsOffTheTitleHandsOverToTheLobby) {
   EXPECT_EQ(After(run.lines, "Popup: "), std::vector<std::string>{"TermsPopup"});
   Framebuffer frame;
   ASSERT_TRUE(frame.LoadPng(shot));
-  ExpectColour(frame.GetPixel(10, 10), {40, 70, 95}, "the lobby's sky");
-  ExpectColour(frame.GetPixel(270, 900), {150, 110, 70}, "the town at the bottom");
+  ExpectColour(frame.GetPixel(10, 10), {27, 34, 54}, "the lobby's goods bar at the top");
+  ExpectColour(frame.GetPixel(2, 955), {27, 34, 54}, "the tab bar at the bottom");
+  ExpectColour(frame.GetPixel(110, 800), {242, 169, 59}, "the arena tab's battle button");
 }
 
 // The named part of a printed state hash ("<total> battle=... profile=...").
