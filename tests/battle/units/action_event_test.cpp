@@ -91,7 +91,7 @@ TEST_F(ActionEventTest, TheSkillMirrorCopiesTheFirstCostliestCharacterAsAGhostAt
   UnitCharacter* clone = clones[0];
   EXPECT_EQ(CardOf(clone), expected) << "the first of the two at cost 5 in query order";
   EXPECT_EQ(clone->Model()->CharacterData()->level, 4) << "ClonedUnitLv 4.7, truncated";
-  EXPECT_TRUE(clone->UnitView()->ghost);
+  EXPECT_LT(clone->UnitView()->GhostAlpha, 1) << "drawn as a ghost";
   EXPECT_FALSE(clone->UnitModel()->IsGhost()) << "only the look is a ghost's";
   EXPECT_NEAR(clone->position().x, 0, 1e-4);
   EXPECT_NEAR(clone->position().y, -1, 1e-4) << "at the skill's origin";

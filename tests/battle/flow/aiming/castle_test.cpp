@@ -32,7 +32,7 @@ namespace qm::testing {
 namespace {
 
 // The battle display's joystick as the castle drives it.
-class JoystickView : public UIDungeonArenaView {
+class JoystickView : public UIDungeonViewStandIn {
  public:
   bool shown = false;
   Vector2 base, knob;
