@@ -1,1 +1,100 @@
 #include "battle/flow/ui/dungeon_ui_states.h"
+
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "battle/flow/ui/ui_battle_info_popups.h"
+#include "battle/flow/ui/ui_game_clear_popup.h"
+#include "battle/flow/ui/ui_game_failed_popup.h"
+#include "battle/flow/ui/ui_game_pvp_result_popup.h"
+#include "battle/flow/ui/ui_pvp_artifact_popup.h"
+#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "data/data.h"
+#include "data/game_data.h"
+#include "engine/core/log.h"
+#include "foundation/event_name.h"
+#include "ui/ui_alert_popup.h"
+#include "ui/ui_state_manager.h"
+
+namespace qm {
+namespace {
+
+using Route = std::function<void(DungeonUI_Running&, const ParamSet&)>;
+
+template <class P>
+Route Add() {
+  return [](DungeonUI_Running& state, const ParamSet& params) { state.AddPopup<P>(params); };
+}
+template <class P>
+Route AddWithoutParams() {
+  return [](DungeonUI_Running& state, const ParamSet&) { state.AddPopup<P>(); };
+}
+template <class P>
+Route AddSingle() {
+  return [](DungeonUI_Running& state, const ParamSet& params) { state.AddSinglePopup<P>(params); };
+}
+template <class P>
+Route SetSingle() {
+  return [](DungeonUI_Running& state, const ParamSet& params) { state.SetSinglePopup<P>(params); };
+}
+// Popups of the reward and collection screens, which are not part of the battle build yet.
+Route NotYet(std::string_view message) {
+  std::string name(message);
+  return [name](DungeonUI_Running&, const ParamSet&) {
+    Log::WarnOnce("DungeonUI_Running." + name, "The battle has no popup for \"" + name + "\" yet");
+  };
+}
+
+const std::unordered_map<std::string_view, Route>& Routes() {
+  static const std::unordered_map<std::string_view, Route> routes = {
+      {EventName::OpenGameClearPopup, Add<UIGameClearPopupState>()},
+      {EventName::OpenGameFailedPopup, Add<UIGameFailedPopupState>()},
+      {EventName::OpenGamePvPWinPopup, Add<UIGamePvPWinPopupState>()},
+      {EventName::OpenGamePvPLosePopup, Add<UIGamePvPLosePopupState>()},
+      {EventName::OpenGamePvPSurrenderPopup, Add<UIGamePvPSurrenderPopupState>()},
+      {EventName::OpenGamePvPArtifactSelectPopup, Add<UIGamePvPArtifactSelectPopupState>()},
+      {EventName::OpenGamePvPArtifactSelectAfterPopup, Add<UIGamePvPArtifactSelectAfterPopupState>()},
+      {EventName::OpenPvPWaitngForPlayerPopup, SetSingle<UIPvPWaitngForPlayerPopupState>()},
+      {EventName::OpenGamePausePopup, AddSingle<UIGamePausePopupState>()},
+      {EventName::OpenGameResultPopup, Add<UIGameResultPopupState>()},
+      {EventName::OpenGameSpecialAbilityPopup, AddWithoutParams<UIGameSpecialAbilityPopupState>()},
+      {EventName::OpenGameWaveClearPopup, AddWithoutParams<UIGameWaveClearPopupState>()},
+      {EventName::OpenArenaMonsterInfoPopupView, Add<UIArenaMonsterInfoPopupState>()},
+      {EventName::OpenRewardPopup, Add<UIRewardPopupStandIn>()},
+      {EventName::OpenRewardSummaryPopup, NotYet(EventName::OpenRewardSummaryPopup)},
+      {EventName::OpenNewCardPopup, NotYet(EventName::OpenNewCardPopup)},
+      {EventName::OpenGameDebugStatPopup, NotYet(EventName::OpenGameDebugStatPopup)},
+      {EventName::OpenAlertPopup, AddSingle<UIAlertPopupState>()},
+  };
+  return routes;
+}
+
+}  // namespace
+
+void DungeonUI_Running::OnEnter() {
+  DungeonUI_Base::OnEnter();
+  isStopDungeon = false;
+}
+
+void DungeonUI_Running::OnEvent(EventMessage& msg) {
+  DungeonUI_Base::OnEvent(msg);
+  const std::string_view m = msg.Msg;
+  if (m == EventName::OnTimeOver || m == EventName::OnGameEndDeal || m == EventName::OnGameEnd) {
+    isStopDungeon = true;
+    if (!IsEmptyPopup()) ClearPopup();
+    return;
+  }
+  auto route = Routes().find(m);
+  if (route != Routes().end()) route->second(*this, msg.InParams);
+}
+
+void DungeonUI_Running::OnNothingPopupToClose() {
+  if (isStopDungeon || Data::Game().IsTutorial()) return;
+  if (Data::Game().DungeonType == eDungeonType::PvP)
+    UIStateManager::Send(EventName::OpenGamePvPSurrenderPopup);
+  else
+    UIStateManager::Send(EventName::OpenGamePausePopup);
+}
+
+}  // namespace qm

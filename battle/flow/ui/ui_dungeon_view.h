@@ -116,8 +116,8 @@ class UIDungeonView : public IMonoView<T>, public IUIDungeonView {
   }
   void OnExit() override { Hud.OnExit(); }
   virtual void OnRefresh() { Hud.OnRefresh(); }
-  virtual void ShowJoyStick(Vector2 start, Vector2 current) { Hud.ShowJoyStick(start, current); }
-  virtual void HideJoyStick() { Hud.HideJoyStick(); }
+  void ShowJoyStick(Vector2 start, Vector2 current) override { Hud.ShowJoyStick(start, current); }
+  void HideJoyStick() override { Hud.HideJoyStick(); }
 
   bool LoadFields(const Fields& fields) override {
     Hud.LoadFields(fields);
