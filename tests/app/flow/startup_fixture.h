@@ -19,10 +19,12 @@
 #include "app/flow/game_state_trace.h"
 #include "app/game_state_manager.h"
 #include "app/platform_services.h"
+#include "battle/flow/ai/castle_ai_components.h"
 #include "battle/flow/ui/battle_ui_components.h"
 #include "app/reference.h"
 #include "battle/flow/aiming/aiming_components.h"
 #include "battle/flow/rules/rules_components.h"
+#include "battle/units/unit_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
@@ -75,7 +77,9 @@ class StartupHarness {
     RegisterWidgetComponents(registry);
     RegisterBattleUIComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterUnitComponents(registry);
     RegisterAimingComponents(registry);
+    RegisterCastleAIComponents(registry);
     RegisterRulesComponents(registry);
     // The lobby scene's screen, as the game's boot registers it.
     RegisterLobbyComponents(registry);

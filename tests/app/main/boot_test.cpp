@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -233,10 +234,16 @@ TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureS
 // prints exactly one outcome line; the same seed replays it to the same end.
 TEST_F(BootRunTest, AFirstBattleLeftAloneEndsInOneOutcomeLineAndReplaysAlike) {
   std::vector<std::string> outcomes[2], hashes[2];
+  // The two runs side by side: each is a whole battle.
+  std::future<RunResult> runs[2];
+  for (int i = 0; i < 2; ++i)
+    runs[i] = std::async(std::launch::async, [this, i] {
+      return RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",
+                      "12500", "--print-state-hash"},
+                     dir / ("battle" + std::to_string(i) + ".txt"));
+    });
   for (int i = 0; i < 2; ++i) {
-    RunResult run = RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z",
-                             "--frames", "12500", "--print-state-hash"},
-                            dir / ("battle" + std::to_string(i) + ".txt"));
+    RunResult run = runs[i].get();
     ASSERT_EQ(run.code, 0);
     outcomes[i] = After(run.lines, "Battle result: ");
     hashes[i] = After(run.lines, "State hash: ");
