@@ -5,6 +5,7 @@
 #include "app/pool_manager.h"
 #include "battle/flow/rules/battle_tutorial_stand_in.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
+#include "battle/flow/rules/game_dungeon_pvp_state.h"
 #include "battle/flow/ui/dungeon_ui_states.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/game_actor.h"
@@ -33,7 +34,7 @@ void DungeonState_Running::OnEnter() {
       DungeonState = Owner ? Owner->AddSubStateImmediately<GameDungeonArenaState>() : nullptr;
       break;
     case eDungeonType::PvP:
-      Log::WarnOnce("DungeonState_Running.pvp", "PvP battles have no rules yet: the battle does not start");
+      DungeonState = Owner ? Owner->AddSubStateImmediately<GameDungeonPvPState>() : nullptr;
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include "app/game_state_manager.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
+#include "battle/flow/rules/game_dungeon_pvp_state.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/table_data.h"
@@ -24,13 +25,18 @@ const char* CauseName(eDungeonEndCause cause) {
   }
 }
 
+template <class TRules>
+eDungeonEndCause EndCause() {
+  if (GameStateManager* hub = GameStateManager::Registered())
+    if (auto* rules = hub->GetSubState<TRules>(); rules && rules->Model) return rules->Model->EndCause;
+  return eDungeonEndCause::None;
+}
+
 }  // namespace
 
 std::string BattleOutcomeLine::ArenaLine() {
   GameData& game = Data::Game();
-  eDungeonEndCause cause = eDungeonEndCause::None;
-  if (GameStateManager* hub = GameStateManager::Registered())
-    if (auto* rules = hub->GetSubState<GameDungeonArenaState>(); rules && rules->Model) cause = rules->Model->EndCause;
+  eDungeonEndCause cause = EndCause<GameDungeonArenaState>();
   bool clear = game.ArenaResultType == eDungeonResultType::Clear;
   int trophies = game.ArenaTropy, cardTrophies = game.ArenaCardTropy;
   if (!clear) {
@@ -45,9 +51,21 @@ std::string BattleOutcomeLine::ArenaLine() {
          Signed(cardTrophies);
 }
 
+std::string BattleOutcomeLine::PvPLine() {
+  GameData& game = Data::Game();
+  bool clear = game.PvPResultType == eDungeonResultType::Clear;
+  // A loss takes the fail crowns; a win's crowns are already in the data.
+  int crowns = clear ? game.PvPTropy : -int(TableData::GetDefineValue("DefineValue_PVP_FAIL_CROWN"));
+  return std::string(kPrefix) + "PvP " + (clear ? "Clear" : "Failed") + " by " +
+         CauseName(EndCause<GameDungeonPvPState>()) + " stars " + std::to_string(clear ? game.PvPStar : 0) +
+         " crowns " + Signed(crowns);
+}
+
 void BattleOutcomeLine::OnLateUpdate(Engine&) {
-  bool decided = Data::Game().ArenaResultType != eDungeonResultType::None;
-  if (decided && !reported_) Log::Info(ArenaLine());
+  GameData& game = Data::Game();
+  bool pvp = game.DungeonType == eDungeonType::PvP;
+  bool decided = (pvp ? game.PvPResultType : game.ArenaResultType) != eDungeonResultType::None;
+  if (decided && !reported_) Log::Info(pvp ? PvPLine() : ArenaLine());
   reported_ = decided;
 }
 

@@ -1,6 +1,8 @@
 #include "battle/flow/rules/dungeon_castle_link.h"
 
+#include "battle/flow/aiming/base_shot_controller.h"
 #include "battle/flow/aiming/dungeon_castle.h"
+#include "battle/flow/aiming/dungeon_shot_controller.h"
 
 namespace qm {
 
@@ -34,6 +36,14 @@ void DungeonCastleLink::OnRefreshHP() {
   if (DungeonCastle* castle = Castle.Get()) castle->OnRefreshHP();
 }
 
+void DungeonCastleLink::OnStartDungeon() {
+  if (DungeonCastle* castle = Castle.Get()) castle->OnStartDungeon();
+}
+
+void DungeonCastleLink::OnStopDungeon() {
+  if (DungeonCastle* castle = Castle.Get()) castle->OnStopDungeon();
+}
+
 void DungeonCastleLink::SlotExit(int index) {
   if (DungeonShotController* slot = Slot(index)) slot->OnExit();
 }
@@ -53,6 +63,12 @@ bool DungeonCastleLink::SlotIsEmpty(int index) const {
 
 void DungeonCastleLink::SlotEnter(int index, CardData* card) {
   if (DungeonShotController* slot = Slot(index)) slot->OnEnter(card);
+}
+
+GameActor* DungeonCastleLink::SlotShotActor(int index) const {
+  DungeonShotController* slot = Slot(index);
+  BaseShotController* controller = slot ? slot->shotController.Get() : nullptr;
+  return controller ? controller->ShotActor() : nullptr;
 }
 
 }  // namespace qm

@@ -13,6 +13,7 @@ namespace qm {
 struct CardData;
 class DungeonCastle;
 class DungeonShotController;
+class GameActor;
 class PlayerUserData;
 
 class IDungeonCastle : public Component {
@@ -26,6 +27,10 @@ class IDungeonCastle : public Component {
   virtual void OnExit() = 0;
   // The castle's hit reaction and damage picture.
   virtual void OnRefreshHP() = 0;
+  // The battle's start and stop reach the castle too (a played castle
+  // starts and stops its own aiming there).
+  virtual void OnStartDungeon() {}
+  virtual void OnStopDungeon() {}
 
   // Cancels an aim in progress, draws the rope at rest and turns input off;
   // the slot keeps its card and waiting actor.
@@ -35,6 +40,8 @@ class IDungeonCastle : public Component {
   virtual void SlotRefreshMp(int index) = 0;
   virtual bool SlotIsEmpty(int index) const = 0;
   virtual void SlotEnter(int index, CardData* card) = 0;
+  // The unit waiting in the slot; null when none.
+  virtual GameActor* SlotShotActor(int) const { return nullptr; }
 };
 
 class DungeonCastleLink : public IDungeonCastle {
@@ -45,12 +52,15 @@ class DungeonCastleLink : public IDungeonCastle {
   void OnEnter(PlayerUserData& userData) override;
   void OnExit() override;
   void OnRefreshHP() override;
+  void OnStartDungeon() override;
+  void OnStopDungeon() override;
   void SlotExit(int index) override;
   void SlotSetColliderEnable(int index, bool enable) override;
   void SlotRefreshMp(int index) override;
   // A missing slot is never empty, so nothing is entered into it.
   bool SlotIsEmpty(int index) const override;
   void SlotEnter(int index, CardData* card) override;
+  GameActor* SlotShotActor(int index) const override;
 
  protected:
   void Awake() override;

@@ -12,6 +12,7 @@
 #include "app/sound_manager.h"
 #include "battle/flow/dungeon_portal.h"
 #include "battle/flow/rules/battle_steps.h"
+#include "battle/flow/rules/time_over_drain.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/castle_actor.h"
 #include "battle/units/portal_actor.h"
@@ -242,39 +243,13 @@ bool GameDungeonArenaState::DamageCastleTimeOver(float damage) {
 void GameDungeonArenaState::OnTimeOver() {
   ActorManager::Instance().OnStopBehavior();
   Util::SetTimeScale(0);
-  DungeonData* dungeon = Dungeon();
-  if (!dungeon) return;
-  struct Drain {
-    int decreaseHP = 0;
-    float damage = 0;
-    float totalDam = 0;
-  };
-  auto drain = std::make_shared<Drain>();
-  drain->decreaseHP = std::min(int(dungeon->GetPortalHP()), int(dungeon->GetCastleHP(eTeamType::Mine)));
-  drain->damage = float(drain->decreaseHP) / float(TieBreakFrames);
-  Routine routine;
-  routine.WaitSeconds(1);
-  routine.Do([] {
-    if (SoundManager* sound = SoundManager::Registered()) sound->OnPlay(TieBreakSound, 0, true);
-  });
-  routine.Then([this, drain] {
-    DungeonData* d = Dungeon();
-    if (!d) return Wait::Done();
-    float a = drain->totalDam + drain->damage;
-    if (a >= float(drain->decreaseHP)) {
-      drain->damage = std::min(d->GetPortalHP(), d->GetCastleHP(eTeamType::Mine));
-      drain->totalDam = float(drain->decreaseHP);
-      a = drain->damage + float(drain->decreaseHP);
-    }
-    drain->totalDam = a;
-    // The portal is hit first: at equal health it falls and the player wins.
-    if (!DamagePortalTimeOver(drain->damage)) return Wait::Done();
-    if (!DamageCastleTimeOver(drain->damage)) return Wait::Done();
-    return Wait::Frame().Again();
-  });
-  TaskOptions options;
-  options.segment = TaskSegment::Unscaled;
-  Engine::Get().tasks().Start(std::move(routine), options);
+  if (!Dungeon()) return;
+  auto portalHP = [] { return Dungeon() ? Dungeon()->GetPortalHP() : 0.0f; };
+  auto castleHP = [] { return Dungeon() ? Dungeon()->GetCastleHP(eTeamType::Mine) : 0.0f; };
+  // The portal is hit first: at equal health it falls and the player wins.
+  StartTimeOverDrain({portalHP, castleHP, [this](float damage) { return DamagePortalTimeOver(damage); },
+                      [this](float damage) { return DamageCastleTimeOver(damage); }},
+                     TieBreakFrames);
 }
 
 float GameDungeonArenaState::PlayTimeMinutes() const {

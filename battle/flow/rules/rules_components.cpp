@@ -4,6 +4,7 @@
 #include "battle/flow/rules/dungeon_scene.h"
 #include "battle/flow/rules/dungeon_stage_section.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
+#include "battle/flow/rules/game_dungeon_pvp_state.h"
 #include "battle/flow/rules/stage_number_label.h"
 #include "engine/assets/component_registry.h"
 
@@ -14,6 +15,7 @@ void RegisterRulesComponents(ComponentRegistry& registry) {
   registry.Register<DungeonCastleLink>("DungeonCastleLink");
   registry.Register<DungeonManager>("DungeonManager");
   registry.Register<GameDungeonArenaView>("GameDungeonArenaView");
+  registry.Register<GameDungeonPvPView>("GameDungeonPvPView");
   registry.Register<DungeonStageSectionMonster>("DungeonStageSectionMonster");
   registry.Register<DungeonStageSectionObstacle>("DungeonStageSectionObstacle");
   registry.Register<DungeonStageSectionTurret>("DungeonStageSectionTurret");
