@@ -1,6 +1,7 @@
 #include "app/camera_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_system.h"
@@ -22,11 +23,20 @@ void CameraManager::OnShake(float power, float duration) {
   Camera* camera = Main();
   if (!camera) return;
   Transform& t = camera->transform();
+  // A shake started during another would take the shaken spot as its rest.
+  if (shakes_ == 0) shakeBase_ = t.localPosition();
+  ++shakes_;
+  Ref<CameraManager> self(this);
+  Ref<Camera> shaken(camera);
   Engine::Get()
       .Service<TweenSystem>()
       .ShakePosition(t, duration, power * 0.1f, 10, 90, false, true)
       .SetEase(Ease::Linear)
-      .OnComplete([&t] { t.SetPosition({0, 0, 0}); });
+      .OnComplete([self, shaken] {
+        CameraManager* manager = self.Get();
+        if (!manager || --manager->shakes_ > 0) return;
+        if (Camera* c = shaken.Get()) c->transform().SetLocalPosition(manager->shakeBase_);
+      });
 }
 
 void CameraManager::Zoom(float startZoom, float endZoom, float duration, float delay,

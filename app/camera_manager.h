@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "foundation/singleton.h"
 
@@ -23,7 +24,8 @@ class CameraManager : public MonoSingleton<CameraManager> {
   Component* PanAndZoom = nullptr;
   Component* NumericBoundaries = nullptr;
 
-  // A position shake of strength power x 0.1; the camera ends at the origin.
+  // A position shake of strength power x 0.1. Shakes may overlap; when the
+  // last one ends the camera is back where it stood before the first began.
   void OnShake(float power, float duration);
   // Orthographic size from startZoom to inZoom on game time.
   void OnDungeonZoomIn(float startZoom, float inZoom, float duration, float delay, std::function<void()> endCallback);
@@ -37,6 +39,10 @@ class CameraManager : public MonoSingleton<CameraManager> {
 
  private:
   Camera* Main();
+  // Where the camera stood before the running shakes, and how many run.
+  Vector3 shakeBase_{};
+  int shakes_ = 0;
+
   void Zoom(float startZoom, float endZoom, float duration, float delay, std::function<void()> endCallback,
             bool unscaled);
 };

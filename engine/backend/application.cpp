@@ -60,7 +60,8 @@ int RunApplication(const RunOptions& options, const Application& app) {
   if (options.platform == "android") engine.device().platform = RuntimePlatform::Android;
   // The wall clock starts now, or at the given instant (and time zone);
   // headless runs then move it with the stepped frames, so they stay fast
-  // and repeatable. A window run given a start moves it with its real frames.
+  // and repeatable. A window run given a start moves it with its real frames,
+  // unless it steps fixed frames too.
   DeviceClock& clock = engine.device().clock;
   if (options.startTime) {
     clock.Set(DeviceClock::TimePoint(std::chrono::seconds(*options.startTime)));
@@ -68,7 +69,7 @@ int RunApplication(const RunOptions& options, const Application& app) {
   } else {
     clock.Set(std::chrono::system_clock::now());
   }
-  if (headless) {
+  if (headless || options.fixedFrames) {
     clock.SetFollowFrames(true);
   } else {
     if (options.startTime) clock.SetFollowFrames(true);

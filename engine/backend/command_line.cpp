@@ -31,9 +31,11 @@ std::string CommandLineHelp() {
          "  --screenshot FILE    write the last frame as PNG\n"
          "  --data-dir DIR       where the profile and preferences live\n"
          "  --content-dir DIR    where the game's content lives\n"
-         "  --input-script FILE  headless input: taps, drags and keys at given frames\n"
+         "  --input-script FILE  scripted input: taps, drags and keys at given frames\n"
          "  --platform NAME      android (take the phone's branches) or desktop (the default)\n"
-         "  --no-save            keep everything in memory\n";
+         "  --no-save            keep everything in memory\n"
+         "  --fixed-frames       a window run steps fixed 1/60 s frames like a headless run\n"
+         "                       (with the same seed and script it replays the same run)\n";
 }
 
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -53,6 +55,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.headless = true;
     } else if (a == "--no-save") {
       o.memoryOnly = true;
+    } else if (a == "--fixed-frames") {
+      o.fixedFrames = true;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {

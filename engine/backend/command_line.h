@@ -20,6 +20,9 @@ struct RunOptions {
   std::string inputScript;   // headless input script file
   std::string platform;      // "android" runs the phone branches; empty: desktop
   bool memoryOnly = false;   // --no-save: nothing is written to disk
+  // --fixed-frames: a window run steps fixed 1/60 s frames and moves the
+  // device clock with them, as a headless run does, so both replay alike.
+  bool fixedFrames = false;
   // The device clock's first instant, seconds since 1970-01-01 UTC, and the
   // local offset it was given with; empty: the real time and time zone.
   std::optional<int64_t> startTime;

@@ -18,9 +18,13 @@ class FreeCameraPart : public Component {};
 
 class CameraManagerTest : public ::testing::Test {
  protected:
+  static constexpr Vector3 kRest{3, 4, -10};
+
   CameraManagerTest() {
     GameObject& object = engine.world().CreateObject("Main Camera");
     object.SetTag("MainCamera");
+    // Where a battle scene places its camera, off the origin.
+    object.transform().SetPosition(kRest);
     camera = &object.AddComponent<Camera>();
     manager = &object.AddComponent<CameraManager>();
     engine.Step();  // Start: the settling shake
@@ -31,25 +35,32 @@ class CameraManagerTest : public ::testing::Test {
   CameraManager* manager = nullptr;
 };
 
-TEST_F(CameraManagerTest, AShakeOfNothingLeavesTheCameraAtTheOrigin) {
-  camera->transform().SetPosition({3, 4, 0});
-  manager->OnShake(0, 0.5f);
-  engine.StepSeconds(0.25);
-  EXPECT_EQ(camera->transform().position(), (Vector3{3, 4, 0}));
-  engine.StepSeconds(0.35);
-  EXPECT_EQ(camera->transform().position(), (Vector3{0, 0, 0}));
+TEST_F(CameraManagerTest, AShakeReturnsTheCameraToWhereItStood) {
+  engine.StepSeconds(0.6);
+  EXPECT_EQ(camera->transform().position(), kRest) << "the settling shake of nothing moves nothing";
 
   manager->OnShake(2, 1);
   float farthest = 0;
   for (int i = 0; i < 30; ++i) {
     engine.Step();
-    Vector3 p = camera->transform().position();
-    farthest = std::max({farthest, std::abs(p.x), std::abs(p.y)});
+    Vector3 d = camera->transform().position() - kRest;
+    farthest = std::max({farthest, std::abs(d.x), std::abs(d.y)});
+    ASSERT_EQ(camera->transform().position().z, kRest.z) << "the shake stays in the screen's plane";
   }
   EXPECT_GT(farthest, 0.01f);
   EXPECT_LE(farthest, 0.2f + 1e-4f) << "strength x 0.1";
   engine.StepSeconds(1);
-  EXPECT_EQ(camera->transform().position(), (Vector3{0, 0, 0}));
+  EXPECT_EQ(camera->transform().position(), kRest);
+
+  // Overlapping shakes: the one started second would rest on a shaken spot;
+  // the camera is back at its place once the last one ends.
+  manager->OnShake(3, 1);
+  engine.StepSeconds(0.3);
+  manager->OnShake(3, 1);
+  engine.StepSeconds(0.8);
+  EXPECT_NE(camera->transform().position(), kRest) << "the second shake still runs";
+  engine.StepSeconds(0.4);
+  EXPECT_EQ(camera->transform().position(), kRest);
 }
 
 TEST_F(CameraManagerTest, ZoomInFollowsGameTimeAndZoomOutRealTime) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "battle/flow/ui/ui_battle_info_popups.h"
+#include "battle/flow/ui/ui_dungeon_state.h"
 #include "battle/flow/ui/ui_game_clear_popup.h"
 #include "battle/flow/ui/ui_game_failed_popup.h"
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
@@ -15,6 +16,7 @@
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "ui/ui_alert_popup.h"
+#include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -75,6 +77,18 @@ const std::unordered_map<std::string_view, Route>& Routes() {
 void DungeonUI_Running::OnEnter() {
   DungeonUI_Base::OnEnter();
   isStopDungeon = false;
+  const bool arena = Data::Game().DungeonType == eDungeonType::Arena;
+  // The display, its effect root and the castle's joystick are found through the scene's UI root.
+  if (UIManager::IsValid()) UIManager::Instance()->OnChangeScene(arena ? eSceneType::Arena : eSceneType::PvP);
+  if (Owner)
+    UIState = arena ? static_cast<UISubState_Base*>(Owner->AddSubState<UIDungeonArenaState>())
+                    : static_cast<UISubState_Base*>(Owner->AddSubState<UIDungeonPvPState>());
+}
+
+void DungeonUI_Running::OnExit() {
+  DungeonUI_Base::OnExit();
+  if (Owner && UIState) Owner->RemoveSubState(UIState);
+  UIState = nullptr;
 }
 
 void DungeonUI_Running::OnEvent(EventMessage& msg) {

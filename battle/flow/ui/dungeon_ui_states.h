@@ -2,7 +2,8 @@
 // loads, DungeonUI_Running while the battle runs. The running state owns the
 // battle's popups: it opens each popup request in its way, clears the
 // closable popups when the battle ends, and maps the back key with no popup
-// open to the pause (arena) or the surrender question (PvP).
+// open to the pause (arena) or the surrender question (PvP). Entering it
+// takes the battle scene's UI root and adds the battle display's sub-state.
 #pragma once
 
 #include "ui/ui_state_base.h"
@@ -17,13 +18,18 @@ class DungeonUI_Base : public UIState_Base {
 
 class DungeonUI_Ready : public DungeonUI_Base {};
 
+class UISubState_Base;
+
 class DungeonUI_Running : public DungeonUI_Base {
  public:
+  // The battle display's sub-state this state added; null while not entered.
+  UISubState_Base* UIState = nullptr;
   // Set once the battle stopped (time over, the end phase or its end): the
   // back key then opens nothing, so no give-up can write a second result.
   bool isStopDungeon = false;
 
   void OnEnter() override;
+  void OnExit() override;
   void OnEvent(EventMessage& msg) override;
   void OnNothingPopupToClose() override;
   virtual void OnPrecache() {}
