@@ -3,7 +3,6 @@
 #include "app/event_state_manager.h"
 #include "app/flow/game_state_trace.h"
 #include "app/pool_manager.h"
-#include "battle/flow/rules/battle_tutorial_stand_in.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
 #include "battle/flow/rules/game_dungeon_pvp_state.h"
 #include "battle/flow/ui/dungeon_ui_states.h"
@@ -39,8 +38,6 @@ void DungeonState_Running::OnEnter() {
     default:
       break;
   }
-  if (UIStateManager* ui = UIStateManager::Registered())
-    if (!ui->GetSubState<BattleTutorialStandIn>()) tutorialStandIn_ = ui->AddSubStateImmediately<BattleTutorialStandIn>();
   Util::WaitSecond([] { EventStateManager::Send(EventName::OnStartDungeon); }, 1, TaskSegment::Scaled);
 }
 
@@ -51,8 +48,6 @@ void DungeonState_Running::OnExit() {
   if (Pool* effects = PoolManager::EffectPool()) effects->DespawnAll();
   if (DungeonState && Owner) Owner->RemoveSubState(DungeonState);
   DungeonState = nullptr;
-  if (UIStateManager* ui = UIStateManager::Registered(); ui && tutorialStandIn_) ui->SetRemoveSubStateImmediately(tutorialStandIn_);
-  tutorialStandIn_ = nullptr;
 }
 
 }  // namespace qm

@@ -7,8 +7,6 @@
 
 namespace qm {
 
-class UISubState_Base;
-
 class DungeonState_Running : public DungeonState_Base {
  public:
   GameSubState_Base* DungeonState = nullptr;
@@ -18,9 +16,6 @@ class DungeonState_Running : public DungeonState_Base {
   void OnExit() override;
   void OnEvent(EventMessage& msg) override { DungeonState_Base::OnEvent(msg); }
   virtual void SetNextUIState();
-
- private:
-  UISubState_Base* tutorialStandIn_ = nullptr;
 };
 
 }  // namespace qm

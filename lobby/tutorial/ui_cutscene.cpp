@@ -12,6 +12,7 @@
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_event.h"
@@ -128,6 +129,18 @@ void UICutsceneFocus::PlaceSpotOnTarget() {
   if (!rect) return;
   const Transform* space = RectSpot.Get() ? RectSpot->parent() : nullptr;
   if (!space) space = &transform();
+  const Canvas* canvas = CanvasOf(*rect);
+  if (canvas && canvas->renderMode() == CanvasRenderMode::WorldSpace) {
+    // A target on the field: its corners as the camera shows them, in the overlay's units.
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector3& corner : rect->GetWorldCorners()) {
+      const Vector2 local = ScreenToLocalPoint(*space, WorldToScreenPoint(*rect, corner));
+      lo = {std::min(lo.x, local.x), std::min(lo.y, local.y)};
+      hi = {std::max(hi.x, local.x), std::max(hi.y, local.y)};
+    }
+    DrawSpot((lo + hi) * 0.5f, hi - lo);
+    return;
+  }
   const Vector3 local = space->InverseTransformPoint(rect->position());
   DrawSpot({local.x, local.y}, rect->size());
 }
