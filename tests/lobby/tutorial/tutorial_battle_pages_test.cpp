@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/card_data.h"
+#include "engine/core/log.h"
 #include "data/table_card.h"
 #include "data/table_data.h"
 #include "data/table_progress.h"
@@ -151,6 +152,37 @@ TEST_F(BattlePagesTest, TheSummonPageOutsideAnArenaBattleStartsNoSummon) {
   UIStateManager::Send(EventName::OnUnitSlingEnd);
   Run(0.1);
   EXPECT_EQ(Row()->page_num, 6);
+}
+
+// The fixture's UI root has no effect pool, so the drag area's template is
+// missing; without the slot's marker the drag hint has nowhere to point.
+TEST_F(BattlePagesTest, AGuidedShotWithoutItsAreaTemplateOrMarkerStillPlaysAndSaysSoOnce) {
+  TutorialManager::RemoveFocusObject(*TutorialManager::GetFocusObject("Focus_Battle_SlingRight"));
+  Log::ResetOnce();
+  std::vector<std::string> warnings;
+  int id = Log::AddCallback([&](std::string_view text, std::string_view, LogKind kind) {
+    if (kind == LogKind::Warning) warnings.emplace_back(text);
+  });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    GoTo(3);
+    auto* page = dynamic_cast<TutorialStatePageBattle_06*>(Page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->area.Get(), nullptr);
+    EXPECT_FALSE(Shown(FindTutorialOverlay()->CutSceneFocusDrag.Get())) << "no marker, no hint";
+    EXPECT_TRUE(Shown(FindTutorialOverlay()->CutSceneSystem.Get())) << "the page's text still shows";
+    UIStateManager::Send(EventName::OnUnitSlingEnd);
+    Run(0.1);
+    EXPECT_EQ(Row()->page_num, 4);
+    UIStateManager::Send(EventName::OnCloseTutorial);
+    UIStateManager::Send(EventName::OnStartTutorial, eTutorialType::Battle);
+  }
+  Log::RemoveCallback(id);
+  auto mentions = [&](std::string_view what) {
+    return std::count_if(warnings.begin(), warnings.end(), [&](const std::string& w) { return w.find(what) != std::string::npos; });
+  };
+  EXPECT_EQ(mentions("UITutoObject_DragArea_R"), 1);
+  EXPECT_EQ(mentions("Focus_Battle_SlingRight"), 1);
 }
 
 }  // namespace
