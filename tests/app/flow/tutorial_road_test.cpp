@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/flow/ui/ui_battle_find_invader.h"
+#include "battle/flow/ui/ui_game_clear_popup.h"
 #include "battle/flow/ui/ui_game_failed_popup.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/castle_actor.h"
 #include "battle/units/castle_actor_model.h"
 #include "battle/units/game_actor.h"
+#include "battle/units/portal_actor.h"
 #include "data/card_data.h"
 #include "data/dungeon_data.h"
 #include "data/table_card.h"
@@ -29,6 +32,8 @@
 #include "lobby/tutorial/ui_cutscene.h"
 #include "lobby/tutorial/ui_tutorial_state.h"
 #include "tests/app/flow/startup_fixture.h"
+#include "ui/tutorial_focus_object.h"
+#include "ui/tutorial_manager.h"
 
 namespace qm {
 namespace {
@@ -251,6 +256,52 @@ TEST_F(StartupTest, ANewPlayerIsLedThroughTheFirstBattleToTheGift) {
     return scene ? dynamic_cast<UIGameFailedPopupState*>(scene->Popup) : nullptr;
   };
   ASSERT_TRUE(run.StepUntil([&] { return failed() != nullptr; }, 60 * 5));
+}
+
+// With tutorials off: from the lobby through the pre-battle popup into an
+// arena battle, one launch, the portal's fall and the win's result.
+TEST_F(StartupTest, WithTutorialsOffTheLobbysBattleButtonLeadsToABattleAndItsResult) {
+  run.AcceptTerms();
+  run.hub->autoAnswerSeconds = 0;
+  run.Boot();
+  ASSERT_TRUE(run.StepUntilState("LobbyState_Running", 60 * 60));
+  ASSERT_TRUE(run.StepUntil([] { return UIStateManager::Instance().IsState<LobbyUI_Running>(); }, 60 * 10));
+  run.StepSeconds(2);
+
+  UIStateManager::Send("OpenBattleFindInvaderPopup");
+  auto popup = [] {
+    UIState_Base* scene = UIStateManager::Instance().GetCurState();
+    return scene ? dynamic_cast<UIBattleFindInvaderState*>(scene->Popup) : nullptr;
+  };
+  ASSERT_TRUE(run.StepUntil([&] { return popup() && popup()->View(); }, 60 * 2)) << "the pre-battle popup opens";
+  popup()->View()->OnStartBattleClick();
+  ASSERT_TRUE(run.StepUntilState("DungeonState_Running", 60 * 20));
+  EXPECT_EQ(Data::Game().DungeonType, eDungeonType::Arena);
+  ASSERT_TRUE(run.StepUntil([&] { return run.CountOf("OnStartStage") > 0; }, 60 * 15)) << "the stage starts by itself";
+
+  // One launch from the right slot, by touch.
+  TutorialFocusObject* slot = TutorialManager::GetFocusObject("Focus_Battle_SlingRight");
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(Camera::main(), nullptr);
+  run.StepSeconds(3);  // mana for the card
+  const Vector3 onScreen = Camera::main()->WorldToScreenPoint(slot->transform().position());
+  Finger finger(run);
+  finger.Press({onScreen.x, onScreen.y - 10});
+  finger.PullAndRelease({onScreen.x, onScreen.y - 10}, {0, -60});
+  EXPECT_EQ(run.CountOf("CharacterShot") + run.CountOf("SkillShot"), 1) << "the card in the slot is launched";
+
+  // The portal falls under a blow as heavy as its health; the win is written and shown.
+  run.StepSeconds(1);
+  auto* portal = dynamic_cast<PortalActor*>(ActorManager::Instance().PortalActor.Get());
+  ASSERT_NE(portal, nullptr);
+  ASSERT_NE(Data::Dungeon(), nullptr);
+  portal->OnDamage(Data::Dungeon()->GetPortalHP() * 2, eDamageFlags::Normal);
+  auto cleared = [] {
+    UIState_Base* scene = UIStateManager::Instance().GetCurState();
+    return scene ? dynamic_cast<UIGameClearPopupState*>(scene->Popup) : nullptr;
+  };
+  ASSERT_TRUE(run.StepUntil([&] { return cleared() != nullptr; }, 60 * 6)) << "the win's popup";
+  EXPECT_GT(Data::Game().ArenaTropy, 0) << "the win's trophies wait for the lobby's flights";
 }
 
 }  // namespace
