@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "foundation/util_wait.h"
+#include "lobby/tutorial/ui_tutorial_state.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -38,6 +39,8 @@ void DungeonState_Running::OnEnter() {
     default:
       break;
   }
+  if (UIStateManager* ui = UIStateManager::Registered())
+    if (!ui->GetSubState<UITutorialState>()) tutorialState_ = ui->AddSubStateImmediately<UITutorialState>();
   Util::WaitSecond([] { EventStateManager::Send(EventName::OnStartDungeon); }, 1, TaskSegment::Scaled);
 }
 
@@ -48,6 +51,8 @@ void DungeonState_Running::OnExit() {
   if (Pool* effects = PoolManager::EffectPool()) effects->DespawnAll();
   if (DungeonState && Owner) Owner->RemoveSubState(DungeonState);
   DungeonState = nullptr;
+  if (UIStateManager* ui = UIStateManager::Registered(); ui && tutorialState_) ui->SetRemoveSubStateImmediately(tutorialState_);
+  tutorialState_ = nullptr;
 }
 
 }  // namespace qm

@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class UISubState_Base;
+
 class DungeonState_Running : public DungeonState_Base {
  public:
   GameSubState_Base* DungeonState = nullptr;
@@ -16,6 +18,10 @@ class DungeonState_Running : public DungeonState_Base {
   void OnExit() override;
   void OnEvent(EventMessage& msg) override { DungeonState_Base::OnEvent(msg); }
   virtual void SetNextUIState();
+
+ private:
+  // The battle's tutorial sub-state, so the first battle can lead the player.
+  UISubState_Base* tutorialState_ = nullptr;
 };
 
 }  // namespace qm

@@ -14,7 +14,6 @@
 #include "data/game_data.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
-#include "lobby/tutorial/ui_tutorial_state.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_state_manager.h"
 
@@ -76,12 +75,6 @@ const std::unordered_map<std::string_view, Route>& Routes() {
 void DungeonUI_Running::OnEnter() {
   DungeonUI_Base::OnEnter();
   isStopDungeon = false;
-  if (Owner && !Owner->GetSubState<UITutorialState>()) Owner->AddSubStateImmediately<UITutorialState>();
-}
-
-void DungeonUI_Running::OnExit() {
-  DungeonUI_Base::OnExit();
-  if (Owner) Owner->SetRemoveSubStateImmediately(UIStateType::Of<UITutorialState>());
 }
 
 void DungeonUI_Running::OnEvent(EventMessage& msg) {

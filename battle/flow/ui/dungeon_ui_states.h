@@ -2,8 +2,7 @@
 // loads, DungeonUI_Running while the battle runs. The running state owns the
 // battle's popups: it opens each popup request in its way, clears the
 // closable popups when the battle ends, and maps the back key with no popup
-// open to the pause (arena) or the surrender question (PvP). The tutorial
-// sub-state runs beside it, so the first battle can lead the player.
+// open to the pause (arena) or the surrender question (PvP).
 #pragma once
 
 #include "ui/ui_state_base.h"
@@ -25,7 +24,6 @@ class DungeonUI_Running : public DungeonUI_Base {
   bool isStopDungeon = false;
 
   void OnEnter() override;
-  void OnExit() override;
   void OnEvent(EventMessage& msg) override;
   void OnNothingPopupToClose() override;
   virtual void OnPrecache() {}
