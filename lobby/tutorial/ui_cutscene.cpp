@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_utility.h"
 #include "foundation/event_name.h"
+#include "foundation/text_lookup.h"
 #include "ui/tutorial_focus_object.h"
 #include "ui/tutorial_manager.h"
 #include "ui/ui_manager.h"
@@ -45,6 +46,15 @@ std::vector<std::string> SplitCharacters(const std::string& text) {
     i += n;
   }
   return out;
+}
+
+// A page's text; one the tables lack shows as the lookup's marker and is
+// reported once.
+std::string PageText(const std::string& key, const TableTutorialData& row) {
+  std::string text = LocalizeManager::Localize(key);
+  if (text == TextLookup::NotFound(key))
+    Log::WarnOnce("tutorial.text." + key, "Tutorial " + row.Key + ": no text \"" + key + "\"");
+  return text;
 }
 
 }  // namespace
@@ -275,7 +285,7 @@ void UICutsceneSystem::Awake() {
 }
 
 void UICutsceneSystem::OnEnter(const TableTutorialData& row) {
-  if (Label* label = TextSystem.Get()) label->SetText(LocalizeManager::Localize(row.system_script_key));
+  if (Label* label = TextSystem.Get()) label->SetText(PageText(row.system_script_key, row));
   gameObject().SetActive(true);
 }
 
@@ -311,7 +321,7 @@ void UICutsceneTalk::OnEnter(const TableTutorialData& row, bool isEnter) {
   Row = &row;
   IsEnter = isEnter;
   SetImageCharExpression(row.script_object_expression);
-  cachedText = LocalizeManager::Localize(row.script_key);
+  cachedText = PageText(row.script_key, row);
   IsPrinting = true;
   if (Label* label = TextTalk.Get()) label->SetText(cachedText);
   SetActive(true);
