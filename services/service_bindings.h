@@ -2,8 +2,8 @@
 // forwarding to its manager at the moment of the call (so a manager made
 // again later is the one reached): the start-up's platform services and
 // backend, the analytics fronts of the social and attribution SDKs, and the
-// game data's cloud, leaderboard and notice seams. The binary's start-up
-// owns one of each and binds them.
+// game data's cloud and leaderboard seams (its notice marks are the UI's).
+// The binary's start-up owns one of each and binds them.
 #pragma once
 
 

@@ -1,7 +1,7 @@
 // How the game binary wires the platform services: the start-up's platform
-// services and backend, the fronts LogManager sends to, and every seam of the
-// game data (analytics, cloud, leaderboards, notice marks), each reaching the
-// desktop stand-in behind its front.
+// services and backend, the fronts LogManager sends to, and the game data's
+// analytics, cloud and leaderboard seams, each reaching the desktop stand-in
+// behind its front (the notice marks are bound by the UI's set-up).
 #pragma once
 
 namespace qm {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "data/data.h"
+#include "engine/core/log.h"
 #include "service_fixture.h"
 
 namespace qm::testing {
@@ -49,7 +50,15 @@ class LocalPushTest : public ServiceTest {
 };
 
 TEST_F(LocalPushTest, LeavingIdleSchedulesTheFourFixedRemindersWithLocalisedTitles) {
+  std::vector<std::string> printed;
+  const int listener = Log::AddCallback([&](std::string_view text, std::string_view, LogKind) {
+    if (text.starts_with("Notification ")) printed.emplace_back(text);
+  });
   Leave();
+  Log::RemoveCallback(listener);
+  // A headless run says what it scheduled.
+  ASSERT_EQ(printed.size(), 4u);
+  EXPECT_EQ(printed[0], "Notification noti_24hour \"Your castle misses you\" in 86400 s");
   EXPECT_THAT(Ids(), ElementsAre("noti_24hour", "noti_48hour", "noti_72hour", "noti_Season13h"));
   EXPECT_EQ(scheduler->scheduled()[0].title, "Your castle misses you");
   EXPECT_DOUBLE_EQ(scheduler->scheduled()[2].seconds, 259200);
