@@ -174,6 +174,7 @@ TEST_F(StartupTest, ANewPlayerIsLedThroughTheFirstBattleToTheGift) {
         ASSERT_NE(Data::Dungeon(), nullptr);
         EXPECT_EQ(Data::Dungeon()->GetCastleMP(eTeamType::Mine), float(TableData::GetTableCardData(row->exception_num == 1 ? "Card_10001" : "Card_10002")->cost))
             << "the castle holds the card's mana";
+        if (row->exception_num == 1) SaveShot(Frame(), "battle_tutorial_drag_area");
         const Vector2 at = ScreenCentre(*area);
         finger.Press(at);
         EXPECT_FALSE(Shown(view->CutSceneFocusDrag.Get())) << "the hint hides while the finger is down";
