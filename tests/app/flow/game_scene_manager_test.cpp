@@ -393,6 +393,8 @@ TEST(StartupStopTest, ContentLackingARowEndsTheRunWithAFailureStatusInBothModes)
     EXPECT_EQ(told.rfind("Start-up stopped: ", 0), 0u) << told;
     EXPECT_NE(told.find("DefineValue_USER_NEED_EXP_INCREACE"), std::string::npos) << told;
     EXPECT_FALSE(engine.quitRequested()) << "the window stays until the player has read why";
+    EXPECT_EQ(engine.exitStatus(), GameSceneManager::kStartupStoppedExitStatus)
+        << "a window closed over the alert ends the run as a failure too";
     run.hub->Confirm();
     run.Step();
     EXPECT_TRUE(engine.quitRequested());
