@@ -1,8 +1,8 @@
 // What the player is told once about the profile after the start-up loaded
 // it: a short localised text for each thing that happened to the file
 // (restored from its backup, started fresh after damage, repaired, copied
-// aside from a newer game, cannot be saved). The title shows it before the
-// lobby; until its alert exists the start-up prints and logs it.
+// aside from a newer game, cannot be saved). The start-up shows it in the
+// alert dialog before the lobby; a headless run prints it.
 #pragma once
 
 #include <string>

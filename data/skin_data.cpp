@@ -5,6 +5,7 @@
 #include "data/building_skin_data.h"
 #include "data/card_data.h"
 #include "data/game_data.h"
+#include "data/saturate.h"
 #include "data/table_data.h"
 #include "foundation/number_format.h"
 #include "foundation/util_level.h"
@@ -24,7 +25,7 @@ int SkinData::GetMaxLevel() const { return TableData::GetTableSkinLevelDictionar
 std::unique_ptr<IBaseCardLevelData> SkinData::GetLevelData(int atLevel) const {
   const TableSkinLevelData* row = TableData::GetTableSkinLevelData(atLevel);
   if (!row) return nullptr;
-  return std::make_unique<SkinLevelData>(row->cost_gold, row->reward_hp, int(row->cost_skin_scroll));
+  return std::make_unique<SkinLevelData>(row->cost_gold, row->reward_hp, TruncToInt(row->cost_skin_scroll, "cost_skin_scroll"));
 }
 
 CardData* SkinData::GetCardData() const {

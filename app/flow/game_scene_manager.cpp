@@ -83,8 +83,10 @@ void GameSceneManager::Initialize() { CorProcess(); }
 void GameSceneManager::StopStartup(const std::string& reason) {
   startFailed_ = true;
   Log::Error("Start-up stopped: " + reason);
-  // The player reads why before the game closes; closing ends the run with a
-  // failure status. A headless run has nobody to read it: it ends at once.
+  // The player reads why before the game closes, and the run ends with a
+  // failure status however it ends (the alert's button or the window closed
+  // over it). A headless run has nobody to read it: it ends at once.
+  Engine::Get().SetExitStatus(kStartupStoppedExitStatus);
   auto quit = [] { Engine::Get().RequestQuit(kStartupStoppedExitStatus); };
   if (Engine::Get().config().headless) {
     std::printf("Start-up stopped: %s\n", reason.c_str());

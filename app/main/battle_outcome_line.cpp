@@ -42,7 +42,7 @@ std::string BattleOutcomeLine::ArenaLine() {
   if (!clear) {
     // What confirming the loss takes: the fail trophies less the card bonus
     // from the player, the whole of them from each deck card.
-    int fail = int(TableData::GetDefineValue(GameDungeonArenaState::FailTrophy));
+    int fail = TableData::GetDefineInt(GameDungeonArenaState::FailTrophy);
     trophies = -std::max(0, fail - game.GetCardTrophyBonusCount());
     cardTrophies = -fail;
   }
@@ -55,7 +55,7 @@ std::string BattleOutcomeLine::PvPLine() {
   GameData& game = Data::Game();
   bool clear = game.PvPResultType == eDungeonResultType::Clear;
   // A loss takes the fail crowns; a win's crowns are already in the data.
-  int crowns = clear ? game.PvPTropy : -int(TableData::GetDefineValue("DefineValue_PVP_FAIL_CROWN"));
+  int crowns = clear ? game.PvPTropy : -TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN");
   return std::string(kPrefix) + "PvP " + (clear ? "Clear" : "Failed") + " by " +
          CauseName(EndCause<GameDungeonPvPState>()) + " stars " + std::to_string(clear ? game.PvPStar : 0) +
          " crowns " + Signed(crowns);

@@ -116,6 +116,12 @@ class Engine {
   // (non-zero) status instead of 0.
   void RequestQuit(int exitStatus) {
     quitRequested_ = true;
+    SetExitStatus(exitStatus);
+  }
+  // The status of a run that cannot go on but still waits for the player:
+  // however it ends then (a quit, the window closed), it ends with this one.
+  // The first status set stays.
+  void SetExitStatus(int exitStatus) {
     if (exitStatus_ == 0) exitStatus_ = exitStatus;
   }
   int exitStatus() const { return exitStatus_; }

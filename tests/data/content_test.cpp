@@ -903,6 +903,31 @@ TEST(ContentTest, KeysTheGameBuildsOrNamesAllExist) {
   EXPECT_TRUE(missing.empty()) << all;
 }
 
+// Calls `visit(path from the source root, text)` for each source and header
+// of the game and engine code (tests, tools and benchmarks write made-up
+// keys); answers how many files it read.
+template <class F>
+int ForEachGameSource(F visit) {
+  const std::set<std::string> skipped = {"tests", "bench", "fuzz", "tools", "content", "cmake"};
+  int files = 0;
+  for (auto it = fs::recursive_directory_iterator(kSourceDir); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory() &&
+        (name[0] == '.' || name.rfind("build", 0) == 0 || (it.depth() == 0 && skipped.count(name)))) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string ext = it->path().extension().string();
+    if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ++files;
+    visit(fs::relative(it->path(), kSourceDir).string(), text.str());
+  }
+  return files;
+}
+
 // Quoted words of a source file that look like item keys: a known key family,
 // an underscore and a name. Prefixes (ending in "_") and schema names are no keys.
 std::set<std::string> KeyLiterals(const std::string& text) {
@@ -936,32 +961,17 @@ TEST(ContentTest, EveryKeyTheSourceCodeNamesExists) {
   JsonParseResult parsed = ReadJsonFile(kContentDir + "/tbl_data/tbl_data.json");
   ASSERT_TRUE(parsed.ok);
   for (const JsonMember& m : parsed.value.Members()) asset.insert(m.name);
-  // Game and engine code only: tests, tools and benchmarks write made-up keys.
-  const std::set<std::string> skipped = {"tests", "bench", "fuzz", "tools", "content", "cmake"};
   std::map<std::string, std::string> missing;  // key -> file
   // The start-up checks the required list, so it must name every key the code does.
   const std::vector<std::string> requiredList = RequiredContentKeys();
   const std::set<std::string> required(requiredList.begin(), requiredList.end());
   std::map<std::string, std::string> unlisted;
-  int files = 0;
-  for (auto it = fs::recursive_directory_iterator(kSourceDir); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string name = it->path().filename().string();
-    if (it->is_directory() &&
-        (name[0] == '.' || name.rfind("build", 0) == 0 || (it.depth() == 0 && skipped.count(name)))) {
-      it.disable_recursion_pending();
-      continue;
+  const int files = ForEachGameSource([&](const std::string& file, const std::string& text) {
+    for (const std::string& key : KeyLiterals(text)) {
+      if (!asset.count(key)) missing.emplace(key, file);
+      if (!required.count(key)) unlisted.emplace(key, file);
     }
-    const std::string ext = it->path().extension().string();
-    if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    ++files;
-    for (const std::string& key : KeyLiterals(text.str())) {
-      if (!asset.count(key)) missing.emplace(key, fs::relative(it->path(), kSourceDir).string());
-      if (!required.count(key)) unlisted.emplace(key, fs::relative(it->path(), kSourceDir).string());
-    }
-  }
+  });
   EXPECT_GT(files, 50) << "the source tree was not found at " << kSourceDir;
   std::string all;
   for (const auto& [key, file] : missing) all += key + " (" + file + ")\n";
@@ -970,6 +980,51 @@ TEST(ContentTest, EveryKeyTheSourceCodeNamesExists) {
   for (const auto& [key, file] : unlisted) notRequired += key + " (" + file + ")\n";
   EXPECT_TRUE(unlisted.empty()) << "named by the code but not on the required list of data/content_keys.h:\n"
                                 << notRequired;
+}
+
+// Lines of a source file that narrow a tuning number with a plain cast
+// ("int(GetDefineValue(...))", "static_cast<int>(TableData::GetDefineValue(...))"):
+// outside int's range that cast is undefined, GetDefineInt holds the value.
+std::vector<int> PlainNarrowings(const std::string& text) {
+  std::vector<int> lines;
+  const std::string read = "GetDefineValue(";
+  for (size_t at = text.find(read); at != std::string::npos; at = text.find(read, at + 1)) {
+    size_t before = at;
+    auto skipSpace = [&] {
+      while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) --before;
+    };
+    const std::string scope = "TableData::";
+    if (before >= scope.size() && text.compare(before - scope.size(), scope.size(), scope) == 0) before -= scope.size();
+    skipSpace();
+    if (before == 0 || text[before - 1] != '(') continue;
+    --before;
+    skipSpace();
+    size_t word = before;
+    while (word > 0 && (std::isalnum(static_cast<unsigned char>(text[word - 1])) || text[word - 1] == '_' ||
+                        text[word - 1] == '<' || text[word - 1] == '>'))
+      --word;
+    const std::string cast = text.substr(word, before - word);
+    static const std::set<std::string> narrowing = {"int", "int32_t", "int64_t", "long", "short", "unsigned",
+                                                     "static_cast<int>", "static_cast<int32_t>",
+                                                     "static_cast<int64_t>", "static_cast<long>"};
+    if (narrowing.count(cast)) lines.push_back(1 + int(std::count(text.begin(), text.begin() + long(at), '\n')));
+  }
+  return lines;
+}
+
+TEST(ContentTest, TuningNumbersAreNarrowedOnlyThroughTheCheckedConversion) {
+  EXPECT_EQ(PlainNarrowings("a = int(TableData::GetDefineValue(\"K\"));\nb = -int( GetDefineValue(k));\n"
+                            "c = static_cast<int>(TableData::GetDefineValue(k));\n"),
+            (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(PlainNarrowings("x = TableData::GetDefineInt(\"K\"); y = float(TableData::GetDefineValue(k));\n"
+                            "z = Mint(GetDefineValue(k)) + TruncToInt(GetDefineValue(k));\n"),
+            std::vector<int>{});
+  std::string found;
+  const int files = ForEachGameSource([&](const std::string& file, const std::string& text) {
+    for (int line : PlainNarrowings(text)) found += file + ":" + std::to_string(line) + "\n";
+  });
+  EXPECT_GT(files, 50) << "the source tree was not found at " << kSourceDir;
+  EXPECT_TRUE(found.empty()) << "tuning numbers cast to an integer without TableData::GetDefineInt:\n" << found;
 }
 
 TEST(ContentTest, TheKeyScanFindsKeysAndSkipsPrefixes) {

@@ -291,7 +291,7 @@ void GameDungeonArenaState::OnFailedDungeon(bool isPause) {
         PopupCallback callback = PopupCallback{}.SetConfirmCallback([] {
           SendUI(EventName::LobbyScene);
           GameData& game = Data::Game();
-          int trophies = int(TableData::GetDefineValue(FailTrophy));
+          int trophies = TableData::GetDefineInt(FailTrophy);
           // A card bonus larger than the loss softens it to nothing; it never
           // turns a loss into a gain.
           Data::User().SubTrophy(std::max(0, trophies - game.GetCardTrophyBonusCount()));

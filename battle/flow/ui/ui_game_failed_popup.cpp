@@ -14,7 +14,7 @@ namespace qm {
 
 int UIGameFailedPopupModel::Trophy() const { return Data::User().trophy; }
 
-int UIGameFailedPopupModel::SubTrophy() const { return int(TableData::GetDefineValue("DefineValue_DUNGEON_FAIL_TROPHY")); }
+int UIGameFailedPopupModel::SubTrophy() const { return TableData::GetDefineInt("DefineValue_DUNGEON_FAIL_TROPHY"); }
 
 bool UIGameFailedPopupView::LoadFields(const Fields& fields) {
   cardFramePath_ = fields.String("AnimationCardFrame");

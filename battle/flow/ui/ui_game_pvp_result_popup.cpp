@@ -180,7 +180,7 @@ void UIGamePvPWinPopupState::OnExit() {
 
 int UIGamePvPLosePopupModel::Trophy() const { return Data::User().pvpTrophy; }
 
-int UIGamePvPLosePopupModel::SubTrophy() const { return int(TableData::GetDefineValue("DefineValue_PVP_FAIL_CROWN")); }
+int UIGamePvPLosePopupModel::SubTrophy() const { return TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN"); }
 
 bool UIGamePvPLosePopupView::LoadFields(const Fields& fields) {
   skipPath_ = fields.String("ButtonSkip");

@@ -1,11 +1,13 @@
 // The loading sequence of the persistent scene manager, driven by the title
 // on the stepped clock: the progress it reports, the network and server-time
 // waits with their alerts, the terms and consent waits, the sign-in, the
-// platform calls, and a start-up whose tables fail.
+// platform calls, a start-up whose tables or content fail (and the status it
+// ends with), and the profile notice in a window and headless.
 #include "app/flow/game_scene_manager.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/localize_manager.h"
 #include "app/unbiased_time.h"
@@ -326,6 +328,78 @@ TEST(StartupNoticeTest, ADamagedProfileIsToldInAnAlertBeforeTheLobby) {
   run.hub->Confirm();
   ASSERT_TRUE(run.StepUntilState("LobbyState_Running"));
   EXPECT_EQ(run.CountOf("OpenAlertPopup"), 1) << "told once";
+}
+
+// Headless nobody reads an alert: the notice is printed once and the start
+// goes on to the lobby by itself.
+TEST(StartupNoticeTest, HeadlessTheNoticeIsPrintedOnceAndTheStartGoesOn) {
+  Engine engine;
+  StartupHarness run(engine);
+  run.AcceptTerms();
+  engine.device().persistentDataPath = run.profileFolder.dir();
+  std::ofstream(std::filesystem::path(run.profileFolder.dir()) / "key_user.bin", std::ios::binary) << "not a profile";
+  ::testing::internal::CaptureStdout();
+  run.Boot();
+  const bool inLobby = run.StepUntilState("LobbyState_Running");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(inLobby);
+  const std::string line = "Profile notice: ";
+  const size_t at = printed.find(line);
+  ASSERT_NE(at, std::string::npos) << printed;
+  EXPECT_NE(printed.find("new profile was started", at), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(line, at + 1), std::string::npos) << "printed once";
+  EXPECT_EQ(run.CountOf("OpenAlertPopup"), 0);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(run.profileFolder.dir()) / "key_user.bin.damaged"));
+}
+
+// Content lacking a row the game needs stops the start with a failure
+// status: headless at once, in a window once the player has read why.
+TEST(StartupStopTest, ContentLackingARowEndsTheRunWithAFailureStatusInBothModes) {
+  testing::TempContent content;
+  const std::filesystem::path dir(content.dir());
+  for (const auto& entry : std::filesystem::directory_iterator(QM_TEST_CONTENT_DIR))
+    if (entry.path().filename() != "tbl_data") std::filesystem::create_directory_symlink(entry.path(), dir / entry.path().filename());
+  std::ifstream in(std::filesystem::path(QM_TEST_CONTENT_DIR) / "tbl_data" / "tbl_data.json", std::ios::binary);
+  std::string asset((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t row = asset.find("\n  \"DefineValue_USER_NEED_EXP_INCREACE\": ");
+  ASSERT_NE(row, std::string::npos);
+  asset.erase(row, asset.find('\n', row + 1) - row);
+  std::filesystem::create_directories(dir / "tbl_data");
+  std::ofstream(dir / "tbl_data" / "tbl_data.json", std::ios::binary) << asset;
+
+  for (const bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "in a window");
+    EngineConfig config;
+    config.contentDir = content.dir();
+    config.headless = headless;
+    Engine engine(config);
+    StartupHarness run(engine);
+    run.AcceptTerms();
+    ::testing::internal::CaptureStdout();
+    run.Boot();
+    run.StepSeconds(3);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(run.CurrentState(), "TitleState_Running");
+    if (headless) {
+      EXPECT_NE(printed.find("Start-up stopped: "), std::string::npos) << printed;
+      EXPECT_NE(printed.find("DefineValue_USER_NEED_EXP_INCREACE"), std::string::npos) << printed;
+      EXPECT_TRUE(engine.quitRequested());
+      EXPECT_EQ(engine.exitStatus(), GameSceneManager::kStartupStoppedExitStatus);
+      continue;
+    }
+    ASSERT_NE(run.hub->TopPopup(), nullptr);
+    ASSERT_EQ(run.hub->TopPopup()->kind, testing::UIProbe::PopupKind::Alert);
+    const std::string told = run.hub->TopPopup()->alert.Description();
+    EXPECT_EQ(told.rfind("Start-up stopped: ", 0), 0u) << told;
+    EXPECT_NE(told.find("DefineValue_USER_NEED_EXP_INCREACE"), std::string::npos) << told;
+    EXPECT_FALSE(engine.quitRequested()) << "the window stays until the player has read why";
+    EXPECT_EQ(engine.exitStatus(), GameSceneManager::kStartupStoppedExitStatus)
+        << "a window closed over the alert ends the run as a failure too";
+    run.hub->Confirm();
+    run.Step();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(engine.exitStatus(), GameSceneManager::kStartupStoppedExitStatus);
+  }
 }
 
 }  // namespace
