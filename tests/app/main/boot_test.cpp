@@ -67,6 +67,11 @@ void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
   EXPECT_NEAR(got.b, want.b, 2) << what;
 }
 
+// Enough frames for the first battle left alone to reach its result.
+constexpr const char* kLeftAloneFrames = "6000";
+// Enough frames for tools/samples/first_battle_win.txt to win it.
+constexpr const char* kSampleWinFrames = "4000";
+
 class BootRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -230,8 +235,22 @@ TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureS
   EXPECT_FALSE(fs::exists(dir / "data" / "key_user.bin.bak"));
 }
 
-// A new player's first battle left alone runs to its time-over tie-break and
-// prints exactly one outcome line; the same seed replays it to the same end.
+// The shipped sample script plays a new player's first battle and wins it:
+// its launches bring the portal down, and the run prints the win line once.
+TEST_F(BootRunTest, TheSampleBattleScriptWinsTheFirstBattle) {
+  const std::string script = std::string(QM_TEST_SOURCE_DIR) + "/tools/samples/first_battle_win.txt";
+  RunResult run = RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",
+                           std::string(kSampleWinFrames), "--input-script", script},
+                          dir / "sample_win.txt");
+  ASSERT_EQ(run.code, 0);
+  const std::vector<std::string> outcomes = After(run.lines, "Battle result: ");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].starts_with("Arena Clear by portal stars ")) << outcomes[0];
+}
+
+// A new player's first battle left alone: the portal's waves walk down and
+// take the castle, the run prints exactly one outcome line, a loss, and the
+// same seed replays it to the same end.
 TEST_F(BootRunTest, AFirstBattleLeftAloneEndsInOneOutcomeLineAndReplaysAlike) {
   std::vector<std::string> outcomes[2], hashes[2];
   // The two runs side by side: each is a whole battle.
@@ -239,7 +258,7 @@ TEST_F(BootRunTest, AFirstBattleLeftAloneEndsInOneOutcomeLineAndReplaysAlike) {
   for (int i = 0; i < 2; ++i)
     runs[i] = std::async(std::launch::async, [this, i] {
       return RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",
-                      "12500", "--print-state-hash"},
+                      std::string(kLeftAloneFrames), "--print-state-hash"},
                      dir / ("battle" + std::to_string(i) + ".txt"));
     });
   for (int i = 0; i < 2; ++i) {
@@ -249,8 +268,7 @@ TEST_F(BootRunTest, AFirstBattleLeftAloneEndsInOneOutcomeLineAndReplaysAlike) {
     hashes[i] = After(run.lines, "State hash: ");
   }
   ASSERT_EQ(outcomes[0].size(), 1u);
-  EXPECT_TRUE(outcomes[0][0].starts_with("Arena ")) << outcomes[0][0];
-  EXPECT_NE(outcomes[0][0].find(" by time over "), std::string::npos) << outcomes[0][0];
+  EXPECT_TRUE(outcomes[0][0].starts_with("Arena Failed by castle ")) << outcomes[0][0];
   EXPECT_EQ(outcomes[1], outcomes[0]);
   ASSERT_FALSE(hashes[0].empty());
   EXPECT_EQ(hashes[1], hashes[0]);
