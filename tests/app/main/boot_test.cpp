@@ -68,7 +68,7 @@ void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
 }
 
 // Enough frames for the first battle left alone to reach its result.
-constexpr const char* kLeftAloneFrames = "6000";
+constexpr const char* kLeftAloneFrames = "3600";
 // Enough frames for tools/samples/first_battle_win.txt to win it.
 constexpr const char* kSampleWinFrames = "4000";
 

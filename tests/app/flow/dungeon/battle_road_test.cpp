@@ -45,7 +45,7 @@ TEST(BattleRoadTest, ArenaWinRevealsOpensTheRewardBoxAndConfirmsToTheLobby) {
   const int trophies = user.trophy, wins = user.win, gold = user.gold;
   const size_t states = road.run.log.states.size();
   BattleSetup setup;
-  setup.playSeconds = 40;
+  setup.playSeconds = 25;
   setup.enemyHP = 40;
   BattleOutcome o = road.PlayBattle(setup);
   ASSERT_EQ(o.result, eDungeonResultType::Clear) << "launches " << o.playerLaunches;
@@ -130,7 +130,7 @@ TEST(BattleRoadTest, ASeedReplaysAnArenaBattle) {
     BattleRoad road(21);
     EXPECT_TRUE(road.BootToLobby());
     BattleSetup setup;
-    setup.playSeconds = 25;
+    setup.playSeconds = 15;
     setup.enemyHP = 30;
     Run r;
     EXPECT_TRUE(road.EnterBattle(setup));
