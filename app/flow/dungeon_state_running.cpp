@@ -2,6 +2,7 @@
 
 #include "app/event_state_manager.h"
 #include "app/flow/game_state_trace.h"
+#include "app/flow/lobby_state_ready.h"
 #include "app/pool_manager.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
 #include "battle/flow/rules/game_dungeon_pvp_state.h"
@@ -18,8 +19,23 @@
 
 namespace qm {
 
+void BindBattleGameFlow() {
+  BattleGameFlow& flow = BattleGameFlow::Current();
+  flow.enterLobby = [] { GameStateManager::Instance().SetNextStateImmediately<LobbyState_Ready>(); };
+  flow.isLobbyEntered = [] {
+    GameStateManager* hub = GameStateManager::Registered();
+    return hub && dynamic_cast<LobbyState_Ready*>(hub->GetCurrentState()) != nullptr;
+  };
+  flow.isLobbyLoading = [] {
+    GameStateManager* hub = GameStateManager::Registered();
+    auto* lobby = hub ? dynamic_cast<LobbyState_Ready*>(hub->GetCurrentState()) : nullptr;
+    return lobby && lobby->SceneLoader != nullptr;
+  };
+}
+
 void DungeonState_Running::SetParams(ParamSet stateParams) {
   DungeonState_Base::SetParams(std::move(stateParams));
+  BindBattleGameFlow();
   SetNextUIState();
 }
 
@@ -46,7 +62,18 @@ void DungeonState_Running::OnEnter() {
 
 void DungeonState_Running::OnExit() {
   DungeonState_Base::OnExit();
-  if (ActorManager* actors = ActorManager::Registered()) actors->Clear();
+  if (ActorManager* actors = ActorManager::Registered()) {
+    actors->Clear();
+    // Turrets and obstacles stand under the scene's objects: back to the pool
+    // before the scene goes, or the pool loses them with it.
+    for (GameActor* turret : actors->TurretDict.Snapshot()) turret->OnExit();
+    actors->TurretDict.Clear();
+    for (GameActor* obstacle : actors->ObstacleDict.Snapshot()) obstacle->OnExit();
+    actors->ObstacleDict.Clear();
+  }
+  // Only battle actors come from the actor pool: one no registry holds (the
+  // actor a slot held mid-aim as the battle stopped) goes back with the rest.
+  if (Pool* actors = PoolManager::ActorPool()) actors->DespawnAll();
   if (Pool* bullets = PoolManager::BulletPool()) bullets->DespawnAll();
   if (Pool* effects = PoolManager::EffectPool()) effects->DespawnAll();
   if (DungeonState && Owner) Owner->RemoveSubState(DungeonState);

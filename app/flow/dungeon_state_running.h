@@ -1,6 +1,7 @@
 // The running battle: adds the rules of the battle type as a sub-state,
 // starts the battle ("OnStartDungeon") one second later, and on leaving
 // clears the field and the bullet and effect pools and drops the rules.
+// The battle's UI leads the way back to the lobby through BindBattleGameFlow.
 #pragma once
 
 #include "app/flow/dungeon_state_ready.h"
@@ -8,6 +9,9 @@
 namespace qm {
 
 class UISubState_Base;
+
+// Lets the battle's UI enter the lobby (and watch it load) for this engine.
+void BindBattleGameFlow();
 
 class DungeonState_Running : public DungeonState_Base {
  public:

@@ -69,6 +69,10 @@ void TurretActor::OnExit() {
   if (TurretActorModel* model = Model(); model && entered_) ActorManager::Instance().RemoveTurret(model->Guid());
   entered_ = false;
   Target.Reset();
+  // The view was spawned for this entry; left under the turret it would stay
+  // spawned, and the next entry spawns another.
+  if (TurretActorView* view = View.Get())
+    if (Pool* pool = PoolManager::ActorPool()) pool->Despawn(view->gameObject());
   GameActor::OnExit();
   View.Reset();
 }

@@ -255,6 +255,14 @@ void TaskScheduler::StopAll() {
 
 size_t TaskScheduler::runningCount() const { return byId_.size(); }
 
+std::vector<std::string> TaskScheduler::runningTags() const {
+  std::vector<std::string> tags;
+  for (const Lane* lane : {&scaled_, &unscaled_})
+    for (const auto& record : lane->tasks)
+      if (!record->ended && !record->tag.empty()) tags.push_back(record->tag);
+  return tags;
+}
+
 void TaskScheduler::OnObjectDeactivated(const GameObject& object, bool destroyed) {
   if (!ownedCount_.count(object.handle().index)) return;
   ObjectHandle h = object.handle();

@@ -124,6 +124,8 @@ class TaskScheduler {
   void StopOwnerTag(const GameObject& owner, std::string_view tag);
   void StopAll();
   size_t runningCount() const;
+  // The tags of the tasks still running (an untagged task adds none).
+  std::vector<std::string> runningTags() const;
 
   // Starts a frame: waits begun before it may now end.
   void BeginFrame() { ++frame_; }

@@ -14,6 +14,7 @@ void RegisterRulesComponents(ComponentRegistry& registry) {
   registry.Register<Dungeon>("Dungeon");
   registry.Register<DungeonCastleLink>("DungeonCastleLink");
   registry.Register<DungeonManager>("DungeonManager");
+  registry.Register<DungeonNavField>("DungeonNavField");
   registry.Register<GameDungeonArenaView>("GameDungeonArenaView");
   registry.Register<GameDungeonPvPView>("GameDungeonPvPView");
   registry.Register<DungeonStageSectionMonster>("DungeonStageSectionMonster");

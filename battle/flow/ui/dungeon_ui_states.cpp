@@ -1,6 +1,7 @@
 #include "battle/flow/ui/dungeon_ui_states.h"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -11,13 +12,19 @@
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
 #include "battle/flow/ui/ui_pvp_artifact_popup.h"
 #include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "battle/units/actor_manager.h"
+#include "battle/units/game_actor.h"
 #include "data/data.h"
 #include "data/game_data.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
+#include "foundation/util_wait.h"
+#include "app/ui_transition.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
+#include "ui/ui_sub_state_base.h"
 
 namespace qm {
 namespace {
@@ -72,7 +79,18 @@ const std::unordered_map<std::string_view, Route>& Routes() {
   return routes;
 }
 
+// On the covered screen: the field is cleared, then the lobby is entered.
+void LeaveForLobby() {
+  if (ActorManager* actors = ActorManager::Registered()) {
+    actors->Clear();
+    if (GameActor* portal = actors->PortalActor.Get()) portal->OnExit();
+  }
+  if (const auto& enter = BattleGameFlow::Current().enterLobby) enter();
+}
+
 }  // namespace
+
+BattleGameFlow& BattleGameFlow::Current() { return Engine::Get().Service<BattleGameFlow>(); }
 
 void DungeonUI_Running::OnEnter() {
   DungeonUI_Base::OnEnter();
@@ -83,12 +101,42 @@ void DungeonUI_Running::OnEnter() {
   if (Owner)
     UIState = arena ? static_cast<UISubState_Base*>(Owner->AddSubState<UIDungeonArenaState>())
                     : static_cast<UISubState_Base*>(Owner->AddSubState<UIDungeonPvPState>());
+  lobbyRequested_ = false;
 }
 
 void DungeonUI_Running::OnExit() {
+  // The result popups refuse the player's close, not the battle's end: each
+  // goes now with its exit run, so no freeze of theirs outlives the battle.
+  if (PopupFSM)
+    for (auto* state : PopupFSM->CurrentStates)
+      if (auto* popup = dynamic_cast<UISubState_Base*>(state)) popup->SetPossibleClose(true);
   DungeonUI_Base::OnExit();
   if (Owner && UIState) Owner->RemoveSubState(UIState);
   UIState = nullptr;
+}
+
+void DungeonUI_Running::OnLobbyScene() {
+  const BattleGameFlow& flow = BattleGameFlow::Current();
+  if (lobbyRequested_ || (flow.isLobbyEntered && flow.isLobbyEntered())) return;
+  lobbyRequested_ = true;
+  UIManager* manager = UIManager::IsValid() ? UIManager::Instance() : nullptr;
+  UITransition* transition = manager ? manager->Transition.Get() : nullptr;
+  if (!transition) {
+    Log::WarnOnce("battle.transition", "No transition to cover the way back; the lobby is entered at once");
+    LeaveForLobby();
+    return;
+  }
+  // Uncovers a second of game time after the lobby's loader is gone (from 0
+  // when the loader was never seen).
+  auto mark = std::make_shared<float>(0.f);
+  transition->Show(true).SetFadeIn(LeaveForLobby).SetFadeWait(nullptr, [mark] {
+    const BattleGameFlow& flow = BattleGameFlow::Current();
+    if (flow.isLobbyLoading && flow.isLobbyLoading()) {
+      *mark = float(Engine::Get().time().time);
+      return false;
+    }
+    return Util::IsPassTime(*mark, kLobbyLoadMargin);
+  });
 }
 
 void DungeonUI_Running::OnEvent(EventMessage& msg) {
@@ -97,6 +145,10 @@ void DungeonUI_Running::OnEvent(EventMessage& msg) {
   if (m == EventName::OnTimeOver || m == EventName::OnGameEndDeal || m == EventName::OnGameEnd) {
     isStopDungeon = true;
     if (!IsEmptyPopup()) ClearPopup();
+    return;
+  }
+  if (m == EventName::LobbyScene) {
+    OnLobbyScene();
     return;
   }
   auto route = Routes().find(m);

@@ -67,6 +67,9 @@ void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
   EXPECT_NEAR(got.b, want.b, 2) << what;
 }
 
+// Enough frames for tools/samples/first_battle_win.txt to win it.
+constexpr const char* kSampleWinFrames = "4000";
+
 class BootRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -228,6 +231,19 @@ TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureS
   bytes << saved.rdbuf();
   EXPECT_EQ(bytes.str(), profile);
   EXPECT_FALSE(fs::exists(dir / "data" / "key_user.bin.bak"));
+}
+
+// The shipped sample script plays a new player's first battle and wins it:
+// its launches bring the portal down, and the run prints the win line once.
+TEST_F(BootRunTest, TheSampleBattleScriptWinsTheFirstBattle) {
+  const std::string script = std::string(QM_TEST_SOURCE_DIR) + "/tools/samples/first_battle_win.txt";
+  RunResult run = RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",
+                           std::string(kSampleWinFrames), "--input-script", script},
+                          dir / "sample_win.txt");
+  ASSERT_EQ(run.code, 0);
+  const std::vector<std::string> outcomes = After(run.lines, "Battle result: ");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].starts_with("Arena Clear by portal stars ")) << outcomes[0];
 }
 
 // A new player's first battle left alone waits on its tutorial's first page:
