@@ -3,7 +3,6 @@
 #include "app/event_state_manager.h"
 #include "app/flow/game_state_trace.h"
 #include "app/pool_manager.h"
-#include "battle/flow/rules/battle_tutorial_stand_in.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
 #include "battle/flow/rules/game_dungeon_pvp_state.h"
 #include "battle/flow/ui/dungeon_ui_states.h"
@@ -14,6 +13,7 @@
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "foundation/util_wait.h"
+#include "lobby/tutorial/ui_tutorial_state.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -40,7 +40,7 @@ void DungeonState_Running::OnEnter() {
       break;
   }
   if (UIStateManager* ui = UIStateManager::Registered())
-    if (!ui->GetSubState<BattleTutorialStandIn>()) tutorialStandIn_ = ui->AddSubStateImmediately<BattleTutorialStandIn>();
+    if (!ui->GetSubState<UITutorialState>()) tutorialState_ = ui->AddSubStateImmediately<UITutorialState>();
   Util::WaitSecond([] { EventStateManager::Send(EventName::OnStartDungeon); }, 1, TaskSegment::Scaled);
 }
 
@@ -51,8 +51,8 @@ void DungeonState_Running::OnExit() {
   if (Pool* effects = PoolManager::EffectPool()) effects->DespawnAll();
   if (DungeonState && Owner) Owner->RemoveSubState(DungeonState);
   DungeonState = nullptr;
-  if (UIStateManager* ui = UIStateManager::Registered(); ui && tutorialStandIn_) ui->SetRemoveSubStateImmediately(tutorialStandIn_);
-  tutorialStandIn_ = nullptr;
+  if (UIStateManager* ui = UIStateManager::Registered(); ui && tutorialState_) ui->SetRemoveSubStateImmediately(tutorialState_);
+  tutorialState_ = nullptr;
 }
 
 }  // namespace qm

@@ -20,7 +20,8 @@ class DungeonState_Running : public DungeonState_Base {
   virtual void SetNextUIState();
 
  private:
-  UISubState_Base* tutorialStandIn_ = nullptr;
+  // The battle's tutorial sub-state, so the first battle can lead the player.
+  UISubState_Base* tutorialState_ = nullptr;
 };
 
 }  // namespace qm

@@ -74,7 +74,11 @@ class BaseTutorialStateData {
   std::unique_ptr<BaseTutorialPageData> specialPage_;
 };
 
-class TutorialStateData_Battle : public BaseTutorialStateData {};
+// The first battle's run: its special pages are in tutorial_battle_pages.h.
+class TutorialStateData_Battle : public BaseTutorialStateData {
+ protected:
+  std::unique_ptr<BaseTutorialPageData> CreatePage(const TableTutorialData& row) override;
+};
 
 class TutorialStateData_CardUpgrade : public BaseTutorialStateData {
  public:

@@ -12,12 +12,14 @@
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_utility.h"
 #include "foundation/event_name.h"
+#include "foundation/text_lookup.h"
 #include "ui/tutorial_focus_object.h"
 #include "ui/tutorial_manager.h"
 #include "ui/ui_manager.h"
@@ -44,6 +46,15 @@ std::vector<std::string> SplitCharacters(const std::string& text) {
     i += n;
   }
   return out;
+}
+
+// A page's text; one the tables lack shows as the lookup's marker and is
+// reported once.
+std::string PageText(const std::string& key, const TableTutorialData& row) {
+  std::string text = LocalizeManager::Localize(key);
+  if (text == TextLookup::NotFound(key))
+    Log::WarnOnce("tutorial.text." + key, "Tutorial " + row.Key + ": no text \"" + key + "\"");
+  return text;
 }
 
 }  // namespace
@@ -128,6 +139,18 @@ void UICutsceneFocus::PlaceSpotOnTarget() {
   if (!rect) return;
   const Transform* space = RectSpot.Get() ? RectSpot->parent() : nullptr;
   if (!space) space = &transform();
+  const Canvas* canvas = CanvasOf(*rect);
+  if (canvas && canvas->renderMode() == CanvasRenderMode::WorldSpace) {
+    // A target on the field: its corners as the camera shows them, in the overlay's units.
+    Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vector3& corner : rect->GetWorldCorners()) {
+      const Vector2 local = ScreenToLocalPoint(*space, WorldToScreenPoint(*rect, corner));
+      lo = {std::min(lo.x, local.x), std::min(lo.y, local.y)};
+      hi = {std::max(hi.x, local.x), std::max(hi.y, local.y)};
+    }
+    DrawSpot((lo + hi) * 0.5f, hi - lo);
+    return;
+  }
   const Vector3 local = space->InverseTransformPoint(rect->position());
   DrawSpot({local.x, local.y}, rect->size());
 }
@@ -262,7 +285,7 @@ void UICutsceneSystem::Awake() {
 }
 
 void UICutsceneSystem::OnEnter(const TableTutorialData& row) {
-  if (Label* label = TextSystem.Get()) label->SetText(LocalizeManager::Localize(row.system_script_key));
+  if (Label* label = TextSystem.Get()) label->SetText(PageText(row.system_script_key, row));
   gameObject().SetActive(true);
 }
 
@@ -298,7 +321,7 @@ void UICutsceneTalk::OnEnter(const TableTutorialData& row, bool isEnter) {
   Row = &row;
   IsEnter = isEnter;
   SetImageCharExpression(row.script_object_expression);
-  cachedText = LocalizeManager::Localize(row.script_key);
+  cachedText = PageText(row.script_key, row);
   IsPrinting = true;
   if (Label* label = TextTalk.Get()) label->SetText(cachedText);
   SetActive(true);

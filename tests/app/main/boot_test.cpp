@@ -230,28 +230,26 @@ TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureS
   EXPECT_FALSE(fs::exists(dir / "data" / "key_user.bin.bak"));
 }
 
-// A new player's first battle left alone runs to its time-over tie-break and
-// prints exactly one outcome line; the same seed replays it to the same end.
-TEST_F(BootRunTest, AFirstBattleLeftAloneEndsInOneOutcomeLineAndReplaysAlike) {
+// A new player's first battle left alone waits on its tutorial's first page:
+// the stage never starts, so no outcome line comes; the same seed replays
+// the run to the same state.
+TEST_F(BootRunTest, AFirstBattleLeftAloneWaitsOnItsTutorialAndReplaysAlike) {
   std::vector<std::string> outcomes[2], hashes[2];
-  // The two runs side by side: each is a whole battle.
   std::future<RunResult> runs[2];
   for (int i = 0; i < 2; ++i)
     runs[i] = std::async(std::launch::async, [this, i] {
       return RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",
-                      "12500", "--print-state-hash"},
+                      "1800", "--print-state-hash"},
                      dir / ("battle" + std::to_string(i) + ".txt"));
     });
   for (int i = 0; i < 2; ++i) {
     RunResult run = runs[i].get();
     ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(After(run.lines, "Game state: ").back(), "DungeonState_Running");
     outcomes[i] = After(run.lines, "Battle result: ");
     hashes[i] = After(run.lines, "State hash: ");
   }
-  ASSERT_EQ(outcomes[0].size(), 1u);
-  EXPECT_TRUE(outcomes[0][0].starts_with("Arena ")) << outcomes[0][0];
-  EXPECT_NE(outcomes[0][0].find(" by time over "), std::string::npos) << outcomes[0][0];
-  EXPECT_EQ(outcomes[1], outcomes[0]);
+  EXPECT_TRUE(outcomes[0].empty()) << outcomes[0][0];
   ASSERT_FALSE(hashes[0].empty());
   EXPECT_EQ(hashes[1], hashes[0]);
 }

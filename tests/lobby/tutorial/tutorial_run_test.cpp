@@ -219,5 +219,24 @@ TEST_F(TutorialRunTest, AStartForATypeWithoutRowsLogsOnce) {
   EXPECT_FALSE(state->IsRunning());
 }
 
+TEST_F(TutorialRunTest, APageWhoseTextsAreMissingShowsTheirKeysAndSaysSoOnce) {
+  Start({R"("script_key": "Talk_Missing", "script_object_key": "King_Bottom", "system_script_key": "System_Missing")"});
+  Log::ResetOnce();
+  std::vector<std::string> warnings;
+  int id = Log::AddCallback([&](std::string_view text, std::string_view, LogKind kind) {
+    if (kind == LogKind::Warning) warnings.emplace_back(text);
+  });
+  for (int round = 0; round < 2; ++round) {
+    Begin();
+    ASSERT_EQ(Page(), "Tutorial_901");
+    EXPECT_EQ(Overlay().CutSceneTalkBottom->cachedText, "Talk_Missing Not Find");
+    ASSERT_NE(Overlay().CutSceneSystem->TextSystem.Get(), nullptr);
+    EXPECT_EQ(Overlay().CutSceneSystem->TextSystem->text(), "System_Missing Not Find");
+    UIStateManager::Send(EventName::OnCloseTutorial);
+  }
+  Log::RemoveCallback(id);
+  EXPECT_EQ(warnings.size(), 2u) << "one for each missing text, however often shown";
+}
+
 }  // namespace
 }  // namespace qm::lobbytest
