@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/camera_manager.h"
 #include "app/effect_manager.h"
 #include "app/popup_callback.h"
 #include "app/sound_manager.h"
@@ -19,6 +20,8 @@
 #include "data/table_monster.h"
 #include "engine/core/engine.h"
 #include "engine/json/json.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/tween/tween_system.h"
 #include "foundation/event_name.h"
 #include "foundation/number_format.h"
@@ -294,11 +297,27 @@ void UIDungeonHud::OnTimeOver() {
   PlayUIEffect("UITieBreaker", UIManager::IsValid() ? UIManager::Instance()->UIEffectRoot() : nullptr);
 }
 
+namespace {
+// Where a field point shows for a part of the display: on a canvas drawn
+// over the screen that is the point's screen pixel, else the point itself.
+Vector3 FieldPointOn(const Transform& part, Vector2 world) {
+  Vector3 point{world.x, world.y, 0};
+  const Canvas* canvas = part.gameObject().GetComponentInParent<Canvas>();
+  if (!canvas || canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay) return point;
+  const Camera* camera = CameraManager::Instance() && CameraManager::Instance()->MainCamera
+                             ? CameraManager::Instance()->MainCamera
+                             : Camera::main();
+  if (!camera) return point;
+  Vector3 screen = camera->WorldToScreenPoint(point);
+  return {screen.x, screen.y, 0};
+}
+}  // namespace
+
 void UIDungeonHud::ShowJoyStick(Vector2 start, Vector2 current) {
   SetShown(GoJoyStickBG, true);
   SetShown(GoJoyStick, true);
-  if (Transform* base = GoJoyStickBG.Get()) base->SetPosition(Vector3{start.x, start.y, 0});
-  if (Transform* knob = GoJoyStick.Get()) knob->SetPosition(Vector3{current.x, current.y, 0});
+  if (Transform* base = GoJoyStickBG.Get()) base->SetPosition(FieldPointOn(*base, start));
+  if (Transform* knob = GoJoyStick.Get()) knob->SetPosition(FieldPointOn(*knob, current));
 }
 
 void UIDungeonHud::HideJoyStick() {

@@ -1,16 +1,20 @@
 // A battle as the lobby enters it, in-process on the stepped clock with the
 // game's own scene and drawing: the display's timer and mana gauge follow
 // the running battle (values and pixels), the camera zooms in at the start,
-// a shake leaves it where it stood, the end phase shakes and zooms out, and
-// the won battle's clear popup stands on screen.
+// a shake leaves it where it stood, the end phase shakes and zooms out, the
+// won battle's clear popup stands on screen, and aiming on the zoomed field
+// draws the line and the marker at the destination's screen point.
 #include <cmath>
 #include <cstdlib>
 
 #include "app/camera_manager.h"
 #include "app/flow/dungeon_state_ready.h"
+#include "battle/flow/aiming/dungeon_castle.h"
+#include "battle/flow/aiming/dungeon_shot_controller.h"
 #include "battle/flow/ui/ui_dungeon_view.h"
 #include "battle/flow/ui/ui_game_clear_popup.h"
 #include "data/dungeon_data.h"
+#include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/framebuffer.h"
 #include "engine/render/render_system.h"
@@ -153,6 +157,63 @@ TEST_F(BattleHudTest, TheEndPhaseShakesAndZoomsOutAndTheClearPopupStands) {
   Save(frame, "battle_clear_in_scene");
   EXPECT_TRUE(Near(frame.GetPixel(270, 480 + 120), Rgba8{0xF3, 0xE6, 0xC8, 255}, 30)) << "the paper panel";
   EXPECT_TRUE(Near(frame.GetPixel(200, 480 + 215), Rgba8{0xF0, 0xB4, 0x29, 255}, 30)) << "the reveal ended on the open-box button";
+}
+
+TEST_F(BattleHudTest, AimingOnTheZoomedFieldDrawsTheLineAndTheMarkerAtTheDestination) {
+  run.StepSeconds(6);  // zoomed in, the stage started
+  Camera* main = camera->MainCamera;
+  ASSERT_NE(main, nullptr);
+  ASSERT_FLOAT_EQ(main->orthographicSize(), 11);
+  auto* castle = engine.world().FindObjectOfType<DungeonCastleControl>();
+  ASSERT_NE(castle, nullptr);
+  ASSERT_FALSE(castle->ShotControllers.empty());
+  DungeonShotController& left = *castle->ShotControllers[0].Get();
+  ASSERT_TRUE(left.shotController);
+  // Short of mana: the line is drawn without the aiming banner over it.
+  Data::Dungeon()->SetCastleMP(eTeamType::Mine, 0);
+  Vector3 slot = left.transform().position();
+  Vector3 press = main->WorldToScreenPoint(slot), pull = main->WorldToScreenPoint(slot - Vector3{0.3f, 1.2f, 0});
+  InputState& input = engine.Service<InputState>();
+  input.QueuePointer(PointerAction::Press, press.x, press.y);
+  run.Step();
+  for (int i = 1; i <= 4; ++i) {
+    Vector3 at = press + (pull - press) * (float(i) / 4);
+    input.QueuePointer(PointerAction::Drag, at.x, at.y);
+    run.Step();
+  }
+  const Framebuffer& frame = Frame();
+  Save(frame, "battle_aiming");
+  // The joystick's base stands where the finger went down.
+  Vector3 base = view->Hud.GoJoyStickBG->position();
+  EXPECT_NEAR(base.x, press.x, 1.5f);
+  EXPECT_NEAR(base.y, press.y, 1.5f);
+  Vector2 dest = left.shotController->worldDestPosition;
+  ASSERT_GT(dest.y, slot.y + 1) << "the destination lies ahead of the slot";
+  auto pixel = [&](Vector2 world) {
+    Vector3 p = main->WorldToScreenPoint({world.x, world.y, 0});
+    return frame.GetPixel(int(std::lround(p.x)), frame.height() - 1 - int(std::lround(p.y)));
+  };
+  const Rgba8 field = pixel({dest.x + 3.5f, dest.y});
+  auto isField = [&](Rgba8 c) { return std::abs(c.r - field.r) < 8 && std::abs(c.g - field.g) < 8 && std::abs(c.b - field.b) < 8; };
+  // The slot's card may be a unit (pale marker, white dashes) or a skill
+  // (its area, orange dashes): either covers the destination's screen point
+  // and lights dashes between the slot and it.
+  int marked = 0;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) {
+      Rgba8 c = pixel(dest + Vector2{0.08f * float(dx), 0.08f * float(dy)});
+      if (!isField(c)) ++marked;
+    }
+  EXPECT_GE(marked, 20) << "of 25 points round the destination";
+  Vector2 from{slot.x, slot.y};
+  int lit = 0;
+  for (int i = 1; i < 20; ++i) {
+    Rgba8 c = pixel(from + (dest - from) * (0.3f + 0.03f * float(i)));
+    if (!isField(c) && std::max({c.r, c.g, c.b}) > 200) ++lit;
+  }
+  EXPECT_GT(lit, 4) << "dashes of the aim line";
+  input.QueuePointer(PointerAction::Release, pull.x, pull.y);
+  run.Step();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/widgets/ui_artifact.h"
 #include "battle_ui_fixture.h"
 #include "data/arena_data.h"
+#include "engine/render/camera.h"
 #include "engine/render/framebuffer.h"
 #include "engine/tween/tween_system.h"
 #include "foundation/event_name.h"
@@ -135,10 +136,23 @@ TEST_F(HudTest, CastleBarCostsPanelsAndJoystick) {
   hud().OnManaAnimation(1);
   EXPECT_TRUE(hud().AnimationMPCosts[1]->IsPlaying());
 
+  // The joystick stands on the field's touch points: on the display drawn
+  // over the screen, at their screen pixels through the field's camera.
+  Camera* field = Camera::main();
+  if (!field) {
+    GameObject& object = engine.world().CreateObject("Main Camera");
+    object.SetTag("MainCamera");
+    object.transform().SetPosition({0, 0, -10});
+    field = &object.AddComponent<Camera>();
+    field->SetOrthographicSize(12);
+  }
   view->ShowJoyStick({1, 2}, {1.5f, 1});
   EXPECT_TRUE(hud().GoJoyStick->gameObject().activeSelf());
-  EXPECT_FLOAT_EQ(hud().GoJoyStickBG->position().y, 2);
-  EXPECT_FLOAT_EQ(hud().GoJoyStick->position().x, 1.5f);
+  Vector3 base = field->WorldToScreenPoint({1, 2, 0}), knob = field->WorldToScreenPoint({1.5f, 1, 0});
+  EXPECT_NEAR(hud().GoJoyStickBG->position().x, base.x, 1e-3);
+  EXPECT_NEAR(hud().GoJoyStickBG->position().y, base.y, 1e-3);
+  EXPECT_NEAR(hud().GoJoyStick->position().x, knob.x, 1e-3);
+  EXPECT_GT(hud().GoJoyStick->position().x, 270) << "right of the screen's middle, not at its corner";
   view->HideJoyStick();
   EXPECT_FALSE(hud().GoJoyStickBG->gameObject().activeSelf());
 }
