@@ -2,9 +2,37 @@
 
 #include <functional>
 #include <set>
-#include <span>
 
 namespace qm {
+
+namespace {
+
+// A prefix and the numbers from `from` to `to`, both included.
+struct KeyRange {
+  const char* prefix;
+  int from, to;
+};
+
+constexpr KeyRange kTextRanges[] = {
+    {"Localize_RewardIName_", 21, 24},
+    {"Localize_RewardIName_", 51, 56},
+    {"Localize_ShopProductName_", 6001, 6003},
+    {"Localize_ShopProductName_", 20001, 20004},
+    {"Localize_GradeName_", 1, 4},
+    {"Localize_CharacterRoleName_", 1, 4},
+    {"Localize_SlingType_", 1, 4},
+    {"Localize_CardTypeName_", 1, 2},
+    {"Localize_Tavrendel_Condition_", 1, 5},
+    {"Localize_TimeSpan_", 1, 5},
+};
+
+constexpr KeyRange kRowRanges[] = {
+    {"RewardBox_", 10001, 10006},  {"RewardBox_", 20001, 20004}, {"RewardBox_", 110001, 110003},
+    {"RewardBox_", 210001, 210004}, {"RewardBox_", 220001, 220004}, {"Tutorial_", 1000001, 1000008},
+    {"Gift_QuestDaily_", 1, 3},
+};
+
+}  // namespace
 
 std::vector<std::string> BuiltContentKeys() {
   std::vector<std::string> keys;
@@ -16,27 +44,12 @@ std::vector<std::string> BuiltContentKeys() {
   };
   add("Localize_ShopMenu_", {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13});
   add("Localize_RewardIName_", {1, 2, 3, 6, 7, 8, 9, 10});
-  range("Localize_RewardIName_", 21, 24);
-  range("Localize_RewardIName_", 51, 56);
-  range("Localize_ShopProductName_", 6001, 6003);
-  range("Localize_ShopProductName_", 20001, 20004);
-  range("Localize_GradeName_", 1, 4);
-  range("Localize_CharacterRoleName_", 1, 4);
-  range("Localize_SlingType_", 1, 4);
-  range("Localize_CardTypeName_", 1, 2);
-  range("Localize_Tavrendel_Condition_", 1, 5);
-  range("Localize_TimeSpan_", 1, 5);
+  for (const KeyRange& r : kTextRanges) range(r.prefix, r.from, r.to);
   for (const char* topic : {"LevelQuest", "BattlePass", "DailyQuest", "ArenaTrophy", "PvP", "PvPTitle", "PvPBattlePass",
                             "PvPTierTrophy", "KingCastle", "Artifact", "SkinShop", "GemMine", "TrophyShop"}) {
     range(std::string("Localize_Contentsinfo_") + topic + "_", 1, 4);
   }
-  range("RewardBox_", 10001, 10006);
-  range("RewardBox_", 20001, 20004);
-  range("RewardBox_", 110001, 110003);
-  range("RewardBox_", 210001, 210004);
-  range("RewardBox_", 220001, 220004);
-  range("Tutorial_", 1000001, 1000008);
-  range("Gift_QuestDaily_", 1, 3);
+  for (const KeyRange& r : kRowRanges) range(r.prefix, r.from, r.to);
   for (int b = 1; b <= 5; ++b) keys.push_back("Tavrendel_" + std::to_string(b * 10000 + 1));
   return keys;
 }
@@ -47,13 +60,8 @@ std::vector<std::string> RequiredContentKeys() {
   auto add = [&](std::string_view key) {
     if (seen.emplace(key).second) keys.emplace_back(key);
   };
-  for (std::span<const std::string_view> list :
-       {std::span<const std::string_view>(kNamedTextKeys), std::span<const std::string_view>(kNamedSoundKeys),
-        std::span<const std::string_view>(kNamedTuningKeys), std::span<const std::string_view>(kNamedLogEventKeys),
-        std::span<const std::string_view>(kNamedLogParameterKeys), std::span<const std::string_view>(kNamedRowKeys),
-        std::span<const std::string_view>(kLadderRowKeys)}) {
+  for (std::span<const std::string_view> list : kNamedKeyLists)
     for (std::string_view key : list) add(key);
-  }
   for (const std::string& key : BuiltContentKeys()) add(key);
   return keys;
 }

@@ -6,60 +6,44 @@
 // content test demands them all of the shipped asset.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qm {
 
+// The keys named one by one; a key one of the ranges of BuiltContentKeys()
+// gives is left to the range, so each stands in one place.
 inline constexpr std::string_view kNamedTextKeys[] = {
-    "Localize_ATT_Confirm", "Localize_ATT_Desc_1", "Localize_ATT_Desc_2", "Localize_ATT_Desc_3", "Localize_ATT_Speech",
-    "Localize_ATT_Title", "Localize_Battle_3", "Localize_Battle_4", "Localize_CardTypeName_1", "Localize_CardTypeName_2", "Localize_Card_4",
-    "Localize_CharacterRoleName_1", "Localize_CharacterRoleName_2", "Localize_CharacterRoleName_3",
-    "Localize_CharacterRoleName_4", "Localize_Common_10", "Localize_Common_126", "Localize_Common_138",
-    "Localize_Common_148", "Localize_Common_149", "Localize_Common_15", "Localize_Common_152", "Localize_Common_153",
-    "Localize_Common_154", "Localize_Common_155", "Localize_Common_157", "Localize_Common_158", "Localize_Common_159",
-    "Localize_Common_169", "Localize_Common_170", "Localize_Common_171", "Localize_Common_172", "Localize_Common_173",
-    "Localize_Common_175", "Localize_Common_176", "Localize_Common_18", "Localize_Common_182", "Localize_Common_185",
-    "Localize_Common_19", "Localize_Common_191", "Localize_Common_197", "Localize_Common_20", "Localize_Common_200",
-    "Localize_Common_201", "Localize_Common_202", "Localize_Common_210", "Localize_Common_219", "Localize_Common_22",
-    "Localize_Common_222", "Localize_Common_224", "Localize_Common_23", "Localize_Common_231", "Localize_Common_233",
-    "Localize_Common_234", "Localize_Common_237", "Localize_Common_24", "Localize_Common_245", "Localize_Common_246",
-    "Localize_Common_25", "Localize_Common_259", "Localize_Common_260", "Localize_Common_274", "Localize_Common_276",
-    "Localize_Common_28", "Localize_Common_280", "Localize_Common_284", "Localize_Common_285", "Localize_Common_289",
-    "Localize_Common_292", "Localize_Common_30", "Localize_Common_305", "Localize_Common_31", "Localize_Common_314",
-    "Localize_Common_32", "Localize_Common_322", "Localize_Common_323", "Localize_Common_325", "Localize_Common_327",
-    "Localize_Common_328", "Localize_Common_329", "Localize_Common_33", "Localize_Common_330", "Localize_Common_331",
-    "Localize_Common_335", "Localize_Common_339", "Localize_Common_34", "Localize_Common_341", "Localize_Common_35",
-    "Localize_Common_36", "Localize_Common_37", "Localize_Common_39", "Localize_Common_4", "Localize_Common_40",
-    "Localize_Common_43", "Localize_Common_44", "Localize_Common_46", "Localize_Common_47", "Localize_Common_51",
-    "Localize_Common_52", "Localize_Common_53", "Localize_Common_54", "Localize_Common_55", "Localize_Common_56",
-    "Localize_Common_6", "Localize_Common_76", "Localize_Common_8", "Localize_Common_9",
-    "Localize_Contentsinfo_ArenaTrophy_1", "Localize_Contentsinfo_ArenaTrophy_4", "Localize_Contentsinfo_Artifact_1",
-    "Localize_Contentsinfo_Artifact_4", "Localize_Contentsinfo_BattlePass_1", "Localize_Contentsinfo_BattlePass_4",
-    "Localize_Contentsinfo_DailyQuest_1", "Localize_Contentsinfo_DailyQuest_4", "Localize_Contentsinfo_GemMine_1",
-    "Localize_Contentsinfo_GemMine_4", "Localize_Contentsinfo_KingCastle_1", "Localize_Contentsinfo_KingCastle_4",
-    "Localize_Contentsinfo_LevelQuest_1", "Localize_Contentsinfo_LevelQuest_4",
-    "Localize_Contentsinfo_PvPBattlePass_1", "Localize_Contentsinfo_PvPBattlePass_4",
-    "Localize_Contentsinfo_PvPTierTrophy_1", "Localize_Contentsinfo_PvPTierTrophy_4",
-    "Localize_Contentsinfo_PvPTitle_1", "Localize_Contentsinfo_PvPTitle_4", "Localize_Contentsinfo_PvP_1",
-    "Localize_Contentsinfo_PvP_4", "Localize_Contentsinfo_SkinShop_1", "Localize_Contentsinfo_SkinShop_4",
-    "Localize_Contentsinfo_TrophyShop_1", "Localize_Contentsinfo_TrophyShop_4", "Localize_GradeName_1",
-    "Localize_GradeName_2", "Localize_GradeName_3", "Localize_GradeName_4", "Localize_Language_1", "Localize_Null_0",
+    "Localize_ATT_Confirm", "Localize_ATT_Desc_1", "Localize_ATT_Desc_2", "Localize_ATT_Desc_3",
+    "Localize_ATT_Speech", "Localize_ATT_Title", "Localize_Battle_3", "Localize_Battle_4", "Localize_Card_4",
+    "Localize_Common_10", "Localize_Common_126", "Localize_Common_138", "Localize_Common_148", "Localize_Common_149",
+    "Localize_Common_15", "Localize_Common_152", "Localize_Common_153", "Localize_Common_154", "Localize_Common_155",
+    "Localize_Common_157", "Localize_Common_158", "Localize_Common_159", "Localize_Common_169", "Localize_Common_170",
+    "Localize_Common_171", "Localize_Common_172", "Localize_Common_173", "Localize_Common_175", "Localize_Common_176",
+    "Localize_Common_18", "Localize_Common_182", "Localize_Common_185", "Localize_Common_19", "Localize_Common_191",
+    "Localize_Common_197", "Localize_Common_20", "Localize_Common_200", "Localize_Common_201", "Localize_Common_202",
+    "Localize_Common_210", "Localize_Common_219", "Localize_Common_22", "Localize_Common_222", "Localize_Common_224",
+    "Localize_Common_23", "Localize_Common_231", "Localize_Common_233", "Localize_Common_234", "Localize_Common_237",
+    "Localize_Common_24", "Localize_Common_245", "Localize_Common_246", "Localize_Common_25", "Localize_Common_259",
+    "Localize_Common_260", "Localize_Common_274", "Localize_Common_276", "Localize_Common_28", "Localize_Common_280",
+    "Localize_Common_284", "Localize_Common_285", "Localize_Common_289", "Localize_Common_292", "Localize_Common_30",
+    "Localize_Common_305", "Localize_Common_31", "Localize_Common_314", "Localize_Common_32", "Localize_Common_322",
+    "Localize_Common_323", "Localize_Common_325", "Localize_Common_327", "Localize_Common_328", "Localize_Common_329",
+    "Localize_Common_33", "Localize_Common_330", "Localize_Common_331", "Localize_Common_335", "Localize_Common_339",
+    "Localize_Common_34", "Localize_Common_341", "Localize_Common_35", "Localize_Common_36", "Localize_Common_37",
+    "Localize_Common_39", "Localize_Common_4", "Localize_Common_40", "Localize_Common_43", "Localize_Common_44",
+    "Localize_Common_46", "Localize_Common_47", "Localize_Common_51", "Localize_Common_52", "Localize_Common_53",
+    "Localize_Common_54", "Localize_Common_55", "Localize_Common_56", "Localize_Common_6", "Localize_Common_76",
+    "Localize_Common_8", "Localize_Common_9", "Localize_Language_1", "Localize_Null_0",
     "Localize_Popup_King_Advice_1", "Localize_Popup_King_Advice_2", "Localize_Popup_King_Advice_3",
     "Localize_Popup_King_Advice_4", "Localize_Profile_1", "Localize_Profile_2", "Localize_Profile_3",
-    "Localize_Profile_4", "Localize_Profile_5", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_PushMessage_3",
-    "Localize_PushMessage_4", "Localize_PushMessage_5", "Localize_PushMessage_6", "Localize_PushMessage_7",
-    "Localize_PushMessage_8", "Localize_RewardIName_1", "Localize_RewardIName_10", "Localize_RewardIName_21",
-    "Localize_RewardIName_51", "Localize_RewardIName_6", "Localize_RewardIName_7", "Localize_RewardIName_8",
-    "Localize_RewardIName_9", "Localize_Rune_3", "Localize_ShopMenu_1", "Localize_ShopMenu_9",
-    "Localize_ShopProductName_20001", "Localize_ShopProductName_20004", "Localize_ShopProductName_6001",
-    "Localize_SlingType_1", "Localize_SlingType_2", "Localize_SlingType_3", "Localize_SlingType_4",
-    "Localize_StatStringValue_1", "Localize_StatStringValue_10", "Localize_StatStringValue_11",
-    "Localize_StatStringValue_2", "Localize_StatStringValue_4", "Localize_Tavrendel_Condition_1",
-    "Localize_Tavrendel_Condition_2", "Localize_Tavrendel_Condition_3", "Localize_Tavrendel_Condition_4",
-    "Localize_Tavrendel_Condition_5", "Localize_TimeSpan_1", "Localize_TimeSpan_2", "Localize_TimeSpan_3",
-    "Localize_TimeSpan_4", "Localize_TimeSpan_5", "Localize_Tip_Beginner_3", "Localize_Toast_1", "Localize_Toast_10",
+    "Localize_Profile_4", "Localize_Profile_5", "Localize_PushMessage_1", "Localize_PushMessage_2",
+    "Localize_PushMessage_3", "Localize_PushMessage_4", "Localize_PushMessage_5", "Localize_PushMessage_6",
+    "Localize_PushMessage_7", "Localize_PushMessage_8", "Localize_Rune_3", "Localize_StatStringValue_1",
+    "Localize_StatStringValue_10", "Localize_StatStringValue_11", "Localize_StatStringValue_2",
+    "Localize_StatStringValue_4", "Localize_Tip_Beginner_3", "Localize_Toast_1", "Localize_Toast_10",
     "Localize_Toast_11", "Localize_Toast_12", "Localize_Toast_13", "Localize_Toast_14", "Localize_Toast_15",
     "Localize_Toast_16", "Localize_Toast_17", "Localize_Toast_18", "Localize_Toast_19", "Localize_Toast_2",
     "Localize_Toast_20", "Localize_Toast_21", "Localize_Toast_22", "Localize_Toast_24", "Localize_Toast_25",
@@ -222,25 +206,25 @@ inline constexpr std::string_view kNamedLogParameterKeys[] = {
 inline constexpr std::string_view kNamedRowKeys[] = {
     "Abnormal_30001", "Action_1010002", "Buff_101006", "CardLevel_10002", "Card_10001", "Card_10002", "Card_10004",
     "Card_10009", "Card_110001", "Card_110002", "Card_20002", "Card_20005", "Character_10011", "Character_10024",
-    "Character_110002", "Gift_Card_1", "Gift_GameClear_1", "Gift_GameClear_2", "Gift_Gold", "Gift_QuestDaily_1",
-    "Gift_QuestDaily_2", "Gift_QuestDaily_3", "Gift_SkinScroll", "Gift_SkinScrollRate", "Monster_10001",
-    "Monster_10007", "Monster_10024", "Monster_10031", "RewardBox_10001", "RewardBox_10002", "RewardBox_10003",
-    "RewardBox_10006", "RewardBox_110001", "RewardBox_110002", "RewardBox_110003", "RewardBox_20001",
-    "RewardBox_20004", "RewardBox_210001", "RewardBox_210002", "RewardBox_210003", "RewardBox_210004",
-    "RewardBox_220001", "RewardBox_220004", "Rune_CharacterCountToAtkSpeed", "Rune_CharacterEvasion",
-    "Rune_CharacterHPToAtk", "Rune_CharacterInvincible", "Rune_CharacterSling", "Rune_CharacterSlingAtk",
-    "Rune_CharacterSlingDamageCountToAtk", "Rune_CharacterSlingDamageCountToHP", "Rune_CharacterVampir",
-    "Rune_EnemyHP", "Rune_MonsterAtk", "Rune_MonsterCountToAtk", "Rune_MonsterHP", "Rune_SlingKillToMpRecovery",
-    "Rune_SlingShotCostLucky", "Rune_TurretAtk", "Rune_UserHP", "Rune_UserMPTime", "Skill_10008", "Tavrendel_10001",
-    "Tavrendel_20001", "Tavrendel_30001", "Tavrendel_40001", "Tavrendel_50001", "Tutorial_1000001",
-    "Tutorial_1000002", "Tutorial_1000003", "Tutorial_1000004", "Tutorial_1000005", "Tutorial_1000006",
-    "Tutorial_1000007", "Tutorial_1000008",
+    "Character_110002", "Gift_Card_1", "Gift_GameClear_1", "Gift_GameClear_2", "Gift_Gold", "Gift_SkinScroll",
+    "Gift_SkinScrollRate", "Monster_10001", "Monster_10007", "Monster_10024", "Monster_10031",
+    "Rune_CharacterCountToAtkSpeed", "Rune_CharacterEvasion", "Rune_CharacterHPToAtk", "Rune_CharacterInvincible",
+    "Rune_CharacterSling", "Rune_CharacterSlingAtk", "Rune_CharacterSlingDamageCountToAtk",
+    "Rune_CharacterSlingDamageCountToHP", "Rune_CharacterVampir", "Rune_EnemyHP", "Rune_MonsterAtk",
+    "Rune_MonsterCountToAtk", "Rune_MonsterHP", "Rune_SlingKillToMpRecovery", "Rune_SlingShotCostLucky",
+    "Rune_TurretAtk", "Rune_UserHP", "Rune_UserMPTime", "Skill_10008",
 };
 
 // The arena and PvP ladder rows the profile keeps records of.
 inline constexpr std::string_view kLadderRowKeys[] = {
     "Arena_1", "Arena_2", "Arena_3", "Arena_4", "Arena_5", "Arena_6",
     "PvPTier_1", "PvPTier_2", "PvPTier_3", "PvPTier_4",
+};
+
+// The lists above, in order.
+inline constexpr std::span<const std::string_view> kNamedKeyLists[] = {
+    kNamedTextKeys,         kNamedSoundKeys, kNamedTuningKeys, kNamedLogEventKeys,
+    kNamedLogParameterKeys, kNamedRowKeys,   kLadderRowKeys,
 };
 
 // Keys built at run time from a prefix and a number or a name.

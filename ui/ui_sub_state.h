@@ -9,44 +9,24 @@
 
 #include "app/game_model.h"
 #include "engine/core/engine.h"
-#include "engine/core/ref.h"
 #include "ui/ui_model.h"
-#include "ui/ui_sub_state_base.h"
+#include "ui/ui_model_view_sub_state.h"
 
 namespace qm {
 
 template <class TModel, class TView>
-class UISubState : public UISubState_Base {
+class UISubState : public UIModelViewSubState<TModel, TView> {
   static_assert(std::is_base_of_v<UIModel, TModel>, "the model is a UIModel");
   static_assert(std::is_base_of_v<IMonoView<TModel>, TView>, "the view shows this model");
 
  public:
-  std::unique_ptr<TModel> Model;
-  TView* View() const { return view_.Get(); }
-
-  void SetParams(ParamSet stateParams) override { UISubState_Base::SetParams(std::move(stateParams)); }
-
-  void OnEnter() override {
-    UISubState_Base::OnEnter();
-    OnEnterModel();
-    if (!View()) view_ = Ref<TView>(Engine::Get().world().template FindObjectOfType<TView>());
-    if (TView* view = View()) view->OnEnter(*Model);
+  void OnEnterModel() override {
+    if (!this->Model) this->Model = std::make_unique<TModel>();
+    this->Model->OnEnter();
   }
 
-  void OnExit() override {
-    UISubState_Base::OnExit();
-    if (Model) Model->OnExit();
-    if (TView* view = View()) view->OnExit();
-    view_.Reset();
-  }
-
-  virtual void OnEnterModel() {
-    if (!Model) Model = std::make_unique<TModel>();
-    Model->OnEnter();
-  }
-
- private:
-  Ref<TView> view_;
+ protected:
+  TView* TakeView() override { return Engine::Get().world().template FindObjectOfType<TView>(); }
 };
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include "app/reference.h"
 #include "battle/units/affect_data.h"
 #include "battle/units/battle_fx.h"
+#include "battle/units/battle_sorting_layers.h"
 #include "battle/units/game_unit.h"
 #include "battle/units/sling_data.h"
 #include "battle/units/unit_character.h"
@@ -155,6 +156,8 @@ bool GameActorModel::IsGhost() const { return Ability() && Stat(eStatType::Ghost
 bool GameActorModel::IsInvincible() const { return Ability() && Stat(eStatType::Invincible) > 0; }
 
 void GameActorModel::OnDamage(float atk) { SetHP(std::clamp(HP() - atk, 0.f, std::max(0.f, HPMAX()))); }
+
+void GameActorView::Awake() { battle::InstallSortingLayers(); }
 
 void GameActorView::OnEnter(GameActorModel& model) {
   OnSortOrder(int(std::clamp(250.f - 10.f * model.Radius(), 100.f, 200.f)));

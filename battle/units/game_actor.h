@@ -153,6 +153,11 @@ class GameActorView : public Component {
   virtual void OnGrayScale(bool on) {}
   virtual void OnFillAmount(float amount) {}
   virtual void OnOutline(bool on) {}
+
+ protected:
+  // The battle's sorting layers go in before the view's renderers first draw:
+  // a castle or portal standing in the battle scene draws before it enters.
+  void Awake() override;
 };
 
 // An extra hit zone of its owner: hits forward to the owner, and it answers

@@ -30,7 +30,7 @@ VariableValue DefaultVariableValue(VariableType type) {
   return false;
 }
 
-Variable& Blackboard::Declare(std::string_view name, VariableValue initial) {
+Blackboard::Variable& Blackboard::Declare(std::string_view name, VariableValue initial) {
   if (Variable* existing = Find(name)) {
     existing->value = std::move(initial);
     return *existing;
@@ -39,14 +39,14 @@ Variable& Blackboard::Declare(std::string_view name, VariableValue initial) {
   return variables_.back();
 }
 
-Variable* Blackboard::Find(std::string_view name) {
+Blackboard::Variable* Blackboard::Find(std::string_view name) {
   for (Variable& v : variables_) {
     if (v.name == name) return &v;
   }
   return nullptr;
 }
 
-const Variable* Blackboard::Find(std::string_view name) const {
+const Blackboard::Variable* Blackboard::Find(std::string_view name) const {
   for (const Variable& v : variables_) {
     if (v.name == name) return &v;
   }

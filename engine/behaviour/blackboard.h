@@ -163,14 +163,15 @@ bool WriteVariableValue(VariableValue& value, const T& v) {
 
 VariableValue DefaultVariableValue(VariableType type);
 
-struct Variable {
-  std::string name;
-  VariableValue value;
-  VariableType Type() const { return static_cast<VariableType>(value.index()); }
-};
-
 class Blackboard {
  public:
+  // Held inside the blackboard: the game's data layer has a Variable of its own.
+  struct Variable {
+    std::string name;
+    VariableValue value;
+    VariableType Type() const { return static_cast<VariableType>(value.index()); }
+  };
+
   // Adds a variable, or gives an existing one a new type and value.
   Variable& Declare(std::string_view name, VariableValue initial);
   Variable* Find(std::string_view name);

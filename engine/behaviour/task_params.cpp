@@ -35,7 +35,7 @@ const ParamSpec* TaskParams::Find(std::string_view name) const {
   return nullptr;
 }
 
-void WarnBoundParamType(const Variable& var, VariableType wanted) {
+void WarnBoundParamType(const Blackboard::Variable& var, VariableType wanted) {
   std::string text = "blackboard variable '" + var.name + "' holds " +
                      std::string(VariableTypeName(var.Type())) + " but a task reads it as " +
                      std::string(VariableTypeName(wanted));

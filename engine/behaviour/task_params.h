@@ -17,7 +17,7 @@
 
 namespace qm {
 
-void WarnBoundParamType(const Variable& var, VariableType wanted);
+void WarnBoundParamType(const Blackboard::Variable& var, VariableType wanted);
 
 // A value a task reads (and may write) each frame: its own literal, or the
 // blackboard variable it is bound to.
@@ -47,7 +47,7 @@ class BlackboardParam {
   // The bound variable's name, or empty for a literal.
   std::string_view VariableName() const { return var_ ? std::string_view(var_->name) : std::string_view(); }
 
-  void Bind(Variable* var) { var_ = var; }
+  void Bind(Blackboard::Variable* var) { var_ = var; }
   void SetLiteral(T value) {
     var_ = nullptr;
     literal_ = std::move(value);
@@ -55,7 +55,7 @@ class BlackboardParam {
 
  private:
   T literal_{};
-  Variable* var_ = nullptr;
+  Blackboard::Variable* var_ = nullptr;
 };
 
 // A literal as written in a graph definition (monostate is null).
@@ -101,7 +101,7 @@ struct ParamSpec {
   std::vector<EnumEntry> enumNames;
   // The literal is already converted to `type` (enums to int).
   std::function<void(const ParamLiteral&)> setLiteral;
-  std::function<void(Variable*)> bind;
+  std::function<void(Blackboard::Variable*)> bind;
 };
 
 class TaskParams {
@@ -150,7 +150,7 @@ class TaskParams {
       spec.isEnum = std::is_enum_v<V>;
       spec.bindable = true;
       spec.setLiteral = [&field](const ParamLiteral& l) { field.SetLiteral(FromLiteral<V>(l)); };
-      spec.bind = [&field](Variable* var) { field.Bind(var); };
+      spec.bind = [&field](Blackboard::Variable* var) { field.Bind(var); };
     } else {
       static_assert(VariableTypeOf<T>() != VariableType::Object,
                     "object parameters must be BlackboardParam so a graph can bind them");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "data/variable.h"
+#include "engine/behaviour/blackboard.h"  // its own variables must not clash with ours
 #include "game_data_fixture.h"
 
 namespace qm::testing {
@@ -159,6 +162,8 @@ TEST_F(BaseCardDataTest, LevelUpCountsIgnoreItemsNotOwnedAndNeverGoBelowTheStart
   EXPECT_EQ(game.GetCardLevelUpCount(), 3);
   EXPECT_EQ(game.User().GetOpenCardCount(), 2);
 }
+
+static_assert(!std::is_same_v<Variable<int>, Blackboard::Variable>, "both variables read in one file");
 
 TEST(VariableTest, CallsBackOnlyOnAChange) {
   std::vector<int> seen;

@@ -40,6 +40,18 @@ bool UIArenaFrame::LoadFields(const Fields& fields) {
   return fields.ok();
 }
 
+// --- UIBaseBattleListFrame
+
+bool UIBaseBattleListFrame::LoadFields(const Fields& fields) {
+  ReadSlot(fields, "InfoButton", InfoButton);
+  return fields.ok();
+}
+
+void UIBaseBattleListFrame::Awake() {
+  UIWidgetCell::Awake();
+  if (!InfoButton.path.empty()) BindClick(InfoButton, [this] { OnInfoClick(); });
+}
+
 // --- UIArenaListFrame
 
 BaseBattleData* UIArenaListFrame::BattleData() const { return ArenaData; }
@@ -83,13 +95,7 @@ bool UIArenaListFrame::LoadFields(const Fields& fields) {
   ReadSlot(fields, "TextTrophy", TextTrophy);
   ReadSlots(fields, "Cards", Cards);
   ReadSlot(fields, "GoNotCardText", GoNotCardText);
-  ReadSlot(fields, "InfoButton", InfoButton);
-  return fields.ok();
-}
-
-void UIArenaListFrame::Awake() {
-  UIWidgetCell::Awake();
-  if (!InfoButton.path.empty()) BindClick(InfoButton, [this] { OnInfoClick(); });
+  return UIBaseBattleListFrame::LoadFields(fields);
 }
 
 // --- UIPvPListFrame
@@ -116,13 +122,7 @@ bool UIPvPListFrame::LoadFields(const Fields& fields) {
   ReadSlot(fields, "TextTrophy", TextTrophy);
   ReadSlot(fields, "ImageTire", ImageTire);
   ReadSlot(fields, "TextTire", TextTire);
-  ReadSlot(fields, "InfoButton", InfoButton);
-  return fields.ok();
-}
-
-void UIPvPListFrame::Awake() {
-  UIWidgetCell::Awake();
-  if (!InfoButton.path.empty()) BindClick(InfoButton, [this] { OnInfoClick(); });
+  return UIBaseBattleListFrame::LoadFields(fields);
 }
 
 // --- Milestone rows

@@ -41,6 +41,17 @@ class UIBaseBattleListFrame : public UIWidgetCell {
   virtual BaseBattleData* BattleData() const = 0;
   virtual void OnEnter(BaseBattleData* battleData) = 0;
   virtual void OnRefresh() {}
+  // Opens the rung's info popup.
+  virtual void OnInfoClick() = 0;
+
+  // "InfoButton".
+  bool LoadFields(const Fields& fields) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  Slot<qm::Button> InfoButton;
 };
 
 class UIArenaListFrame : public UIBaseBattleListFrame {
@@ -56,16 +67,10 @@ class UIArenaListFrame : public UIBaseBattleListFrame {
   void OnEnter(BaseBattleData* battleData) override;
   void OnRefresh() override;
   // Sends "OpenArenaInfoPopup" with the arena.
-  void OnInfoClick();
+  void OnInfoClick() override;
 
-  // Also "Cards": a list of paths, "InfoButton".
+  // Also "Cards": a list of paths.
   bool LoadFields(const Fields& fields) override;
-
- protected:
-  void Awake() override;
-
- private:
-  Slot<qm::Button> InfoButton;
 };
 
 class UIPvPListFrame : public UIBaseBattleListFrame {
@@ -79,15 +84,9 @@ class UIPvPListFrame : public UIBaseBattleListFrame {
   void OnEnter(BaseBattleData* battleData) override;
   void OnRefresh() override;
   // Sends "OpenPvPTierInfoPopup" with the tier.
-  void OnInfoClick();
+  void OnInfoClick() override;
 
   bool LoadFields(const Fields& fields) override;
-
- protected:
-  void Awake() override;
-
- private:
-  Slot<qm::Button> InfoButton;
 };
 
 class UIBaseBattleListRewardFrame : public UIWidgetCell {

@@ -27,6 +27,18 @@ bool UIBaseRewardCard::LoadFields(const Fields& fields) {
   return fields.ok();
 }
 
+namespace {
+
+// A face that only shows the item: no lock, no grey-out, no clicks.
+void ShowPlainFace(IUICard& face, BaseCardData* record) {
+  face.SetLockActive(false);
+  face.isGrayScaleEnable = false;
+  face.SetClickEnable(false);
+  face.OnEnter(record);
+}
+
+}  // namespace
+
 // --- UIRewardItemCard
 
 void UIRewardItemCard::OnEnter(qm::RewardData* reward) {
@@ -98,21 +110,13 @@ void UIRewardItemCard::OnRefresh() {
       SkinData* found = game.GetSkinData(key);
       UISkin* face = Skin.get();
       if (!found || !face) return lacking(face);
-      face->SetLockActive(false);
-      face->isGrayScaleEnable = false;
-      face->SetClickEnable(false);
-      face->OnEnter(found);
-      return;
+      return ShowPlainFace(*face, found);
     }
     case eRewardType::Buff: {
       BuffData* found = game.GetBuffData(key);
       UIBuff* face = Buff.get();
       if (!found || !face) return lacking(face);
-      face->SetLockActive(false);
-      face->isGrayScaleEnable = false;
-      face->SetClickEnable(false);
-      face->OnEnter(found);
-      return;
+      return ShowPlainFace(*face, found);
     }
     default:
       ShowGoods();
@@ -162,14 +166,8 @@ void UIRewardSmallCard::OnRefresh() {
   if (!RewardData) return;
   const qm::RewardData& reward = *RewardData;
   if (qm::Image* icon = ImageIcon.get()) icon->SetSprite(ResourceSprites::SpriteIconName(reward));
-  if (qm::Image* bg = ImageBG.get()) {
-    bg->SetSprite(ResourceSprites::SpriteBGSmallName(reward));
-    bg->SetColor(ResourceSprites::GetColorBGSmall(reward));
-  }
-  if (qm::Image* outline = ImageOutline.get()) {
-    outline->SetSprite(ResourceSprites::SpriteOutlineSmallName(reward));
-    outline->SetColor(ResourceSprites::GetColorOutlineSmall(reward));
-  }
+  SetFrame(ResourceSprites::SpriteBGSmallName(reward), ResourceSprites::GetColorBGSmall(reward),
+           ResourceSprites::SpriteOutlineSmallName(reward), ResourceSprites::GetColorOutlineSmall(reward));
   if (Label* count = TextCount.get()) count->SetText(CountText(reward));
   OnRefreshRewarded();
 }
@@ -177,22 +175,25 @@ void UIRewardSmallCard::OnRefresh() {
 void UIRewardSmallCard::OnRefreshRewarded() {
   if (isRewardedActive && RewardData) {
     const bool received = RewardData->isRewarded;
-    if (received) {
-      if (qm::Image* bg = ImageBG.get()) {
-        bg->SetSprite("Img_CardBg_Normal");
-        bg->SetColor(Color::White());
-      }
-      if (qm::Image* outline = ImageOutline.get()) {
-        outline->SetSprite("Img_CardFrame_Normal");
-        outline->SetColor(Color::White());
-      }
-    }
+    if (received) SetFrame("Img_CardBg_Normal", Color::White(), "Img_CardFrame_Normal", Color::White());
     if (UiColorEffect* effect = EffectIcon.get()) effect->SetFactor(received ? 1 : 0);
     GoRewarded.SetActive(received);
     SetNotice(NoticeIcon, RewardData->GetNoticeIconMark() != eNoticeMarkType::None && isNoticeIconActive);
   } else {
     GoRewarded.SetActive(false);
     SetNotice(NoticeIcon, false);
+  }
+}
+
+void UIRewardSmallCard::SetFrame(std::string_view bgSprite, Color bgColor, std::string_view outlineSprite,
+                                 Color outlineColor) {
+  if (qm::Image* bg = ImageBG.get()) {
+    bg->SetSprite(bgSprite);
+    bg->SetColor(bgColor);
+  }
+  if (qm::Image* outline = ImageOutline.get()) {
+    outline->SetSprite(outlineSprite);
+    outline->SetColor(outlineColor);
   }
 }
 

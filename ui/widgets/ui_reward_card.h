@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "app/animation_player.h"
 #include "engine/ui/ui_color_effect.h"
@@ -106,6 +107,8 @@ class UIRewardSmallCard : public UIBaseRewardCard, public IRewardCardFace {
   void Awake() override;
 
  private:
+  // Background and outline sprites with their tints.
+  void SetFrame(std::string_view bgSprite, Color bgColor, std::string_view outlineSprite, Color outlineColor);
   Slot<qm::Button> Button;
 };
 

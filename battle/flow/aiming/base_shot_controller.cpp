@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/game_state_manager.h"
 #include "app/localize_manager.h"
 #include "app/pool_manager.h"
+#include "app/reference.h"
+#include "battle/flow/aiming/shot_param.h"
 #include "battle/flow/aiming/ui_game_launch_phase_effect.h"
 #include "battle/units/game_actor.h"
 #include "battle/units/game_unit.h"
@@ -14,7 +17,9 @@
 #include "data/game_data.h"
 #include "data/table_card.h"
 #include "data/table_data.h"
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/tween/tween_system.h"
 #include "foundation/util_scene.h"
 #include "foundation/util_wait.h"
 #include "ui/ui_manager.h"
@@ -67,6 +72,35 @@ qm::Indicator& BaseShotController::SweepIndicator() {
   qm::Indicator* plain = CreateIndicator<qm::Indicator>("Indicator");
   plain->teamType = teamType;  // no lines: it only answers the mask
   return *plain;
+}
+
+void BaseShotController::PoseInSlot(GameActor& actor) {
+  actor.SetLayer(Reference::LAYER_IGNORERAYCAST());
+  Util::TransformIdentityLocal(&transform(), &actor.transform());
+  actor.SetPosition(transform().position());
+}
+
+void BaseShotController::Launch(GameActor& actor, PCStatus* status, std::string_view message) {
+  if (GameActorView* view = actor.ActorView()) Engine::Get().Service<TweenSystem>().Scale(view->transform(), 1.0f, 0.5f);
+  auto param = std::make_shared<const ShotParam>(CardData, &actor, status, transform().position(), direction,
+                                                 worldDestPosition);
+  GameStateManager::Send(message, ParamSet(param));
+  UIStateManager::Send(message);
+}
+
+void BaseShotController::OnGrayScale(bool isGrayScale) {
+  if (GameActor* actor = ShotActor())
+    if (GameActorView* view = actor->ActorView()) view->OnGrayScale(isGrayScale);
+}
+
+void BaseShotController::OnFillAmount(float amount) {
+  if (GameActor* actor = ShotActor())
+    if (GameActorView* view = actor->ActorView()) view->OnFillAmount(amount);
+}
+
+void BaseShotController::OnClear() {
+  CardData = nullptr;
+  if (GameActor* actor = ShotActor()) actor->OnExit();
 }
 
 void BaseShotController::SetActor(GameActor* actor) {

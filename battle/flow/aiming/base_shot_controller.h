@@ -29,6 +29,7 @@ namespace qm {
 struct CardData;
 class GameActor;
 class GameUnit;
+class PCStatus;
 class UIGameLaunchPhaseEffect;
 
 class BaseShotController : public Component {
@@ -66,9 +67,10 @@ class BaseShotController : public Component {
   virtual Vector2 Rectangle() const = 0;
   virtual Vector2 WallRectangle() const = 0;
   virtual void OnShot() = 0;
-  virtual void OnGrayScale(bool isGrayScale) = 0;
+  // Grey-out and mana fill go to the waiting actor's view.
+  virtual void OnGrayScale(bool isGrayScale);
   virtual void OnGlow(bool isGlow) = 0;
-  virtual void OnFillAmount(float amount) = 0;
+  virtual void OnFillAmount(float amount);
   virtual float GetMaxDistance() const = 0;
   virtual float ConvertMagnitude(float magnitude) const { return magnitude; }
   virtual void OnEnter(qm::CardData* cardData) { CardData = cardData; }
@@ -81,7 +83,9 @@ class BaseShotController : public Component {
   virtual bool OnPointerDown(Vector3 curPosition);
   virtual bool OnPointerDrag(Vector3 curPosition);
   virtual void OnPointerUp();
-  virtual void OnClear() { CardData = nullptr; }
+  // Drops the card; the waiting actor leaves for the actor pool (the
+  // subclass then forgets it).
+  virtual void OnClear();
   virtual void OnLaunchEffect();
 
   // The indicator cached under the key, made on first use.
@@ -111,6 +115,12 @@ class BaseShotController : public Component {
   // The indicator whose mask the sweep reads: the card's, or for a card
   // without one a plain indicator of the side that draws nothing.
   qm::Indicator& SweepIndicator();
+  // Poses a freshly made actor in the slot: out of raycasts, on the slot's position.
+  void PoseInSlot(GameActor& actor);
+  // Sends the launch of the actor (already let go by the subclass) to the
+  // game states with its record and to the UI states bare; its view eases
+  // back to full size.
+  void Launch(GameActor& actor, PCStatus* status, std::string_view message);
 
  private:
   RaycastHit2D hit_;

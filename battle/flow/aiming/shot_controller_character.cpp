@@ -1,9 +1,6 @@
 #include "battle/flow/aiming/shot_controller_character.h"
 
-#include "app/game_state_manager.h"
 #include "app/localize_manager.h"
-#include "app/reference.h"
-#include "battle/flow/aiming/shot_param.h"
 #include "battle/flow/aiming/ui_game_launch_phase_effect.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/battle_types.h"
@@ -14,11 +11,7 @@
 #include "data/table_action.h"
 #include "data/table_card.h"
 #include "data/table_data.h"
-#include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "engine/tween/tween_system.h"
-#include "foundation/util_scene.h"
-#include "ui/ui_state_manager.h"
 
 namespace qm {
 
@@ -54,9 +47,7 @@ GameActor* ShotControllerCharacter::CreateActor(qm::CardData* cardData) {
   if (!cardData) return nullptr;
   UnitCharacter* unit = ActorManager::Instance().CloneCharacter(*cardData, teamType, cardData->level);
   if (!unit) return nullptr;
-  unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-  Util::TransformIdentityLocal(&transform(), &unit->transform());
-  unit->SetPosition(transform().position());
+  PoseInSlot(*unit);
   if (UnitCharacterView* view = unit->View()) view->SetAnimation("Idle");
   if (NavAgent2D* agent = unit->AIPath()) {
     agent->SetObstacleAvoidanceType(0);
@@ -89,14 +80,9 @@ void ShotControllerCharacter::OnShot() {
   UnitCharacter* unit = characterUnit.Get();
   if (!unit) return;
   if (NavAgent2D* agent = unit->AIPath()) agent->SetEnabled(true);
-  if (UnitCharacterView* view = unit->View()) Engine::Get().Service<TweenSystem>().Scale(view->transform(), 1.0f, 0.5f);
   UnitCharacterModel* model = unit->Model();
-  auto param = std::make_shared<const ShotParam>(CardData, static_cast<GameActor*>(unit),
-                                                 model ? model->PCStatus() : nullptr, transform().position(),
-                                                 direction, worldDestPosition);
   characterUnit.Reset();
-  GameStateManager::Send("CharacterShot", ParamSet(param));
-  UIStateManager::Send("CharacterShot");
+  Launch(*unit, model ? model->PCStatus() : nullptr, "CharacterShot");
 }
 
 void ShotControllerCharacter::OnLaunchEffect() {
@@ -108,19 +94,9 @@ void ShotControllerCharacter::OnLaunchEffect() {
   banner->SetSlingTypeText(LocalizeNames::Localize(row->sling_type));
 }
 
-void ShotControllerCharacter::OnGrayScale(bool isGrayScale) {
-  if (UnitCharacter* unit = characterUnit.Get())
-    if (UnitCharacterView* view = unit->View()) view->OnGrayScale(isGrayScale);
-}
-
 void ShotControllerCharacter::OnGlow(bool isGlow) {
   if (UnitCharacter* unit = characterUnit.Get())
     if (UnitCharacterView* view = unit->View()) view->OnGlow(isGlow);
-}
-
-void ShotControllerCharacter::OnFillAmount(float amount) {
-  if (UnitCharacter* unit = characterUnit.Get())
-    if (UnitCharacterView* view = unit->View()) view->OnFillAmount(amount);
 }
 
 void ShotControllerCharacter::ShowActorMpEffect() {
@@ -130,7 +106,6 @@ void ShotControllerCharacter::ShowActorMpEffect() {
 
 void ShotControllerCharacter::OnClear() {
   BaseShotController::OnClear();
-  if (UnitCharacter* unit = characterUnit.Get()) unit->OnExit();  // leaves for the actor pool
   characterUnit.Reset();
 }
 

@@ -29,11 +29,8 @@ class ShotControllerCharacter : public BaseShotController {
   qm::Indicator* CreateIndicator() override;
   void OnShot() override;
   void OnLaunchEffect() override;
-  void OnGrayScale(bool isGrayScale) override;
   void OnGlow(bool isGlow) override;
-  void OnFillAmount(float amount) override;
   void ShowActorMpEffect() override;
-  // The waiting unit goes back to the actor pool.
   void OnClear() override;
 };
 

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
-#include "app/game_state_manager.h"
 #include "app/localize_manager.h"
-#include "battle/flow/aiming/shot_param.h"
 #include "battle/flow/aiming/ui_game_launch_phase_effect.h"
 #include "battle/units/ability_data.h"
 #include "battle/units/game_unit.h"
-#include "app/reference.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/skill_view.h"
-#include "foundation/util_scene.h"
 #include "data/card_data.h"
 #include "data/localize_names.h"
 #include "data/table_card.h"
 #include "data/table_data.h"
-#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/tween/tween_system.h"
-#include "ui/ui_state_manager.h"
 
 namespace qm {
 
@@ -61,9 +54,7 @@ GameActor* ShotControllerSkill::CreateActor(qm::CardData* cardData) {
   if (!cardData) return nullptr;
   SkillActor* skill = ActorManager::Instance().CloneSkill(*cardData, teamType);
   if (!skill) return nullptr;
-  skill->SetLayer(Reference::LAYER_IGNORERAYCAST());
-  Util::TransformIdentityLocal(&transform(), &skill->transform());
-  skill->SetPosition(transform().position());
+  PoseInSlot(*skill);
   if (GameActorView* view = skill->ActorView()) view->transform().SetLocalScale(Vector3::One() * 1.3f);
   return skill;
 }
@@ -73,16 +64,11 @@ qm::Indicator* ShotControllerSkill::CreateIndicator() {
 }
 
 void ShotControllerSkill::OnShot() {
-  GameActor* actor = skillActor.Get();
+  SkillActor* actor = skillActor.Get();
   if (!actor) return;
-  if (GameActorView* view = actor->ActorView()) Engine::Get().Service<TweenSystem>().Scale(view->transform(), 1.0f, 0.5f);
-  SkillActorModel* model = static_cast<SkillActor*>(actor)->Model();
-  PCStatus* status = model ? model->PCStatus() : nullptr;
-  auto param = std::make_shared<const ShotParam>(CardData, actor, status, transform().position(), direction,
-                                                 worldDestPosition);
+  SkillActorModel* model = actor->Model();
   skillActor.Reset();
-  GameStateManager::Send("SkillShot", ParamSet(param));
-  UIStateManager::Send("SkillShot");
+  Launch(*actor, model ? model->PCStatus() : nullptr, "SkillShot");
 }
 
 void ShotControllerSkill::OnLaunchEffect() {
@@ -113,20 +99,10 @@ void ShotControllerSkill::RaiseTargets() {
   }
 }
 
-void ShotControllerSkill::OnGrayScale(bool isGrayScale) {
-  if (GameActor* actor = skillActor.Get())
-    if (GameActorView* view = actor->ActorView()) view->OnGrayScale(isGrayScale);
-}
-
 void ShotControllerSkill::OnGlow(bool isGlow) {
   SkillActor* actor = skillActor.Get();
   SkillActorView* view = actor ? actor->View() : nullptr;
   if (GameObject* glow = view ? view->Glow() : nullptr) glow->SetActive(isGlow);
-}
-
-void ShotControllerSkill::OnFillAmount(float amount) {
-  if (GameActor* actor = skillActor.Get())
-    if (GameActorView* view = actor->ActorView()) view->OnFillAmount(amount);
 }
 
 void ShotControllerSkill::ShowActorMpEffect() {
@@ -136,7 +112,6 @@ void ShotControllerSkill::ShowActorMpEffect() {
 
 void ShotControllerSkill::OnClear() {
   BaseShotController::OnClear();
-  if (GameActor* actor = skillActor.Get()) actor->OnExit();  // leaves for the actor pool
   skillActor.Reset();
 }
 

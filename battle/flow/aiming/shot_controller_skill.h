@@ -31,9 +31,7 @@ class ShotControllerSkill : public BaseShotController {
   qm::Indicator* CreateIndicator() override;
   void OnShot() override;
   void OnLaunchEffect() override;
-  void OnGrayScale(bool isGrayScale) override;
   void OnGlow(bool isGlow) override;
-  void OnFillAmount(float amount) override;
   void ShowActorMpEffect() override;
   void OnClear() override;
 

@@ -85,7 +85,7 @@ TEST_F(BlackboardTest, ParamsReadAndWriteTheirLiteralOrTheirVariable) {
   EXPECT_FLOAT_EQ(speed.Get(), 2.0f);
   EXPECT_FALSE(speed.IsBound());
 
-  Variable& var = bb_.Declare("speed", 4.0f);
+  Blackboard::Variable& var = bb_.Declare("speed", 4.0f);
   bb_.Declare("other", 0);  // added later: the bound pointer must survive
   speed.Bind(&var);
   for (int i = 0; i < 100; ++i) bb_.Declare("pad" + std::to_string(i), i);
