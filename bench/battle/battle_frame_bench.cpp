@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -102,9 +103,20 @@ struct Battle {
   std::vector<Ref<UnitMonster>> monsters;
 };
 
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+double Percentile(std::vector<double> values, int percent) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
+}
+
 void BM_BattleFrame60Units(benchmark::State& state) {
   Battle battle;
-  std::vector<double> frames;
+  std::vector<double> frames, cpuFrames;
   int frame = 0;
   double bullets = 0;
   uint64_t fingerprint = 0;
@@ -126,15 +138,20 @@ void BM_BattleFrame60Units(benchmark::State& state) {
     battle.Bullets();
     bullets += double(ActorManager::Instance().ProjectileList.size());
     state.ResumeTiming();
+    double cpuStart = ThreadCpuMilliseconds();
     auto start = std::chrono::steady_clock::now();
     battle.engine.Step();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    auto end = std::chrono::steady_clock::now();
+    cpuFrames.push_back(ThreadCpuMilliseconds() - cpuStart);
+    frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     ++frame;
   }
-  std::sort(frames.begin(), frames.end());
   if (!frames.empty()) {
-    state.counters["p50_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters["p50_ms"] = Percentile(frames, 50);
+    state.counters["p99_ms"] = Percentile(frames, 99);
+    // The same frames in this thread's own CPU time: on a loaded machine the
+    // wall-clock tail is mostly the scheduler's, and this shows what is ours.
+    state.counters["p99_cpu_ms"] = Percentile(cpuFrames, 99);
   }
   bench::FoldBattleState(fingerprint);
   state.counters["state"] = bench::StateCounter(fingerprint);
