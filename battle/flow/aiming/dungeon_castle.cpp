@@ -12,7 +12,9 @@
 #include "engine/assets/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/pointer_event.h"
 #include "ui/ui_manager.h"
@@ -138,7 +140,21 @@ DungeonShotController* DungeonCastleControl::Slot(int index) const {
 Vector3 DungeonCastleControl::GetWorldPosition(const PointerEventData& data) { return data.worldPosition(); }
 
 Vector3 DungeonCastleControl::TouchPosition(int slot, const PointerEventData& data) {
-  if (data.pointerCurrentRaycast.isValid()) lastTouch_[slot] = GetWorldPosition(data);
+  // Only a hit on a world-space canvas is a field point: a finger dragged
+  // over the screen-drawn display (its slot panels catch touches, in screen
+  // pixels) is projected through the press's camera instead, and a drag that
+  // hits nothing keeps the last field point.
+  const RaycastResult& hit = data.pointerCurrentRaycast;
+  if (!hit.isValid()) return lastTouch_[slot];
+  if (!hit.canvas || hit.canvas->renderMode() == CanvasRenderMode::WorldSpace) {
+    lastTouch_[slot] = hit.worldPosition;
+  } else if (const Canvas* pressed = data.pointerPressRaycast.canvas;
+             pressed && pressed->renderMode() == CanvasRenderMode::WorldSpace) {
+    if (const Camera* camera = pressed->worldCamera()) {
+      Vector3 point = camera->ScreenToWorldPoint({data.position.x, data.position.y, 0});
+      lastTouch_[slot] = {point.x, point.y, lastTouch_[slot].z};
+    }
+  }
   return lastTouch_[slot];
 }
 

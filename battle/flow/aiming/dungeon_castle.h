@@ -97,8 +97,10 @@ class DungeonCastleControl : public DungeonCastle {
   void OnPointerDrag(int slot, PointerEventData& data);
   void OnPointerUp(int slot);
   DungeonShotController* Slot(int index) const;
-  // The touch's world point: the pointer's raycast hit, or, when the drag
-  // left every raycast target, the last point it had.
+  // The touch's world point: the pointer's raycast hit on the field, the
+  // finger's point seen through the press's camera when it is over the
+  // screen-drawn display, or, when the drag left every raycast target, the
+  // last point it had.
   Vector3 TouchPosition(int slot, const PointerEventData& data);
   std::string touchPaths_[2] = {"TouchLeft", "TouchRight"};
   Vector3 lastTouch_[2];

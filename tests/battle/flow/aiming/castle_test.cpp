@@ -25,6 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_event.h"
 #include "ui/ui_base_root.h"
 #include "ui/ui_manager.h"
@@ -89,14 +90,21 @@ class CastleTest : public AimingTest {
     ASSERT_EQ(castle->ShotControllers.size(), 2u);
   }
   DungeonShotController& SlotAt(int i) { return *castle->ShotControllers[size_t(i)].Get(); }
-  // Pointer data whose raycast hit the field at `world` (none: hit nothing).
-  static PointerEventData Touch(Vector2 world, bool hit = true) {
+  // Pointer data pressed on the castle's touch canvas whose raycast hit the
+  // field at `world` (none: hit nothing).
+  PointerEventData Touch(Vector2 world, bool hit = true) {
     PointerEventData data;
+    data.pointerPressRaycast.canvas = FieldCanvas();
     if (hit) {
       data.pointerCurrentRaycast.gameObject = reinterpret_cast<GameObject*>(&data);  // any object: a hit
+      data.pointerCurrentRaycast.canvas = FieldCanvas();
       data.pointerCurrentRaycast.worldPosition = {world.x, world.y, 0};
     }
     return data;
+  }
+  Canvas* FieldCanvas() {
+    Transform* t = castle->transform().Find("TouchCanvas");
+    return t ? t->gameObject().GetComponent<Canvas>() : nullptr;
   }
   void EnterAndPlay() {
     castle->OnEnter(SideOf(eTeamType::Mine));
@@ -316,6 +324,35 @@ TEST_F(CastleTest, CardWhoseActorCannotBeMadeHoldsItsSlotWhileTheOtherPlays) {
   Frames(1);
   castle->OnPointerUpRight(rightDrag);
   EXPECT_NE(LastGame("CharacterShot"), nullptr);
+}
+
+// A finger dragged down over the screen-drawn display (its slot panels catch
+// touches, and their hits are in screen pixels) still aims at the field
+// point under it, seen through the field canvas's camera.
+TEST_F(CastleTest, ADragOverTheScreenDrawnDisplayAimsAtTheFieldPointUnderTheFinger) {
+  EnterAndPlay();
+  SetMana(eTeamType::Mine, 10);
+  DungeonShotController& right = SlotAt(1);
+  Vector2 press{1.6f, -2.7f};
+  PointerEventData down = Touch(press);
+  castle->OnPointerDownRight(down);
+  Vector2 under = press + Vector2{0, -1.5f};
+  PointerEventData field = Touch(under);
+  castle->OnPointerDragRight(field);
+  Frames(1);
+  Vector2 wanted = right.shotController->direction;
+
+  Canvas& overlay = engine.world().CreateObject("Display").AddComponent<Canvas>();
+  PointerEventData over = Touch({}, false);
+  over.position = {270 + under.x * 100, 480 + under.y * 100};  // 100 pixels a unit, centred
+  over.pointerCurrentRaycast.gameObject = &overlay.gameObject();
+  over.pointerCurrentRaycast.canvas = &overlay;
+  over.pointerCurrentRaycast.worldPosition = {over.position.x, over.position.y, 0};
+  castle->OnPointerDragRight(over);
+  Frames(1);
+  EXPECT_NEAR(right.shotController->direction.x, wanted.x, 1e-3f);
+  EXPECT_NEAR(right.shotController->direction.y, wanted.y, 1e-3f);
+  castle->OnPointerUpRight(over);
 }
 
 }  // namespace
