@@ -13,4 +13,4 @@ build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j 4 --target qm_dungeon_states_tests
 QM_SOAK_BATTLES="$battles" QM_SOAK_SEED="$seed" \
-  "$build/tests/app/flow/dungeon/qm_dungeon_states_tests" --gtest_filter='BattleSoakTest.*'
+  "$build/tests/app/flow/dungeon/qm_dungeon_states_tests" --gtest_filter='*BattleSoakTest*'

@@ -4,11 +4,13 @@
 // result within its play time + 60 s of game time and leave the game as the
 // way back to the lobby leaves it.
 //
-// CI runs two short battles, one of each kind. The long soak is one command on a Release build:
-//   QM_SOAK_BATTLES=1000 build/release/tests/app/flow/dungeon/qm_dungeon_states_tests --gtest_filter='BattleSoak*'
-// (tools/soak.sh builds and runs it). QM_SOAK_SEED picks the run's seed; a
-// failing battle is named with that seed and its index, so the same two
-// settings replay it.
+// CI runs 24 short battles under the sanitizers: twelve processes side by
+// side, each two battles (one of each kind) from its own seed. The long soak
+// is one command on a Release build:
+//   QM_SOAK_BATTLES=1000 build/release/tests/app/flow/dungeon/qm_dungeon_states_tests --gtest_filter='*BattleSoak*'
+// (tools/soak.sh builds and runs it; only the first shard plays it).
+// QM_SOAK_SEED picks the run's seed; a failing battle is named with that seed
+// and its index, so the same two settings replay it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,17 +30,23 @@ int EnvInt(const char* name, int fallback) {
   return value && *value ? std::atoi(value) : fallback;
 }
 
-// One arena and one PvP battle: what CI affords under the sanitizers.
+// One arena and one PvP battle a shard, twelve shards: what CI affords under
+// the sanitizers.
 constexpr int kCIBattles = 2;
+constexpr int kCIShards = 12;
 
 // Failures recorded so far in the running test.
 int FailureCount() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
 }
 
-TEST(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNothingBehind) {
+class BattleSoakTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNothingBehind) {
+  const int shard = GetParam();
   const int battles = EnvInt("QM_SOAK_BATTLES", kCIBattles);
-  const uint64_t seed = uint64_t(EnvInt("QM_SOAK_SEED", 5));
+  if (battles > kCIBattles && shard > 0) GTEST_SKIP() << "the long soak plays in the first shard";
+  const uint64_t seed = uint64_t(EnvInt("QM_SOAK_SEED", 5 + shard));
   BattleRoad road(seed);
   ASSERT_TRUE(road.BootToLobby());
   std::mt19937_64 draws(seed);
@@ -90,6 +98,8 @@ TEST(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNothi
   std::printf("Soak: %d battles, seed %llu, %s\n", battles, (unsigned long long)seed,
               failures ? "failed" : "all ended once and left nothing behind");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BattleSoakTest, ::testing::Range(0, kCIShards));
 
 }  // namespace
 }  // namespace qm::testing
