@@ -57,7 +57,8 @@ eAttackMotionType UnitCharacterModel::AttackMotionType() const {
 }
 
 const TableActionData* UnitCharacterModel::TableActionData_Normal() const {
-  return ActionRow(tableCharacterData_, &TableCharacterData::attack_action_key);
+  if (!normalAction_) normalAction_ = ActionRow(tableCharacterData_, &TableCharacterData::attack_action_key);
+  return normalAction_;
 }
 const TableActionData* UnitCharacterModel::TableActionData_SlingStart() const {
   return ActionRow(tableCharacterData_, &TableCharacterData::sling_enter_action_key);
@@ -87,6 +88,7 @@ float UnitCharacterModel::EvasionRate() const { return Rune("Rune_CharacterEvasi
 void UnitCharacterModel::OnEnter(ActorData& data) {
   GameUnitModel::OnEnter(data);
   tableCharacterData_ = TableData::GetTableCharacterData(Key());
+  normalAction_ = nullptr;
   if (TableActionData_Normal()) AttackIntervalTime = AttackSpeed();
 }
 

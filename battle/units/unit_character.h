@@ -48,6 +48,8 @@ class UnitCharacterModel : public GameUnitModel {
 
  private:
   const qm::TableCharacterData* tableCharacterData_ = nullptr;
+  // The attack row, read every frame: found once per entry into the battle.
+  mutable const TableActionData* normalAction_ = nullptr;
 };
 
 class UnitCharacter : public GameUnit {

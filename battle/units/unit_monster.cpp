@@ -41,7 +41,8 @@ int UnitMonsterModel::AvoidancePriorlity() const {
 }
 
 const TableActionData* UnitMonsterModel::TableActionData_Normal() const {
-  return ActionRow(tableMonsterData_, &TableMonsterData::action_key);
+  if (!normalAction_) normalAction_ = ActionRow(tableMonsterData_, &TableMonsterData::action_key);
+  return normalAction_;
 }
 const TableActionData* UnitMonsterModel::TableActionData_Special() const {
   return ActionRow(tableMonsterData_, &TableMonsterData::special_action_key);
@@ -64,6 +65,7 @@ int UnitMonsterModel::MyLayer() const { return Reference::LAYER_ENEMY(); }
 void UnitMonsterModel::OnEnter(ActorData& data) {
   GameUnitModel::OnEnter(data);
   tableMonsterData_ = TableData::GetTableMonsterData(Key());
+  normalAction_ = nullptr;
   gameObject().SetLayer(MyLayer());
   ResetSpecialAttackInterval();
   if (TableActionData_Normal()) AttackIntervalTime = AttackSpeed();

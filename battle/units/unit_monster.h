@@ -47,6 +47,8 @@ class UnitMonsterModel : public GameUnitModel {
 
  private:
   const qm::TableMonsterData* tableMonsterData_ = nullptr;
+  // The attack row, read every frame: found once per entry into the battle.
+  mutable const TableActionData* normalAction_ = nullptr;
 };
 
 class UnitMonster : public GameUnit {

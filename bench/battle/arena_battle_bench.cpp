@@ -5,43 +5,33 @@
 // Goal: the battle runs at least 300 times faster than real time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
-#include "app/app_components.h"
 #include "app/event_state_manager.h"
 #include "app/game_state_manager.h"
-#include "app/pool_manager.h"
 #include "app/reference.h"
+#include "battle_bench_setup.h"
 #include "battle/flow/battle_records.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/base_action.h"
-#include "battle/units/battle_navigation.h"
 #include "battle/units/skill_actor.h"
 #include "battle/units/unit_character.h"
-#include "battle/units/unit_components.h"
 #include "data/card_data.h"
 #include "data/data.h"
 #include "data/dungeon_data.h"
 #include "data/game_data.h"
 #include "data/table_card.h"
 #include "data/user_data.h"
-#include "engine/assets/component_registry.h"
-#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
-#include "engine/physics/physics_components.h"
 #include "foundation/event_name.h"
-#include "foundation/game_clock.h"
 
 namespace qm {
 namespace {
 
-class DeviceServer : public IServerClock {
- public:
-  uint64_t ServerTimeMilliseconds() const override { return 1798761600000ull; }
-};
+using bench::BattleStage;
+using bench::BattleStageOptions;
 
 // The portal as the waves need it: an actor on the boss layer whose health
 // is the battle record's.
@@ -57,33 +47,21 @@ class BenchPortal : public GameActor {
   GameActorView* ActorView() const override { return nullptr; }
 };
 
-struct ArenaBattle {
-  explicit ArenaBattle(uint64_t seed) {
-    engine.SetFrameClock(std::make_unique<FixedFrameClock>(0.02));
-    UtilTime::BindServerClock(&server);
-    Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
-    GameData& game = Data::Game();
-    game.Initialize();
-    game.OnStart();
+BattleStageOptions ArenaStage(uint64_t seed) {
+  BattleStageOptions options;
+  options.walls = bench::BattleFieldWalls();
+  options.navBand = bench::kBattleFieldBand;
+  options.seed = seed;
+  options.prepareGame = [](GameData& game) {
     InstallBattleMakers(game);
     game.TutorialCompletes.insert(int(eTutorialType::Battle));
-    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-    RegisterAppComponents(registry);
-    RegisterPhysicsComponents(registry);
-    RegisterUnitComponents(registry);
-    InstallResources(engine);
-    engine.world().CreateObject("PoolManager").AddComponent<PoolManager>().InitializePool("ActorPool");
-    Reference::LAYER_MINE();  // installs the project's layers
-    Wall("Wall", {-6, 0}, {1, 22});
-    Wall("Wall", {6, 0}, {1, 22});
-    Wall("WallTop", {0, 11}, {13, 1});
-    Wall("WallBottom", {0, -11}, {13, 1});
-    NavField field;
-    field.band = Rect{-5.5f, -10.5f, 11, 21};
-    NavWorldSettings settings;
-    settings.clearance = 0.3f;
-    engine.Service<BattleNavigation>().SetField(field, settings);
-    engine.randoms().SetSeed(seed);
+  };
+  return options;
+}
+
+struct ArenaBattle {
+  explicit ArenaBattle(uint64_t seed) : stage(ArenaStage(seed)) {
+    GameData& game = Data::Game();
     game.OnEnter_Arena();
 
     GameObject& root = engine.world().CreateObject("Dungeon");
@@ -104,17 +82,6 @@ struct ArenaBattle {
 
     GameStateManager::Instance().AddSubStateImmediately<GameDungeonArenaState>();
     EventStateManager::Send(EventName::OnStartStage);
-  }
-  ~ArenaBattle() {
-    ActionManager::Instance().Stop();
-    ActorManager::Instance().Clear();
-    UtilTime::BindServerClock(nullptr);
-  }
-  void Wall(const char* layer, Vector2 at, Vector2 size) {
-    GameObject& wall = engine.world().CreateObject(layer);
-    wall.SetLayer(engine.layers().NameToLayer(layer));
-    wall.transform().SetPosition({at.x, at.y, 0});
-    wall.AddComponent<BoxCollider2D>().SetSize(size);
   }
   // The hand's cards go out as a slot would send them, whenever affordable,
   // left and right in turn.
@@ -153,32 +120,13 @@ struct ArenaBattle {
     return false;
   }
 
-  Engine engine;
-  DeviceServer server;
+  BattleStage stage;
+  Engine& engine = stage.engine;
   GameDungeonArenaView* view = nullptr;
   int launches = 0;
 };
 
-void BM_ArenaBattleToTieBreak(benchmark::State& state) {
-  double gameSeconds = 0, wallSeconds = 0;
-  int launches = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto battle = std::make_unique<ArenaBattle>(7);
-    state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    bool done = battle->Play();
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gameSeconds += battle->engine.time().unscaledTime;
-    launches += battle->launches;
-    if (!done) state.SkipWithError("the battle never reached its result");
-    state.PauseTiming();
-    battle.reset();
-    state.ResumeTiming();
-  }
-  state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
-  state.counters["launches"] = benchmark::Counter(launches, benchmark::Counter::kAvgIterations);
-}
+void BM_ArenaBattleToTieBreak(benchmark::State& state) { bench::RunWholeBattles<ArenaBattle>(state, 7); }
 BENCHMARK(BM_ArenaBattleToTieBreak)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -8,81 +8,44 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
-#include "app/app_components.h"
-#include "app/pool_manager.h"
 #include "app/reference.h"
+#include "battle_bench_setup.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/affect_data.h"
 #include "battle/units/base_action.h"
-#include "battle/units/battle_navigation.h"
 #include "battle/units/nav_agent_2d.h"
 #include "battle/units/projectile.h"
 #include "battle/units/sling_data.h"
 #include "battle/units/unit_character.h"
-#include "battle/units/unit_components.h"
 #include "battle/units/unit_monster.h"
 #include "data/data.h"
 #include "data/game_data.h"
-#include "engine/assets/component_registry.h"
-#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
-#include "engine/physics/collider_2d.h"
-#include "engine/physics/physics_components.h"
-#include "engine/render/render_components.h"
-#include "foundation/game_clock.h"
 
 namespace qm {
 namespace {
 
-class DeviceServer : public IServerClock {
- public:
-  uint64_t ServerTimeMilliseconds() const override { return 1798761600000ull; }
-};
+using bench::BattleStage;
+using bench::BattleStageOptions;
+
+BattleStageOptions FrameStage() {
+  BattleStageOptions options;
+  options.walls = {{"Wall", {-4.5f, 0}, {1, 14}}, {"Wall", {4.5f, 0}, {1, 14}}, {"WallTop", {0, 6.5f}, {10, 1}},
+                   {"WallBottom", {0, -6.5f}, {10, 1}}};
+  options.navBand = Rect{-4, -6, 8, 12};
+  options.seed = 5;
+  options.renderComponents = true;
+  options.pools = {"ActorPool", "BulletPool"};
+  options.prepareGame = [](GameData& game) { game.DungeonType = eDungeonType::Arena; };
+  return options;
+}
 
 struct Battle {
-  Battle() {
-    engine.SetFrameClock(std::make_unique<FixedFrameClock>(0.02));
-    UtilTime::BindServerClock(&server);
-    Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
-    Data::Game().Initialize();
-    Data::Game().OnStart();
-    Data::Game().DungeonType = eDungeonType::Arena;
-    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-    RegisterAppComponents(registry);
-    RegisterPhysicsComponents(registry);
-    RegisterRenderComponents(registry);
-    RegisterUnitComponents(registry);
-    InstallResources(engine);
-    PoolManager& pools = engine.world().CreateObject("PoolManager").AddComponent<PoolManager>();
-    pools.InitializePool("ActorPool");
-    pools.InitializePool("BulletPool");
-    Reference::LAYER_MINE();  // installs the project's layers
-    Wall("Wall", {-4.5f, 0}, {1, 14});
-    Wall("Wall", {4.5f, 0}, {1, 14});
-    Wall("WallTop", {0, 6.5f}, {10, 1});
-    Wall("WallBottom", {0, -6.5f}, {10, 1});
-    NavField field;
-    field.band = Rect{-4, -6, 8, 12};
-    NavWorldSettings settings;
-    settings.clearance = 0.3f;
-    engine.Service<BattleNavigation>().SetField(field, settings);
-    engine.randoms().SetSeed(5);
-  }
-  ~Battle() {
-    battle::ClearProjectiles();
-    ActionManager::Instance().Stop();
-    ActorManager::Instance().Clear();
-    UtilTime::BindServerClock(nullptr);
-  }
-  void Wall(const char* layer, Vector2 at, Vector2 size) {
-    GameObject& wall = engine.world().CreateObject(layer);
-    wall.SetLayer(engine.layers().NameToLayer(layer));
-    wall.transform().SetPosition({at.x, at.y, 0});
-    wall.AddComponent<BoxCollider2D>().SetSize(size);
-  }
+  Battle() : stage(FrameStage()) {}
   // Thirty of each side, launched and thrown at slight angles; tough enough
   // that all sixty stay on the field while they fight.
   void Field() {
@@ -134,21 +97,34 @@ struct Battle {
       arrow->Shot(affect, &from->transform(), to->position(), {});
     }
   }
+  BattleStage stage;
+  Engine& engine = stage.engine;
   std::vector<Ref<UnitCharacter>> characters;
   std::vector<Ref<UnitMonster>> monsters;
-  DeviceServer server;
-  Engine engine;
 };
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+double Percentile(std::vector<double> values, int percent) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
+}
 
 void BM_BattleFrame60Units(benchmark::State& state) {
   Battle battle;
-  std::vector<double> frames;
+  std::vector<double> frames, cpuFrames;
   int frame = 0;
   double bullets = 0;
+  uint64_t fingerprint = 0;
   for (auto _ : state) {
     if (frame % 150 == 0) {
       // A fresh field every 3 s of battle, so 60 units stay on it.
       state.PauseTiming();
+      bench::FoldBattleState(fingerprint);
       battle::ClearProjectiles();
       ActionManager::Instance().Stop();
       ActorManager::Instance().Clear();
@@ -162,16 +138,23 @@ void BM_BattleFrame60Units(benchmark::State& state) {
     battle.Bullets();
     bullets += double(ActorManager::Instance().ProjectileList.size());
     state.ResumeTiming();
+    double cpuStart = ThreadCpuMilliseconds();
     auto start = std::chrono::steady_clock::now();
     battle.engine.Step();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    auto end = std::chrono::steady_clock::now();
+    cpuFrames.push_back(ThreadCpuMilliseconds() - cpuStart);
+    frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     ++frame;
   }
-  std::sort(frames.begin(), frames.end());
   if (!frames.empty()) {
-    state.counters["p50_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    state.counters["p50_ms"] = Percentile(frames, 50);
+    state.counters["p99_ms"] = Percentile(frames, 99);
+    // The same frames in this thread's own CPU time: on a loaded machine the
+    // wall-clock tail is mostly the scheduler's, and this shows what is ours.
+    state.counters["p99_cpu_ms"] = Percentile(cpuFrames, 99);
   }
+  bench::FoldBattleState(fingerprint);
+  state.counters["state"] = bench::StateCounter(fingerprint);
   state.counters["units"] = double(ActorManager::Instance().UnitDict.size());
   state.counters["bullets"] = frame > 0 ? bullets / frame : 0;
 }

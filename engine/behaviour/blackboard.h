@@ -98,6 +98,21 @@ class ObjectRef {
 
   bool IsEmpty() const { return !value_.has_value(); }
 
+  // Get<T>() and whether the reference is empty or Holds<T>(), with one type
+  // test of the referent instead of two (graphs read their target each tick).
+  template <class T>
+  T Read(bool& holds) const {
+    if constexpr (kIsWeak<T> && !kIsObjectPointer<T>) {
+      const Ref<Component>* held = std::any_cast<Ref<Component>>(&value_);
+      T out = Get<T>();
+      holds = IsEmpty() || (held && (!held->Get() || bool(out)));
+      return out;
+    } else {
+      holds = IsEmpty() || Holds<T>();
+      return Get<T>();
+    }
+  }
+
  private:
   template <class T>
   static Component* ComponentOf(const T& value) {
@@ -137,9 +152,7 @@ T ReadVariableValue(const VariableValue& value, bool* ok = nullptr) {
   T out{};
   if (matches) {
     if constexpr (type == VariableType::Object) {
-      const auto& ref = std::get<ObjectRef>(value);
-      matches = ref.IsEmpty() || ref.Holds<T>();
-      out = ref.Get<T>();
+      out = std::get<ObjectRef>(value).Read<T>(matches);
     } else if constexpr (std::is_enum_v<T>) {
       out = static_cast<T>(std::get<int>(value));
     } else {

@@ -35,6 +35,8 @@ Engine::~Engine() {
   world_->Clear();
   // Services go in reverse order of addition: later layers use earlier ones.
   systems_.clear();
+  closing_ = true;
+  found_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
   world_.reset();
   gCurrent = previous_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/device.h"
@@ -89,10 +90,21 @@ class Engine {
                    SystemOf(&ref));
     return ref;
   }
+  // Found services are remembered by type: the battle looks its services up
+  // thousands of times a frame, and hashing a type's name each time showed.
   template <class T>
   T* FindService() const {
+    const std::type_info* type = &typeid(T);
+    for (size_t i = 0; i < found_.size(); ++i)
+      if (found_[i].type == type) {
+        void* service = found_[i].service;
+        if (i > 0) std::swap(found_[i], found_[i - 1]);  // the busiest drift to the front
+        return static_cast<T*>(service);
+      }
     auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    T* service = it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (service && !closing_) found_.push_back({type, service});
+    return service;
   }
   // Finds or default-constructs.
   template <class T>
@@ -151,6 +163,13 @@ class Engine {
   std::unique_ptr<Preferences> prefs_;
   std::unique_ptr<FrameClock> clock_;
   std::unordered_map<std::type_index, std::unique_ptr<void, void (*)(void*)>> services_;
+  // Services only go when the engine does, so a found one stays valid until then.
+  struct FoundService {
+    const std::type_info* type;
+    void* service;
+  };
+  mutable std::vector<FoundService> found_;
+  bool closing_ = false;
   std::vector<std::type_index> serviceOrder_;
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0;

@@ -54,12 +54,14 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  ForgetLookups();
   world_->OnComponentAttached(ref);
   return ref;
 }
 
 void GameObject::RemoveDestroyedComponents() {
   std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  ForgetLookups();
 }
 
 bool GameObject::SendMessage(std::string_view function, std::string_view argument, bool requireReceiver) {

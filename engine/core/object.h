@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace qm {
@@ -126,13 +127,23 @@ class GameObject {
   }
   Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
-  // First component that is a T (exact or derived); null when none.
+  // First component that is a T (exact or derived); null when none. The
+  // answer is kept per type until the object's components change, since a
+  // battle asks the same objects the same questions every frame.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          break;
+        }
+    lookups_.push_back({type, found});
+    return found;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
@@ -175,6 +186,14 @@ class GameObject {
   GameObject(World& world, std::string name);
   Component& Attach(std::unique_ptr<Component> component);
   void RemoveDestroyedComponents();
+  // Called whenever a component comes or is marked destroyed.
+  void ForgetLookups() const { lookups_.clear(); }
+
+  // One answer of GetComponent: the type asked and the T* found (or null).
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
 
   World* world_;
   std::string name_;
@@ -184,6 +203,7 @@ class GameObject {
   ObjectHandle handle_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
   Scene* scene_ = nullptr;  // the scene of a root object; children follow their root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -229,7 +229,8 @@ void World::DestroyNow(GameObject& root) {
       }
     }
   root.transform_->DetachFromParent();
-  for (GameObject* o : order)
+  for (GameObject* o : order) {
+    o->ForgetLookups();
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       if (c->liveIndex_ >= 0 && size_t(c->liveIndex_) < live_.size() && live_[size_t(c->liveIndex_)] == c.get()) {
@@ -237,6 +238,7 @@ void World::DestroyNow(GameObject& root) {
         liveHasHoles_ = true;
       }
     }
+  }
   // Queues being walked keep their positions: dead entries become null.
   for (auto* queue : {&startQueue_, &starting_, &componentDestroyQueue_, &removing_})
     for (Component*& c : *queue)
@@ -340,6 +342,7 @@ void World::RunDestructions(double scaledTime) {
       c->OnDestroy();
     }
     c->destroyed_ = true;
+    c->owner_->ForgetLookups();
     if (c->liveIndex_ >= 0 && live_[size_t(c->liveIndex_)] == c) {
       live_[size_t(c->liveIndex_)] = nullptr;
       liveHasHoles_ = true;

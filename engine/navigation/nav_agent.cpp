@@ -236,7 +236,18 @@ bool NavAgent::SetDestination(Vector3 target) {
   if (!Active()) return false;
   NavPolyRef ref = 0;
   Vector3 onMesh;
-  if (!world_->FindNearest(target, s_->settings.areaMask, &ref, &onMesh)) return false;
+  const int32_t mask = s_->settings.areaMask;
+  if (s_->nearestKnown && target == s_->nearestAsked && mask == s_->nearestMask) {
+    ref = s_->nearestRef;
+    onMesh = s_->nearestOnMesh;
+  } else {
+    if (!world_->FindNearest(target, mask, &ref, &onMesh)) return false;
+    s_->nearestKnown = true;
+    s_->nearestAsked = target;
+    s_->nearestMask = mask;
+    s_->nearestRef = ref;
+    s_->nearestOnMesh = onMesh;
+  }
   const bool following = s_->hasDestination && s_->hasPath && !s_->pending && !s_->stale &&
                          s_->status == NavPathStatus::Complete;
   const Vector3 previous = s_->destination;

@@ -25,6 +25,12 @@ struct NavAgent::State {
 
   bool hasDestination = false;
   Vector3 destination;
+  // The last point asked for as a destination and where it lies on the
+  // mesh: chase tasks ask for the same point frame after frame.
+  bool nearestKnown = false;
+  Vector3 nearestAsked, nearestOnMesh;
+  int32_t nearestMask = 0;
+  NavPolyRef nearestRef = 0;
   std::unique_ptr<dtPathCorridor, DetourFree> corridor;  // the followed path
   bool hasPath = false;
   bool pending = false;

@@ -159,6 +159,13 @@ struct Physics2D::Impl : public b2ContactFilter {
   int layerListener = 0;
   std::vector<PairKey> triggers, collisions;  // as of the last step
   std::vector<ColliderRecord*> scratch;
+  // Every collider with a fixture as of the last sync, for the queries' scan.
+  struct Box {
+    Vector2 lo, hi;
+    uint32_t layerBit;
+    ColliderRecord* record;
+  };
+  std::vector<Box> boxes;
   Vector2 worldMin, worldMax;  // around every valid collider shape
   bool anyShape = false;
 
@@ -309,9 +316,11 @@ struct Physics2D::Impl : public b2ContactFilter {
     for (auto& b : bodies) SyncBody(*b);
     bool resolveAll = std::exchange(attachmentsDirty, false);
     anyShape = false;
+    boxes.clear();
     for (auto& c : colliders) {
       SyncCollider(*c, resolveAll);
       if (!c->fixture) continue;
+      boxes.push_back({c->aabbMin, c->aabbMax, 1u << uint32_t(c->layer), c.get()});
       if (!anyShape) {
         worldMin = c->aabbMin;
         worldMax = c->aabbMax;
@@ -345,11 +354,25 @@ struct Physics2D::Impl : public b2ContactFilter {
     world.QueryAABB(&cb, box);
   }
 
+  // Candidates for one query, from the synced boxes: the field holds a few
+  // hundred colliders at most, and a scan of them beats walking Box2D's tree
+  // with a unit's wide sight box. The margin keeps every shape the exact
+  // tests may count as touching (they allow up to kCastTolerance).
+  void ScanCandidates(Vector2 lo, Vector2 hi, int32_t mask) {
+    constexpr float kMargin = 4 * kCastTolerance;
+    lo = {lo.x - kMargin, lo.y - kMargin};
+    hi = {hi.x + kMargin, hi.y + kMargin};
+    scratch.clear();
+    for (const Box& b : boxes)
+      if ((uint32_t(mask) & b.layerBit) && b.lo.x <= hi.x && b.hi.x >= lo.x && b.lo.y <= hi.y && b.hi.y >= lo.y)
+        scratch.push_back(b.record);
+  }
+
   // The overlap queries' shared body: the colliders on `mask` touching `q`
   // in creation order, or the first of them.
   void Overlapping(const Shape2D& q, int32_t mask, std::vector<Collider2D*>& out) {
     Sync();
-    Candidates(q.aabbMin(), q.aabbMax(), mask);
+    ScanCandidates(q.aabbMin(), q.aabbMax(), mask);
     std::sort(scratch.begin(), scratch.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
     for (ColliderRecord* c : scratch)
@@ -357,7 +380,7 @@ struct Physics2D::Impl : public b2ContactFilter {
   }
   Collider2D* FirstOverlapping(const Shape2D& q, int32_t mask) {
     Sync();
-    Candidates(q.aabbMin(), q.aabbMax(), mask);
+    ScanCandidates(q.aabbMin(), q.aabbMax(), mask);
     ColliderRecord* best = nullptr;
     for (ColliderRecord* c : scratch)
       if ((!best || c->serial < best->serial) && Overlaps(q, c->world)) best = c;
@@ -383,8 +406,8 @@ struct Physics2D::Impl : public b2ContactFilter {
     float reach = unlimited ? ReachAcross(moving) : asked;
     Vector2 translation = direction * reach;
     Vector2 lo = moving.aabbMin(), hi = moving.aabbMax();
-    Candidates({std::min(lo.x, lo.x + translation.x), std::min(lo.y, lo.y + translation.y)},
-               {std::max(hi.x, hi.x + translation.x), std::max(hi.y, hi.y + translation.y)}, mask);
+    ScanCandidates({std::min(lo.x, lo.x + translation.x), std::min(lo.y, lo.y + translation.y)},
+                   {std::max(hi.x, hi.x + translation.x), std::max(hi.y, hi.y + translation.y)}, mask);
     const Vector2 start = moving.center;
     const float movingRadius = moving.BoundingRadius();
     for (ColliderRecord* c : scratch) {
@@ -516,6 +539,7 @@ Physics2D::Physics2D(Engine& engine) : engine_(engine), impl_(std::make_unique<I
     for (Collider2D* c : colliders) {
       if (c->physics_ != this || !c->record_) continue;
       c->record_->layer = obj.layer();
+      impl_->recordsChanged = true;  // the query boxes hold the layer
       if (c->record_->fixture) c->record_->fixture->Refilter();
     }
   });
@@ -798,7 +822,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
   m.Sync();
   Vector2 d = direction.Normalized();
   RaycastHit2D hit;
-  m.Candidates(origin, origin, layerMask);
+  m.ScanCandidates(origin, origin, layerMask);
   ColliderRecord* inside = nullptr;
   for (ColliderRecord* c : m.scratch)
     if ((!inside || c->serial < inside->serial) && ContainsPoint(c->world, origin)) inside = c;

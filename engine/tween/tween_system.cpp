@@ -278,8 +278,16 @@ void TweenSystem::MarkKilled(TweenCore& core) {
 
 template <class Match>
 int TweenSystem::KillWhere(Match match, bool complete) {
-  // Completion callbacks may add or kill tweens: walk a snapshot.
-  std::vector<uint32_t> snapshot = order_;
+  // Nothing runs before the first match, so most calls (no match) need no
+  // copy; from there completion callbacks may add or kill tweens: walk a
+  // snapshot.
+  size_t first = 0;
+  for (; first < order_.size(); ++first) {
+    const TweenCore* core = slots_[order_[first]].core.get();
+    if (core && !core->killed && match(*core)) break;
+  }
+  if (first == order_.size()) return 0;
+  std::vector<uint32_t> snapshot(order_.begin() + std::ptrdiff_t(first), order_.end());
   int killed = 0;
   for (uint32_t slot : snapshot) {
     TweenCore* core = slots_[slot].core.get();

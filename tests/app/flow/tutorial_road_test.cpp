@@ -1,7 +1,7 @@
 // The first start end to end, in-process on the stepped clock: a new player
 // is led from the title through the battle tutorial's pages by touches at
 // what each page marks (talk boxes, the slots' drag areas), the stage starts,
-// the castle falls, the gift is granted and the defeat shows; the profile on
+// the castle falls, the gift is granted and the defeat leads to the lobby; the profile on
 // disk then has the battle tutorial complete.
 #include <array>
 #include <cstdlib>
@@ -28,6 +28,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_utility.h"
 #include "lobby/lobby_ui.h"
+#include "lobby/ui_lobby_arena.h"
 #include "lobby/tutorial/tutorial_battle_pages.h"
 #include "lobby/tutorial/ui_cutscene.h"
 #include "lobby/tutorial/ui_tutorial_state.h"
@@ -256,11 +257,20 @@ TEST_F(StartupTest, ANewPlayerIsLedThroughTheFirstBattleToTheGift) {
     UIState_Base* scene = UIStateManager::Instance().GetCurState();
     return scene ? dynamic_cast<UIGameFailedPopupState*>(scene->Popup) : nullptr;
   };
-  ASSERT_TRUE(run.StepUntil([&] { return failed() != nullptr; }, 60 * 5));
+  ASSERT_TRUE(run.StepUntil([&] { return failed() != nullptr && failed()->View() != nullptr; }, 60 * 5));
+  run.StepSeconds(1);
+  failed()->View()->OnCloseClick();
+  ASSERT_TRUE(run.StepUntilState("LobbyState_Running", 60 * 20)) << "the defeat's confirm leads to the lobby";
+  ASSERT_TRUE(run.StepUntil([] { return UIStateManager::Instance().IsState<LobbyUI_Running>(); }, 60 * 10));
+  run.StepSeconds(1);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "LobbyScene");
+  EXPECT_TRUE(Data::Game().IsTutorialComplete(eTutorialType::Battle));
+  EXPECT_FALSE(Data::Game().IsTutorial(eTutorialType::Battle));
 }
 
 // With tutorials off: from the lobby through the pre-battle popup into an
-// arena battle, one launch, the portal's fall and the win's result.
+// arena battle, one launch, the portal's fall, the win's result and back to
+// the lobby, whose flights count the trophies in.
 TEST_F(StartupTest, WithTutorialsOffTheLobbysBattleButtonLeadsToABattleAndItsResult) {
   run.AcceptTerms();
   run.hub->autoAnswerSeconds = 0;
@@ -302,7 +312,28 @@ TEST_F(StartupTest, WithTutorialsOffTheLobbysBattleButtonLeadsToABattleAndItsRes
     return scene ? dynamic_cast<UIGameClearPopupState*>(scene->Popup) : nullptr;
   };
   ASSERT_TRUE(run.StepUntil([&] { return cleared() != nullptr; }, 60 * 6)) << "the win's popup";
-  EXPECT_GT(Data::Game().ArenaTropy, 0) << "the win's trophies wait for the lobby's flights";
+  const int trophies = Data::Game().ArenaTropy;
+  EXPECT_GT(trophies, 0) << "the win's trophies wait for the lobby's flights";
+  ASSERT_NE(cleared()->View(), nullptr);
+
+  // Skipped and confirmed, the lobby takes over and its flights count the trophies in.
+  run.StepSeconds(1);
+  cleared()->View()->OnSkipClick();
+  run.StepSeconds(1);
+  cleared()->View()->OnConfirmClick();
+  ASSERT_TRUE(run.StepUntilState("LobbyState_Running", 60 * 20)) << "the result's confirm leads to the lobby";
+  ASSERT_TRUE(run.StepUntil([] { return UIStateManager::Instance().IsState<LobbyUI_Running>(); }, 60 * 10));
+  const int trophyMessages = run.CountOf("OnTrophy");
+  run.StepSeconds(6);
+  EXPECT_EQ(Data::Game().ArenaTropy, 0) << "the flights took the battle's trophies";
+  EXPECT_GT(run.CountOf("OnTrophy"), trophyMessages + 1) << "each arriving part refreshes the counter";
+  UILobbyArenaState* tab = UIStateManager::Instance().GetSubState<UILobbyArenaState>();
+  ASSERT_NE(tab, nullptr) << "the arena tab is current";
+  UILobbyArenaView* arena = tab->View();
+  ASSERT_NE(arena, nullptr);
+  ASSERT_NE(arena->TextScore.Get(), nullptr);
+  EXPECT_EQ(arena->TextScore->text(), std::to_string(Data::User().trophy)) << "the trophy counter shows the new count";
+  EXPECT_GE(Data::User().trophy, trophies);
 }
 
 }  // namespace
