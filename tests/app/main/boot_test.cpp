@@ -68,7 +68,7 @@ void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
 }
 
 // Enough frames for tools/samples/first_battle_win.txt to win it.
-constexpr const char* kSampleWinFrames = "2700";
+constexpr const char* kSampleWinFrames = "2400";
 
 class BootRunTest : public ::testing::Test {
  protected:

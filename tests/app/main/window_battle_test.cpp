@@ -78,7 +78,7 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 // Frames from the start through tools/samples/first_battle_win.txt's won
 // first battle to its result popup, fully shown with the first card box on
 // offer.
-constexpr int kFrames = 2700;
+constexpr int kFrames = 2400;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
