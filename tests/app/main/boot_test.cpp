@@ -68,7 +68,7 @@ void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
 }
 
 // Enough frames for tools/samples/first_battle_win.txt to win it.
-constexpr const char* kSampleWinFrames = "4000";
+constexpr const char* kSampleWinFrames = "2400";
 
 class BootRunTest : public ::testing::Test {
  protected:
@@ -234,7 +234,8 @@ TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureS
 }
 
 // The shipped sample script plays a new player's first battle and wins it:
-// its launches bring the portal down, and the run prints the win line once.
+// its gestures pass the tutorial's pages and guided shots, its launches then
+// bring the portal down, and the run prints the win line once.
 TEST_F(BootRunTest, TheSampleBattleScriptWinsTheFirstBattle) {
   const std::string script = std::string(QM_TEST_SOURCE_DIR) + "/tools/samples/first_battle_win.txt";
   RunResult run = RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",

@@ -75,8 +75,10 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
   return found;
 }
 
-// Frames from the start to ten frames into aiming the first battle's right slot.
-constexpr int kFrames = 1380;
+// Frames from the start through tools/samples/first_battle_win.txt's won
+// first battle to its result popup, fully shown with the first card box on
+// offer.
+constexpr int kFrames = 2400;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -96,7 +98,7 @@ class WindowBattleTest : public ::testing::Test {
     if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
   }
   std::vector<std::string> GameArgs(const std::string& shot) const {
-    return {"--no-save", "--seed", "7", "--start-time", "2026-01-01T00:00:00Z", "--frames", std::to_string(frames),
+    return {"--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames", std::to_string(frames),
             "--input-script", script, "--screenshot", shot, "--print-state-hash"};
   }
   GameRun Headless(const std::string& shot) {
@@ -123,25 +125,37 @@ class WindowBattleTest : public ::testing::Test {
   int frames = 0;
 };
 
-// The last frame's marks, rows from the top: the castle bar full of green,
-// and the right slot being aimed: the joystick's pale knob under the finger
-// and the field's green where nothing is drawn.
-void ExpectBattleFrame(const Framebuffer& frame, const char* run) {
+// The last frame's marks, rows from the top: the won battle's result popup
+// over the dimmed field, with its green banner, its cream panel and the
+// yellow button that opens the first card box; the castle's bar under the
+// dim is still full.
+void ExpectResultFrame(const Framebuffer& frame, const char* run) {
   SCOPED_TRACE(run);
   auto text = [](Rgba8 c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); };
   auto near = [](Rgba8 got, Rgba8 want) {
     return std::abs(got.r - want.r) <= 12 && std::abs(got.g - want.g) <= 12 && std::abs(got.b - want.b) <= 12;
   };
-  Rgba8 bar = frame.GetPixel(400, 835), knob = frame.GetPixel(340, 785), field = frame.GetPixel(440, 600);
-  EXPECT_TRUE(near(bar, {0x4C, 0xC3, 0x6A, 255})) << "the full castle bar is " << text(bar);
-  EXPECT_TRUE(knob.r > 200 && knob.g > 200 && knob.b > 180) << "the joystick's knob is " << text(knob);
-  EXPECT_TRUE(near(field, {96, 150, 80, 255})) << "the field is " << text(field);
+  const struct {
+    int x, y;
+    Rgba8 want;
+    const char* what;
+  } marks[] = {
+      {100, 180, {47, 122, 74, 255}, "the banner"},
+      {80, 650, {243, 230, 200, 255}, "the panel"},
+      {200, 700, {240, 180, 41, 255}, "the box button"},
+      {20, 500, {13, 20, 27, 255}, "the dimmed field's edge"},
+      {400, 835, {24, 53, 43, 255}, "the full castle bar under the dim"},
+  };
+  for (const auto& mark : marks) {
+    Rgba8 got = frame.GetPixel(mark.x, mark.y);
+    EXPECT_TRUE(near(got, mark.want)) << mark.what << " is " << text(got);
+  }
 }
 
 TEST_F(WindowBattleTest, AScriptedFirstBattleInAWindowReplaysTheHeadlessRun) {
-  // A new player's first battle: the start-up's popups answered, then
-  // launches from both slots, the last one still being aimed.
-  script = (fs::path(QM_TEST_SOURCE_DIR) / "tests/app/main/window_battle_taps.txt").string();
+  // A new player's first battle: the start-up's popups answered, the
+  // tutorial's pages passed, then launches from both slots until the win.
+  script = (fs::path(QM_TEST_SOURCE_DIR) / "tools/samples/first_battle_win.txt").string();
   frames = kFrames;
   const std::string headlessShot = (dir / "headless.png").string(), windowShot = (dir / "window.png").string();
   // Side by side: each steps its own fixed frames, so neither waits for the other.
@@ -157,13 +171,16 @@ TEST_F(WindowBattleTest, AScriptedFirstBattleInAWindowReplaysTheHeadlessRun) {
   for (const char* prefix : {"Game state: ", "Battle result: ", "State hash"})
     EXPECT_EQ(Starting(headless.lines, prefix), Starting(window.lines, prefix)) << prefix;
   EXPECT_EQ(Starting(window.lines, "Game state: ").back(), "Game state: DungeonState_Running");
+  const std::vector<std::string> outcomes = Starting(window.lines, "Battle result: ");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].rfind("Battle result: Arena Clear by portal stars ", 0), 0u) << outcomes[0];
   ASSERT_EQ(Starting(window.lines, "State hash").size(), 1u);
 
   Framebuffer h, w;
   ASSERT_TRUE(h.LoadPng(headlessShot));
   ASSERT_TRUE(w.LoadPng(windowShot));
-  ExpectBattleFrame(h, "headless");
-  ExpectBattleFrame(w, "window");
+  ExpectResultFrame(h, "headless");
+  ExpectResultFrame(w, "window");
   ASSERT_EQ(h.width(), w.width());
   ASSERT_EQ(h.height(), w.height());
   int differing = 0;
