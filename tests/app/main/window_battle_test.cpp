@@ -76,9 +76,9 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 }
 
 // Frames from the start through tools/samples/first_battle_win.txt's won
-// first battle to its result popup, fully shown with the first card box on
-// offer.
-constexpr int kFrames = 2400;
+// first battle, its result popup's "Open Box" and the way back, to the lobby
+// uncovered.
+constexpr int kFrames = 2640;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -125,11 +125,10 @@ class WindowBattleTest : public ::testing::Test {
   int frames = 0;
 };
 
-// The last frame's marks, rows from the top: the won battle's result popup
-// over the dimmed field, with its green banner, its cream panel and the
-// yellow button that opens the first card box; the castle's bar under the
-// dim is still full.
-void ExpectResultFrame(const Framebuffer& frame, const char* run) {
+// The last frame's marks, rows from the top: the lobby after the won
+// battle, with its goods bar, the arena tab's trophy board and green panel,
+// the level button and the raised arena tab.
+void ExpectLobbyFrame(const Framebuffer& frame, const char* run) {
   SCOPED_TRACE(run);
   auto text = [](Rgba8 c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); };
   auto near = [](Rgba8 got, Rgba8 want) {
@@ -140,11 +139,11 @@ void ExpectResultFrame(const Framebuffer& frame, const char* run) {
     Rgba8 want;
     const char* what;
   } marks[] = {
-      {100, 180, {47, 122, 74, 255}, "the banner"},
-      {80, 650, {243, 230, 200, 255}, "the panel"},
-      {200, 700, {240, 180, 41, 255}, "the box button"},
-      {20, 500, {13, 20, 27, 255}, "the dimmed field's edge"},
-      {400, 835, {24, 53, 43, 255}, "the full castle bar under the dim"},
+      {300, 37, {27, 35, 56, 255}, "the goods bar"},
+      {270, 145, {27, 35, 56, 255}, "the trophy board"},
+      {40, 600, {62, 107, 79, 255}, "the arena panel"},
+      {60, 290, {74, 111, 164, 255}, "the level button"},
+      {270, 940, {102, 81, 56, 255}, "the raised arena tab"},
   };
   for (const auto& mark : marks) {
     Rgba8 got = frame.GetPixel(mark.x, mark.y);
@@ -152,9 +151,10 @@ void ExpectResultFrame(const Framebuffer& frame, const char* run) {
   }
 }
 
-TEST_F(WindowBattleTest, AScriptedFirstBattleInAWindowReplaysTheHeadlessRun) {
+TEST_F(WindowBattleTest, AScriptedFirstBattleInAWindowReplaysTheHeadlessRunBackToTheLobby) {
   // A new player's first battle: the start-up's popups answered, the
-  // tutorial's pages passed, then launches from both slots until the win.
+  // tutorial's pages passed, launches from both slots until the win, then
+  // the result popup's button back to the lobby.
   script = (fs::path(QM_TEST_SOURCE_DIR) / "tools/samples/first_battle_win.txt").string();
   frames = kFrames;
   const std::string headlessShot = (dir / "headless.png").string(), windowShot = (dir / "window.png").string();
@@ -170,7 +170,7 @@ TEST_F(WindowBattleTest, AScriptedFirstBattleInAWindowReplaysTheHeadlessRun) {
 
   for (const char* prefix : {"Game state: ", "Battle result: ", "State hash"})
     EXPECT_EQ(Starting(headless.lines, prefix), Starting(window.lines, prefix)) << prefix;
-  EXPECT_EQ(Starting(window.lines, "Game state: ").back(), "Game state: DungeonState_Running");
+  EXPECT_EQ(Starting(window.lines, "Game state: ").back(), "Game state: LobbyState_Running");
   const std::vector<std::string> outcomes = Starting(window.lines, "Battle result: ");
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].rfind("Battle result: Arena Clear by portal stars ", 0), 0u) << outcomes[0];
@@ -179,8 +179,8 @@ TEST_F(WindowBattleTest, AScriptedFirstBattleInAWindowReplaysTheHeadlessRun) {
   Framebuffer h, w;
   ASSERT_TRUE(h.LoadPng(headlessShot));
   ASSERT_TRUE(w.LoadPng(windowShot));
-  ExpectResultFrame(h, "headless");
-  ExpectResultFrame(w, "window");
+  ExpectLobbyFrame(h, "headless");
+  ExpectLobbyFrame(w, "window");
   ASSERT_EQ(h.width(), w.width());
   ASSERT_EQ(h.height(), w.height());
   int differing = 0;
