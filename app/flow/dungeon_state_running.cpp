@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "foundation/util_wait.h"
+#include "lobby/tutorial/tutorial_battle_pages.h"
 #include "lobby/tutorial/ui_tutorial_state.h"
 #include "ui/ui_state_manager.h"
 
@@ -30,6 +31,12 @@ void BindBattleGameFlow() {
     GameStateManager* hub = GameStateManager::Registered();
     auto* lobby = hub ? dynamic_cast<LobbyState_Ready*>(hub->GetCurrentState()) : nullptr;
     return lobby && lobby->SceneLoader != nullptr;
+  };
+  BattleTutorialHooks::Current().summon = []() -> std::optional<Routine> {
+    GameStateManager* hub = GameStateManager::Registered();
+    auto* rules = hub ? hub->GetSubState<GameDungeonArenaState>() : nullptr;
+    if (!rules) return std::nullopt;
+    return rules->CorSummon();
   };
 }
 

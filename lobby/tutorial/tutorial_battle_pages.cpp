@@ -3,10 +3,9 @@
 #include <string>
 
 #include "app/event_state_manager.h"
-#include "app/game_state_manager.h"
 #include "app/pool_manager.h"
-#include "battle/flow/rules/game_dungeon_arena_state.h"
 #include "battle/units/actor_manager.h"
+#include "battle/units/game_actor.h"
 #include "data/data.h"
 #include "data/dungeon_data.h"
 #include "data/game_data.h"
@@ -124,17 +123,20 @@ void TutorialStatePageBattleSling::ShowHints(bool on) {
 
 // ---------------------------------------------------------------- 08
 
+BattleTutorialHooks& BattleTutorialHooks::Current() { return Engine::Get().Service<BattleTutorialHooks>(); }
+
 void TutorialStatePageBattle_08::OnPlay() {
   BaseTutorialPageData::OnPlay();
   if (closed_) return;
   if (UITutorialOverlay* view = FindTutorialOverlay())
     if (UICutsceneFocus* focus = view->CutSceneFocus.Get()) focus->eventMessage.clear();
-  auto* rules = GameStateManager::IsValid() ? GameStateManager::Instance().GetSubState<GameDungeonArenaState>() : nullptr;
-  state = rules != nullptr;
-  if (!rules) return;
+  const auto& summon = BattleTutorialHooks::Current().summon;
+  std::optional<Routine> waves = summon ? summon() : std::nullopt;
+  state = waves.has_value();
+  if (!waves) return;
   TaskOptions options;
   options.tag = std::string(kSummonTag);
-  Engine::Get().tasks().Start(rules->CorSummon(), options);
+  Engine::Get().tasks().Start(std::move(*waves), options);
 }
 
 void TutorialStatePageBattle_08::OnEvent(EventMessage& msg) {

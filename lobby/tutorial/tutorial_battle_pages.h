@@ -5,9 +5,12 @@
 // and gold of the first card upgrade.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/ref.h"
+#include "engine/core/scheduler.h"
 #include "lobby/tutorial/tutorial_run.h"
 
 namespace qm {
@@ -47,6 +50,14 @@ class TutorialStatePageBattle_11 : public TutorialStatePageBattleSling {
   static constexpr std::string_view kArea = "UITutoObject_DragArea_L";
   static constexpr std::string_view kCard = "Card_10002";
   TutorialStatePageBattle_11();
+};
+
+// What the first battle's pages ask of the battle's rules, which sit below
+// the tutorial: bound by the battle's game state while a battle runs.
+struct BattleTutorialHooks {
+  // The arena rules' wave summon as a task, or none outside an arena battle.
+  std::function<std::optional<Routine>()> summon;
+  static BattleTutorialHooks& Current();
 };
 
 // The portal summons while this page shows (an arena battle only).
