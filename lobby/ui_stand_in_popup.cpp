@@ -1,6 +1,5 @@
 #include "lobby/ui_stand_in_popup.h"
 
-#include "battle/flow/ui/ui_battle_find_invader.h"
 #include "data/reward_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -52,7 +51,6 @@ void UIStandInPopupState::OnExit() {
 
 void RegisterLobbyPopups(UIPopupRegistry& registry) {
   AddMissing<UIAlertPopupState>(registry, "UIAlertPopupState");
-  AddMissing<UIBattleFindInvaderState>(registry, "UIBattleFindInvaderState");
   AddMissing<StandInSeasonResultPopupState>(registry, "UISeasonResultPopupState");
   AddMissing<StandInRewardPopupState>(registry, "UIRewardPopupState");
   AddMissing<StandInChallengePvPPopupState>(registry, "UIChallengePvPPopupState");

@@ -26,9 +26,9 @@ class StandInSeasonResultPopupState : public UIStandInPopupState {};
 class StandInRewardPopupState : public UIStandInPopupState {};
 class StandInChallengePvPPopupState : public UIStandInPopupState {};
 
-// The popup states the lobby opens by name: the alert, the pre-battle
-// popup of the battle's popups, and the stand-ins
-// under the names of the popups they stand for. A name already registered
+// The popup states the lobby opens by name: the alert and the stand-ins
+// under the names of the popups they stand for (the game flow adds the
+// battle's pre-battle popup). A name already registered
 // (the real popup) is left as it is.
 void RegisterLobbyPopups(UIPopupRegistry& registry);
 

@@ -1,5 +1,6 @@
 #include "app/flow/ui_startup.h"
 
+#include "battle/flow/ui/ui_battle_find_invader.h"
 #include "data/game_data_services.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -7,8 +8,9 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_install.h"
-#include "ui/notice_icon.h"
 #include "lobby/lobby_scene_binding.h"
+#include "ui/notice_icon.h"
+#include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -18,6 +20,9 @@ void InstallGameUI(Engine& engine) {
   UIStateManager::Instance();
   SceneUI::Bind(&engine.Service<LobbySceneBinding>());
   engine.Service<GameDataServices>().notice = &NoticeIconManager::Instance();
+  // The lobby opens the battle's pre-battle popup by name: the lobby sits
+  // above the battle screens and so cannot name the class itself.
+  UIPopupRegistry::Current().Add<UIBattleFindInvaderState>("UIBattleFindInvaderState");
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

@@ -7,7 +7,6 @@
 
 #include "app/event_state_manager.h"
 #include "app/ui_transition.h"
-#include "battle/flow/ui/ui_battle_find_invader.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "lobby/lobby_popup_router.h"
@@ -100,12 +99,6 @@ TEST_F(LobbyRouterTest, UnknownAndMissingPopupsOpenNothingAndAreLoggedOnce) {
   });
   EXPECT_EQ(missing, 1) << "a popup state the game does not have yet";
   EXPECT_TRUE(lobby->IsEmptyPopup());
-}
-
-TEST_F(LobbyRouterTest, ThePreBattlePopupIsTheBattlesOwnByName) {
-  OpenLobby();
-  UIStateManager::Send("OpenBattleFindInvaderPopup");
-  EXPECT_NE(dynamic_cast<UIBattleFindInvaderState*>(lobby->Popup), nullptr);
 }
 
 TEST_F(LobbyRouterTest, APopupAskedForWhileInactiveIsRefusedNotQueued) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -23,6 +24,7 @@
 #include "app/ui_transition.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_sub_state_base.h"
 
@@ -47,11 +49,22 @@ template <class P>
 Route SetSingle() {
   return [](DungeonUI_Running& state, const ParamSet& params) { state.SetSinglePopup<P>(params); };
 }
-// Popups of the reward and collection screens, which are not part of the battle build yet.
-Route NotYet(std::string_view message) {
-  std::string name(message);
-  return [name](DungeonUI_Running&, const ParamSet&) {
-    Log::WarnOnce("DungeonUI_Running." + name, "The battle has no popup for \"" + name + "\" yet");
+// Popups of the reward and collection screens and of the developer tools
+// sit above the battle screens: they are opened by the state name a later
+// layer registers, in the way the table says (on top, or as a single one).
+Route ByName(std::string_view message, std::string_view stateName, bool single) {
+  return [message = std::string(message), name = std::string(stateName), single](DungeonUI_Running& state,
+                                                                                 const ParamSet& params) {
+    const UIStateType* type = UIPopupRegistry::Current().Find(name);
+    if (!type) {
+      Log::WarnOnce("DungeonUI_Running." + name,
+                    "\"" + message + "\" names " + name + ", which the game does not have yet");
+      return;
+    }
+    if (single)
+      state.AddSinglePopup(*type, params);
+    else
+      state.AddPopup(*type, params);
   };
 }
 
@@ -71,9 +84,10 @@ const std::unordered_map<std::string_view, Route>& Routes() {
       {EventName::OpenGameWaveClearPopup, AddWithoutParams<UIGameWaveClearPopupState>()},
       {EventName::OpenArenaMonsterInfoPopupView, Add<UIArenaMonsterInfoPopupState>()},
       {EventName::OpenRewardPopup, Add<UIRewardPopupStandIn>()},
-      {EventName::OpenRewardSummaryPopup, NotYet(EventName::OpenRewardSummaryPopup)},
-      {EventName::OpenNewCardPopup, NotYet(EventName::OpenNewCardPopup)},
-      {EventName::OpenGameDebugStatPopup, NotYet(EventName::OpenGameDebugStatPopup)},
+      {EventName::OpenRewardSummaryPopup,
+       ByName(EventName::OpenRewardSummaryPopup, "UIGetRewardSummaryPopupState", false)},
+      {EventName::OpenNewCardPopup, ByName(EventName::OpenNewCardPopup, "UINewCardPopupState", false)},
+      {EventName::OpenGameDebugStatPopup, ByName(EventName::OpenGameDebugStatPopup, "UIDebugStatPopupState", true)},
       {EventName::OpenAlertPopup, AddSingle<UIAlertPopupState>()},
   };
   return routes;

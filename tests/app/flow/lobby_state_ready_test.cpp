@@ -6,7 +6,9 @@
 #include "app/flow/dungeon_state_ready.h"
 #include "app/flow/lobby_manager.h"
 #include "app/flow/lobby_state_running.h"
+#include "battle/flow/ui/ui_battle_find_invader.h"
 #include "foundation/game_clock.h"
+#include "lobby/lobby_ui.h"
 #include "tests/app/flow/startup_fixture.h"
 
 namespace qm {
@@ -66,6 +68,20 @@ TEST_F(StartupTest, ReturningFromABattleLoadsTheLobbyAgainAndRunsTheDailyReset) 
     EXPECT_EQ(run.hub->uiRequests[run.hub->uiRequests.size() - 2], "LobbyUI_Ready");
     EXPECT_EQ(run.hub->uiRequests.back(), "OnChangeScene 1");
   }
+}
+
+// The lobby names the battle's pre-battle popup only by its state name; the
+// game flow is what puts the battle's class under it.
+TEST_F(StartupTest, TheLobbyOpensTheBattlesPreBattlePopupByName) {
+  run.AcceptTerms();
+  run.hub->autoAnswerSeconds = 0;
+  run.Boot();
+  ASSERT_TRUE(run.StepUntilState("LobbyState_Running", 60 * 60));
+  ASSERT_TRUE(run.StepUntil([] { return UIStateManager::Instance().IsState<LobbyUI_Running>(); }, 60 * 10));
+  UIStateManager::Send("OpenBattleFindInvaderPopup");
+  UIState_Base* scene = UIStateManager::Instance().GetCurState();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NE(dynamic_cast<UIBattleFindInvaderState*>(scene->Popup), nullptr);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "battle/flow/ui/ui_pvp_artifact_popup.h"
 #include "battle/flow/ui/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
+#include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "ui/ui_alert_popup.h"
+#include "ui/ui_popup_registry.h"
 
 namespace qm::testing {
 namespace {
@@ -144,6 +146,50 @@ TEST_F(DungeonRouterTest, TheBackKeyWithNoPopupFollowsTheBattle) {
   game().DungeonType = eDungeonType::PvP;
   UIStateManager::Send(EventName::ClosePopup);
   EXPECT_TRUE(running->IsEmptyPopup());
+}
+
+// A popup of a later layer, registered under the names the battle opens by.
+class LaterLayerPopup : public UISubState_Base {
+ public:
+  void OnEnter() override {
+    UISubState_Base::OnEnter();
+    last = StateParams;
+  }
+  inline static ParamSet last;
+};
+
+TEST_F(DungeonRouterTest, PopupsOfLaterLayersOpenByTheirStateNameInTheirWay) {
+  struct Case {
+    std::string_view message;
+    const char* stateName;
+    int depthAfterTwo;  // 1 when it opens as a single popup
+  };
+  const Case cases[] = {
+      {EventName::OpenRewardSummaryPopup, "UIGetRewardSummaryPopupState", 2},
+      {EventName::OpenNewCardPopup, "UINewCardPopupState", 2},
+      {EventName::OpenGameDebugStatPopup, "UIDebugStatPopupState", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.message));
+    // Not registered: nothing opens, and the gap is told once.
+    int warnings = 0;
+    int id = Log::AddCallback([&](std::string_view, std::string_view, LogKind kind) { warnings += kind == LogKind::Warning; });
+    UIStateManager::Send(c.message, 3);
+    UIStateManager::Send(c.message, 3);
+    Log::RemoveCallback(id);
+    EXPECT_TRUE(running->IsEmptyPopup());
+    EXPECT_EQ(warnings, 1);
+
+    UIPopupRegistry::Current().Add<LaterLayerPopup>(c.stateName);
+    LaterLayerPopup::last.reset();
+    UIStateManager::Send(c.message, 7);
+    ASSERT_NE(dynamic_cast<LaterLayerPopup*>(running->Popup), nullptr);
+    ASSERT_TRUE(IsType<int>(LaterLayerPopup::last));
+    EXPECT_EQ(Cast<int>(LaterLayerPopup::last)->item1, 7) << "the parameters as sent";
+    UIStateManager::Send(c.message, 8);
+    EXPECT_EQ(Depth(), c.depthAfterTwo);
+    Clear();
+  }
 }
 
 }  // namespace
