@@ -141,21 +141,27 @@ UISubState_Base* UIState::AddPopup(UIStateType type, ParamSet nextParams) {
   return IsActive ? InnerAddPopup(type, std::move(nextParams)) : nullptr;
 }
 
+namespace {
+
+// A single popup asked for again while it is on top is opened again in
+// place, with the new parameters, rather than stacked twice.
+UISubState_Base* ReopenIfOnTop(UISubState_Base* top, const UIStateType& type, ParamSet& nextParams) {
+  if (!top || !type.IsExactly(*top)) return nullptr;
+  top->SetOpen(std::move(nextParams));
+  return top;
+}
+
+}  // namespace
+
 UISubState_Base* UIState::AddSinglePopup(UIStateType type, ParamSet nextParams) {
   if (!IsActive) return nullptr;
-  if (Popup && type.IsExactly(*Popup)) {
-    Popup->SetOpen(std::move(nextParams));
-    return Popup;
-  }
+  if (UISubState_Base* reopened = ReopenIfOnTop(Popup, type, nextParams)) return reopened;
   return InnerAddPopup(type, std::move(nextParams));
 }
 
 UISubState_Base* UIState::SetSinglePopup(UIStateType type, ParamSet nextParams) {
   if (!IsActive) return nullptr;
-  if (Popup && type.IsExactly(*Popup)) {
-    Popup->SetOpen(std::move(nextParams));
-    return Popup;
-  }
+  if (UISubState_Base* reopened = ReopenIfOnTop(Popup, type, nextParams)) return reopened;
   return SetPopup(type, std::move(nextParams));
 }
 
