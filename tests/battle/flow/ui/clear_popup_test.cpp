@@ -107,6 +107,7 @@ TEST_F(ClearPopupTest, TheRevealRunsOnRealTimeAndEndsWithTheBonus) {
   // The open-box button (gold) in the button row, and the paper panel around it.
   EXPECT_TRUE(Near(frame.GetPixel(200, 480 + 215), Rgba8{0xF0, 0xB4, 0x29, 255}, 30));
   EXPECT_TRUE(Near(frame.GetPixel(270, 480 + 120), Rgba8{0xF3, 0xE6, 0xC8, 255}, 30)) << "the paper panel";
+  EXPECT_TRUE(Near(frame.GetPixel(315, 352), Rgba8{0x1B, 0x23, 0x38, 255}, 20)) << "the white total on its dark plate";
   // Each deck card shows its unit's portrait (not a blank white box): the
   // cards stand 65 pixels apart, the first (the swordsman) in red.
   EXPECT_TRUE(Near(frame.GetPixel(95, 440), Rgba8{0xE0, 0x72, 0x6F, 255}, 30)) << "the first card's portrait";
