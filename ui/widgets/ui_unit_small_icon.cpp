@@ -16,7 +16,20 @@ namespace qm {
 
 // --- UIBaseUnitSmallIcon
 
+void UIBaseUnitSmallIcon::Awake() {
+  UIWidget::Awake();
+  partsFound_ = true;
+}
+
+bool UIBaseUnitSmallIcon::FindParts() {
+  if (partsFound_) return false;
+  partsFound_ = true;
+  ResolveSlots();
+  return true;
+}
+
 void UIBaseUnitSmallIcon::OnEnter(IGameData*) {
+  FindParts();
   if (Label* level = TextLevel.get()) level->SetText("");
   GoLevel.SetActive(false);
 }
@@ -35,7 +48,14 @@ bool UIBaseUnitSmallIcon::LoadFields(const Fields& fields) {
 
 // --- UICharacterSmallIcon
 
+void UICharacterSmallIcon::FindAllParts() {
+  // The trophy counter inside wakes no earlier than its icon.
+  if (FindParts())
+    if (UIIconAndText* trophy = UIITTropy.get()) trophy->ResolveSlots();
+}
+
 void UICharacterSmallIcon::OnEnter(IGameData* data) {
+  FindAllParts();
   UIBaseUnitSmallIcon::OnEnter(data);
   auto* card = dynamic_cast<CardData*>(data);
   if (!card) return;
@@ -64,6 +84,7 @@ void UICharacterSmallIcon::DramaticTropyValue(float startValue, float addValue, 
 }
 
 void UICharacterSmallIcon::SetTrophyActive(bool active) {
+  FindAllParts();
   isCardTrophyActive = active;
   SetShown(UIITTropy.get(), active);
 }
@@ -92,6 +113,7 @@ void UIMonsterSmallIcon::OnEnter(MonsterData* monster) {
 }
 
 void UIMonsterSmallIcon::OnEnter(const std::string& monsterKey) {
+  FindParts();
   key = monsterKey;
   const TableMonsterData* row = TableData::GetTableMonsterData(monsterKey);
   if (!row) Log::WarnOnce("unit-icon:" + monsterKey, "Monster '" + monsterKey + "' has no table row: its icon is blank");

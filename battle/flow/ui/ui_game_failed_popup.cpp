@@ -16,6 +16,12 @@ int UIGameFailedPopupModel::Trophy() const { return Data::User().trophy; }
 
 int UIGameFailedPopupModel::SubTrophy() const { return TableData::GetDefineInt("DefineValue_DUNGEON_FAIL_TROPHY"); }
 
+int UIGameFailedPopupModel::ShownSubTrophy() const { return std::min(SubTrophy(), std::max(Trophy(), 0)); }
+
+int UIGameFailedPopupModel::TrophyChange(int bonus) const {
+  return -std::min(std::max(Trophy(), 0), std::max(SubTrophy() - bonus, 0));
+}
+
 bool UIGameFailedPopupView::LoadFields(const Fields& fields) {
   cardFramePath_ = fields.String("AnimationCardFrame");
   iconPaths_ = fields.StringList("CharacterSmallIcons");
@@ -70,16 +76,18 @@ void UIGameFailedPopupView::CorBonusTrophy(Routine& r) {
 void UIGameFailedPopupView::AniBonusTrophy() {
   if (!Model) return;
   const int s = Model->SubTrophy();
-  const int b = Data::Game().GetCardTrophyBonusCount();
+  const int shown = Model->ShownSubTrophy();
+  const int change = Model->TrophyChange(Data::Game().GetCardTrophyBonusCount());
   ResultReveal::AniBonusTrophy(
       gameObject(), CharacterSmallIcons, UIITTropy,
       [s](UICharacterSmallIcon& icon, const CardData& card) {
         const int t = card.trophy;
         icon.DramaticTropyValue(float(t), float(t - s <= 0 ? -t : -s), "N0", TaskSegment::Unscaled);
       },
-      // The loss is softened down to no loss at all, never into a gain: the
-      // confirm action takes max(s - b, 0) trophies.
-      [s, b](UIIconAndText& total) { total.Dramatic(float(-s), float(std::min(b, s)), "N0", TaskSegment::Unscaled); });
+      // The total ends at what the confirm action takes from the player.
+      [shown, change](UIIconAndText& total) {
+        total.Dramatic(float(-shown), float(change + shown), "N0", TaskSegment::Unscaled);
+      });
 }
 
 void UIGameFailedPopupView::SkipDeckTrophy(std::string_view paperClipName) {

@@ -38,6 +38,8 @@ class UIBaseGameFailedPopupModel : public PopupModel {
   virtual int Trophy() const = 0;
   // The trophies the defeat takes, shown as a loss.
   virtual int SubTrophy() const = 0;
+  // The loss the trophy step counts down to.
+  virtual int ShownSubTrophy() const { return SubTrophy(); }
   // The opener's confirm action, handed out once.
   std::function<void()> TakeConfirm() {
     std::function<void()> confirm = std::move(Callback.onConfirmCallback);
@@ -74,7 +76,8 @@ class UIBaseGameFailedPopupView : public UIBasePopupView<T> {
   }
   void OnExit() override { ResultReveal::Stop(reveal); }
   void OnRefresh() override {
-    if (UIIconAndText* trophy = UIITTropy.Get(); trophy && this->Model) trophy->SetText(std::to_string(this->Model->SubTrophy()));
+    if (UIIconAndText* trophy = UIITTropy.Get(); trophy && this->Model)
+      trophy->SetText(std::to_string(this->Model->ShownSubTrophy()));
   }
   virtual Routine Cor_Anim() = 0;
   virtual void OnSkipClick() = 0;
@@ -122,7 +125,7 @@ class UIBaseGameFailedPopupView : public UIBasePopupView<T> {
        ResultReveal::PlayPanel(AnimationPanelFrame, paperClipName);
        ResultReveal::PlayRow(AnimationTropyFrame);
        if (UIIconAndText* trophy = UIITTropy.Get(); trophy && this->Model)
-         trophy->Dramatic(0, float(-this->Model->SubTrophy()), "N0", TaskSegment::Unscaled);
+         trophy->Dramatic(0, float(-this->Model->ShownSubTrophy()), "N0", TaskSegment::Unscaled);
        SetState(State::Trophy);
      }).WaitSeconds(1);
   }
@@ -136,7 +139,7 @@ class UIBaseGameFailedPopupView : public UIBasePopupView<T> {
   void SkipTrophy(std::string_view paperClipName) {
     SetShown(AnimationTropyFrame, true);
     if (UIIconAndText* trophy = UIITTropy.Get(); trophy && this->Model)
-      trophy->SetText(Format("{0:N0}", -this->Model->SubTrophy()));
+      trophy->SetText(Format("{0:N0}", -this->Model->ShownSubTrophy()));
     ResultReveal::PlayPanel(AnimationPanelFrame, paperClipName);
   }
   void SkipComplete(bool showButtonLater) {
@@ -155,6 +158,12 @@ class UIGameFailedPopupModel : public UIBaseGameFailedPopupModel {
  public:
   int Trophy() const override;
   int SubTrophy() const override;
+  // The profile keeps no count below 0, so a defeat shows no more than the
+  // player holds.
+  int ShownSubTrophy() const override;
+  // The change the opener's confirm makes to the player's trophies with the
+  // deck's card bonus: the loss softened, never into a gain nor below 0.
+  int TrophyChange(int bonus) const;
 };
 
 class UIGameFailedPopupView : public UIBaseGameFailedPopupView<UIGameFailedPopupModel> {

@@ -152,7 +152,9 @@ TEST_F(BattleHudTest, TheEndPhaseShakesAndZoomsOutAndTheClearPopupStands) {
   EXPECT_GT(farthest, 0.02f) << "the end phase shook the camera";
   EXPECT_LE(farthest, 0.2f + 1e-4f);
   EXPECT_TRUE(zoomedOut) << "the end zooms out";
+  const Vector3 frozenAt = main->transform().position();
   run.StepSeconds(10);  // the reveal runs to its end on real time
+  EXPECT_EQ(main->transform().position(), frozenAt) << "the shake runs on game time: it stands still under the popup";
   const Framebuffer& frame = Frame();
   Save(frame, "battle_clear_in_scene");
   EXPECT_TRUE(Near(frame.GetPixel(270, 480 + 120), Rgba8{0xF3, 0xE6, 0xC8, 255}, 30)) << "the paper panel";

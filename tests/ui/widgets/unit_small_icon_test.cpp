@@ -1,13 +1,17 @@
 // Unit icons: a deck card's grade sprites, level and trophy counter; a
 // monster entered by record, by key or with another kind of record; the
-// monster info request.
+// monster info request; icons filled while hidden, before they first wake.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "app/resource_manager.h"
 #include "data/resource_sprites.h"
 #include "battle/units/monster_data.h"
 #include "data/card_data.h"
 #include "data/table_monster.h"
+#include "engine/assets/resources.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/widgets/ui_unit_small_icon.h"
 #include "widget_fixture.h"
 
@@ -43,6 +47,35 @@ TEST_F(UnitSmallIconTest, HiddenTrophiesStayHiddenAndLeaveTheirEffects) {
   icon.OnEnter(&card);
   EXPECT_FALSE(Shown(icon, "Trophy/UIIconAndText"));
   EXPECT_FLOAT_EQ(icon.EffectCardTrophyIcon->factor(), 0.5f);
+}
+
+// The result popups place their deck icons hidden and fill them before they
+// first show, so before they wake.
+TEST_F(UnitSmallIconTest, IconsPlacedHiddenAreFilledBeforeTheyFirstShow) {
+  GameObject& hidden = engine.world().CreateObject("Hidden", &canvas->transform(), std::make_unique<RectTransform>());
+  hidden.SetActive(false);
+  auto make = [&](const std::string& path) {
+    return engine.FindService<Resources>()->Instantiate(path, &hidden.transform());
+  };
+  CardData& card = *Data::Game().GetCardData("Card_10006");
+  card.level = 4;
+  card.trophy = 25;
+  auto* icon = make("ui/widgets/UICharacterSmallIcon")->GetComponent<UICharacterSmallIcon>();
+  ASSERT_NE(icon, nullptr);
+  icon->OnEnter(&card);
+  icon->SetLevelActive(false);
+  const std::string key = TableData::GetTableMonsterDictionary().At(0).Key;
+  auto* monster = make("ui/widgets/UIMonsterSmallIcon")->GetComponent<UIMonsterSmallIcon>();
+  ASSERT_NE(monster, nullptr);
+  monster->OnEnter(key);
+
+  hidden.SetActive(true);
+  EXPECT_EQ(SpriteOf(*icon, "Icon"), card.SpriteName());
+  EXPECT_EQ(SpriteOf(*icon, "Outline"), ResourceSprites::SpriteCardOutlineName(card.GradeType()));
+  EXPECT_EQ(TextOf(*icon, "Trophy/UIIconAndText/Text"), "25");
+  EXPECT_FALSE(Shown(*icon, "Level"));
+  EXPECT_EQ(TextOf(*icon, "Level/Text"), "Lv.4");
+  EXPECT_EQ(SpriteOf(*monster, "Icon"), TableData::GetTableMonsterData(key)->small_icon_name);
 }
 
 TEST_F(UnitSmallIconTest, MonsterIconByRecordByKeyAndByAnotherRecord) {

@@ -288,9 +288,13 @@ void BattleRoad::AnswerPopups() {
     using State = UIBaseGameFailedPopupModel::eAnimationState;
     if (failed->Model->AnimaionState != State::Complete) {
       if (skipReveals) view->OnSkipClick();
+      settledFrames_ = 0;
       return;
     }
+    // The bonus may still be counting into the total: read it once it stands.
+    if (++settledFrames_ < 90) return;
     answered_ = top;
+    if (UIIconAndText* total = view->UIITTropy.Get(); total && total->Text) outcome.shownTrophies = total->Text->text();
     view->OnCloseClick();
   };
   if (auto* failed = dynamic_cast<UIGameFailedPopupState*>(top)) answerFailed(failed);

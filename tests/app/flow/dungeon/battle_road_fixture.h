@@ -53,6 +53,7 @@ struct BattleOutcome {
   int playerLaunches = 0;  // the player's releases
   int aiLaunches = 0;      // the AI's launches (PvP)
   bool backInLobby = false;
+  std::string shownTrophies;  // the defeat popup's trophy total when its button was pressed
 };
 
 // What a battle left behind once the lobby runs again.
@@ -160,6 +161,7 @@ class BattleRoad {
   };
   std::optional<Touch> touch_;
   UISubState_Base* answered_ = nullptr;
+  int settledFrames_ = 0;  // frames a defeat's reveal has stood complete
   float loggedScale_ = 1;
   int64_t nextTouchFrame_ = 0;
 };

@@ -90,6 +90,7 @@ TEST(BattleRoadTest, ArenaLossTakesItsTrophiesOnConfirm) {
   ASSERT_EQ(o.result, eDungeonResultType::Failed);
   EXPECT_EQ(o.endCause, int(eDungeonEndCause::Castle));
   EXPECT_EQ(user.trophy, std::max(0, 40 - std::max(0, fail - game.GetCardTrophyBonusCount())));
+  EXPECT_EQ(o.shownTrophies, std::to_string(user.trophy - 40)) << "the popup shows the change its confirm made";
   for (CardData* card : game.CurrentDeckCardList) EXPECT_EQ(card->trophy, std::max(0, 15 - fail)) << card->Key;
   EXPECT_EQ(road.CountUI("OpenGameFailedPopup"), 1);
   EXPECT_EQ(road.CountGame(EventName::OnCastleDealDie), 1);

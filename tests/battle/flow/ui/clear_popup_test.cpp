@@ -80,15 +80,16 @@ TEST_F(ClearPopupTest, TheRevealRunsOnRealTimeAndEndsWithTheBonus) {
   EXPECT_TRUE(Shown(view->Parts.GoOpenBoxButton)) << "the day's first wins offer the box";
   EXPECT_FALSE(Shown(view->Parts.AnimationButtonFrame));
 
-  // Banner 3.8 s, trophies 1 s, the deck 0.2 s x (n + 1), the bonus 1 s, the box 0.5 s.
+  // Banner 3.8 s, trophies 1 s, the deck 0.2 s x (n + 1), the bonus 1 s, the box 0.5 s;
+  // each wait may end a frame late, so the marks after the deck allow for it.
   const float deckEnd = 4.8f + 0.2f * float(deck + 1);
   struct Mark {
     float at;
     State state;
   };
   const Mark marks[] = {{3.7f, State::None},          {3.9f, State::Castle},          {4.7f, State::Castle},
-                        {4.9f, State::Trophy},        {deckEnd + 0.1f, State::BonusTrophy},
-                        {deckEnd + 1.1f, State::RewardBox}, {deckEnd + 1.6f, State::Complete}};
+                        {4.9f, State::Trophy},        {deckEnd + 0.3f, State::BonusTrophy},
+                        {deckEnd + 1.3f, State::RewardBox}, {deckEnd + 1.8f, State::Complete}};
   float now = 0;
   for (const Mark& m : marks) {
     Run(m.at - now);
@@ -106,6 +107,16 @@ TEST_F(ClearPopupTest, TheRevealRunsOnRealTimeAndEndsWithTheBonus) {
   // The open-box button (gold) in the button row, and the paper panel around it.
   EXPECT_TRUE(Near(frame.GetPixel(200, 480 + 215), Rgba8{0xF0, 0xB4, 0x29, 255}, 30));
   EXPECT_TRUE(Near(frame.GetPixel(270, 480 + 120), Rgba8{0xF3, 0xE6, 0xC8, 255}, 30)) << "the paper panel";
+  EXPECT_TRUE(Near(frame.GetPixel(315, 352), Rgba8{0x1B, 0x23, 0x38, 255}, 20)) << "the white total on its dark plate";
+  // Each deck card shows its unit's portrait (not a blank white box): the
+  // cards stand 65 pixels apart, the first (the swordsman) in red.
+  EXPECT_TRUE(Near(frame.GetPixel(95, 440), Rgba8{0xE0, 0x72, 0x6F, 255}, 30)) << "the first card's portrait";
+  ASSERT_EQ(std::min(deck, view->CharacterSmallIcons.size()), 6u) << "an icon for every card of the deck";
+  for (int i = 0; i < 6; ++i) {
+    const Rgba8 got = frame.GetPixel(95 + 65 * i, 440);
+    EXPECT_FALSE(Near(got, Rgba8{0xFF, 0xFF, 0xFF, 255}, 40)) << "card " << i;
+    EXPECT_FALSE(Near(got, Rgba8{0xC8, 0xC8, 0xC8, 255}, 20)) << "card " << i << " shows only its background";
+  }
 
   UIStateManager::Send(EventName::ClosePopup);
   EXPECT_EQ(hub->Popup, popup) << "the back key never closes it";

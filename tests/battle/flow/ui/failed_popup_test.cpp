@@ -1,7 +1,7 @@
 // The arena defeat popup: it freezes the battle, reveals the loss on real
 // time at time scale 0, skips from any step to the end, softens the loss by
-// the card trophy bonus down to no loss at all, refuses the back key and runs
-// the opener's confirm action once.
+// the card trophy bonus down to no loss at all, shows no more loss than the
+// player holds, refuses the back key and runs the opener's confirm action once.
 #include <gtest/gtest.h>
 
 #include "battle/flow/ui/battle_freeze.h"
@@ -21,6 +21,10 @@ class FailedPopupTest : public BattleUITest {
   void ExtraRows(TableAsset& asset) override {
     // The profile tables' bonus limit is 30 trophies a card.
     asset.Row("DefineValue_DUNGEON_FAIL_TROPHY", "DefineValue", "\"value\": 5");
+  }
+  void SetUp() override {
+    BattleUITest::SetUp();
+    user().trophy = 100;  // enough for any loss; the floor at 0 has its own test
   }
   // The deck in slot order with those trophy counts.
   void Deck(const std::vector<int>& trophies) {
@@ -115,6 +119,45 @@ TEST_F(FailedPopupTest, TheBonusSoftensTheLossDownToNoLossAtAll) {
     Deck(c.trophies);
     UIGameFailedPopupState* popup = Open();
     RunUntil(popup, State::Complete);
+    Run(1.5f);
+    EXPECT_EQ(Total(popup->View()), c.total);
+    LeaveScene();
+    Run(0.1f);
+  }
+}
+
+// The profile keeps no count below 0: the confirm takes at most what the
+// player holds, and the total ends at just that change.
+TEST_F(FailedPopupTest, TheLossShownIsNoMoreThanThePlayerHolds) {
+  struct Case {
+    int holds;
+    std::vector<int> trophies;
+    std::string afterTrophyStep, total;
+  };
+  // s = 5; each bonus card (below 30 trophies) is worth 2.
+  const Case cases[] = {{0, {31, 32, 33}, "0", "0"},   // nothing to lose
+                        {0, {1, 2, 3}, "0", "0"},      // nor with the bonus
+                        {3, {31, 32, 33}, "-3", "-3"},  // all they hold
+                        {4, {1, 40, 3}, "-4", "-1"},    // 5 - 4 is less than they hold
+                        {2, {1, 40, 3}, "-2", "-1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.holds << " held, " << c.total);
+    user().trophy = c.holds;
+    Deck(c.trophies);
+    UIGameFailedPopupState* popup = Open();
+    RunUntil(popup, State::Trophy);
+    Run(0.8f);
+    EXPECT_EQ(Total(popup->View()), c.afterTrophyStep);
+    RunUntil(popup, State::Complete);
+    Run(1.5f);
+    EXPECT_EQ(Total(popup->View()), c.total);
+    LeaveScene();
+    Run(0.1f);
+
+    // A skip ends at the same figures.
+    popup = Open();
+    popup->View()->OnSkipClick();
+    EXPECT_EQ(Total(popup->View()), c.afterTrophyStep);
     Run(1.5f);
     EXPECT_EQ(Total(popup->View()), c.total);
     LeaveScene();

@@ -1,7 +1,8 @@
 // The PvP result popups: the win's reveal, streak line, gold offer and its
 // video (taken once), the lobby after the reward popup, a win without a tier
 // still leading out; the defeat's crowns and button; the surrender question
-// forfeiting the gold before the defeat, without freezing the battle.
+// forfeiting the gold before the defeat, without freezing the battle; the
+// pictures of the win and the defeat.
 #include <gtest/gtest.h>
 
 #include "battle/flow/ui/battle_freeze.h"
@@ -86,6 +87,11 @@ TEST_F(PvPResultTest, TheWinRevealsCrownsThenItsGoldOffer) {
   EXPECT_TRUE(view->GoAdsNormalGold->gameObject().activeSelf());
   EXPECT_FALSE(view->GoAdsSpecialGold->gameObject().activeSelf());
   EXPECT_EQ(view->TextAdsNormalGoldRate->text(), "X2");
+  Run(1);
+  ShowOnScreen(*view);
+  const Framebuffer& frame = Frame();
+  SaveShot(frame, "battle_pvp_win_popup");
+  EXPECT_TRUE(Near(frame.GetPixel(315, 378), Rgba8{0x1B, 0x23, 0x38, 255}, 20)) << "the white crowns on their dark plate";
   LeaveScene<PvPScene>();
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1);
 }
@@ -180,6 +186,10 @@ TEST_F(PvPResultTest, TheDefeatShowsTheCrownsLostAndItsButtonRunsOnce) {
   EXPECT_EQ(popup->Model->AnimaionState, LoseState::Complete) << "the button 3.5 s after opening";
   Run(1);
   EXPECT_EQ(view->UIITTropy->Text->text(), "-" + std::to_string(TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN")));
+  ShowOnScreen(*view);
+  const Framebuffer& frame = Frame();
+  SaveShot(frame, "battle_pvp_lose_popup");
+  EXPECT_TRUE(Near(frame.GetPixel(315, 405), Rgba8{0x1B, 0x23, 0x38, 255}, 20)) << "the white crowns on their dark plate";
   view->OnSkipClick();
   EXPECT_EQ(popup->Model->AnimaionState, LoseState::Complete);
   view->OnCloseClick();
