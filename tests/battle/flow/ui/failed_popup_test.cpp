@@ -158,7 +158,9 @@ TEST_F(FailedPopupTest, TheLossShownIsNoMoreThanThePlayerHolds) {
     popup = Open();
     popup->View()->OnSkipClick();
     EXPECT_EQ(Total(popup->View()), c.afterTrophyStep);
-    Run(1.5f);
+    // The total counts from the first mover's arrival (a pop of up to 0.5 s
+    // drawn from the effects' stream, then its flight), then 0.5 s of steps.
+    Run(3.0f);
     EXPECT_EQ(Total(popup->View()), c.total);
     LeaveScene();
     Run(0.1f);
