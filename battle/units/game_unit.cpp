@@ -340,8 +340,8 @@ void GameUnit::ChooseTarget(eActionActuationType type) {
   const TableActionData* row = model ? model->GetTableActionData(type) : nullptr;
   if (!row) return;
   Vector2 here = battle::XY(transform().position());
-  std::vector<Collider2D*> found =
-      Physics2D::Get().OverlapCircleAll(here, model->Sight(), battle::TargetMask(row, model->TeamType()));
+  std::vector<Collider2D*>& found = sighted_;
+  Physics2D::Get().OverlapCircleAll(here, model->Sight(), battle::TargetMask(row, model->TeamType()), found);
   if (found.empty()) {
     Target.Reset();
     return;

@@ -118,6 +118,7 @@ class GameUnit : public GameActor, public IDamageable, public IBehaviourOwner {
   std::unique_ptr<BehaviourGraph> graph_;
   ComponentCache<NavAgent2D> agent_;
   ComponentCache<Collider2D> collider_;
+  std::vector<Collider2D*> sighted_;  // ChooseTarget's query result, storage kept between steps
   bool entered_ = false;
   bool dying_ = false;
 };

@@ -170,18 +170,20 @@ void NavAgent2D::SyncAfterStep() {
   if (!agent_ || !enabled()) return;
   Vector2 at = NavToField(agent_->position());
   Vector3 p = transform().position();
-  Collider2D* collider = gameObject().GetComponent<Collider2D>();
-  float limit = 2;
+  float dx = p.x - at.x, dy = p.y - at.y;
+  float off = std::sqrt(dx * dx + dy * dy);
+  // Most units stand on their agent: only one that is off it needs its
+  // collider's size (a unit without a collider is never put back).
+  Collider2D* collider = off > 0 ? gameObject().GetComponent<Collider2D>() : nullptr;
   if (collider) {
     Bounds b = collider->bounds();
-    limit = 2 * std::max(b.extents.x, b.extents.y);
-  }
-  float dx = p.x - at.x, dy = p.y - at.y;
-  if (std::sqrt(dx * dx + dy * dy) > limit && collider && collider->enabled()) {
-    // Moved by someone else: the agent comes back under the object.
-    agent_->ResetPath();
-    agent_->Warp(FieldToNav({p.x, p.y}));
-    return;
+    float limit = 2 * std::max(b.extents.x, b.extents.y);
+    if (off > limit && collider->enabled()) {
+      // Moved by someone else: the agent comes back under the object.
+      agent_->ResetPath();
+      agent_->Warp(FieldToNav({p.x, p.y}));
+      return;
+    }
   }
   transform().SetPosition({at.x, at.y, p.z});
 }

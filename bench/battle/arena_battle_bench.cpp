@@ -52,6 +52,8 @@ BattleStageOptions ArenaStage(uint64_t seed) {
   options.walls = bench::BattleFieldWalls();
   options.navBand = bench::kBattleFieldBand;
   options.seed = seed;
+  // Ranged units and skills launch their bullets and shells from these.
+  options.pools = {"ActorPool", "AffectPool", "BulletPool"};
   options.prepareGame = [](GameData& game) {
     InstallBattleMakers(game);
     game.TutorialCompletes.insert(int(eTutorialType::Battle));

@@ -65,9 +65,12 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The empty per-frame hooks mark their component, so the world's passes
+  // stop calling a hook the component's class never overrides. An override
+  // therefore never calls Component's own version.
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool focused) {}
@@ -89,6 +92,8 @@ class Component {
   bool destroyQueued_ = false;
   bool startQueued_ = false;
   int32_t liveIndex_ = -1;  // position in the World's update list
+  static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+  uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden
 };
 
 class GameObject {

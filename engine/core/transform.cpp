@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/world.h"
 
@@ -111,21 +112,37 @@ Transform* Transform::FindDeep(std::string_view name) const {
   return nullptr;
 }
 
+// Units and their views are placed every step, mostly where they already
+// stand: a bit-identical value leaves every derived placement as it was, so
+// the transform and its subtree are not marked changed for it.
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vector3 p) {
-  localPosition_ = p;
-  MarkDirty();
+  if (!SameBits(localPosition_, p)) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   OnLocalChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-  localRotation_ = q;
-  MarkDirty();
+  if (!SameBits(localRotation_, q)) {
+    localRotation_ = q;
+    MarkDirty();
+  }
   OnLocalChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-  localScale_ = s;
-  MarkDirty();
+  if (!SameBits(localScale_, s)) {
+    localScale_ = s;
+    MarkDirty();
+  }
   OnLocalChanged();
 }
 

@@ -99,7 +99,7 @@ void World::OnComponentAttached(Component& c) {
 
 void World::Register(Component& c) {
   c.liveIndex_ = int32_t(live_.size());
-  live_.push_back(&c);
+  live_.push_back({&c, c.idleHooks_});
 }
 
 void World::CallEnable(Component& c) {
@@ -233,8 +233,9 @@ void World::DestroyNow(GameObject& root) {
     o->ForgetLookups();
     for (auto& c : o->components_) {
       c->destroyed_ = true;
-      if (c->liveIndex_ >= 0 && size_t(c->liveIndex_) < live_.size() && live_[size_t(c->liveIndex_)] == c.get()) {
-        live_[size_t(c->liveIndex_)] = nullptr;
+      if (c->liveIndex_ >= 0 && size_t(c->liveIndex_) < live_.size() &&
+          live_[size_t(c->liveIndex_)].component == c.get()) {
+        live_[size_t(c->liveIndex_)].component = nullptr;
         liveHasHoles_ = true;
       }
     }
@@ -300,22 +301,28 @@ void World::RunStarts() {
   if (passDepth_ == 0 && liveHasHoles_) CompactLive();
 }
 
-#define QM_WORLD_PASS(hook)                                                                     \
+// A hook may add components (the list grows) or destroy one (its entry turns
+// null before it is freed): index the list afresh after each call.
+#define QM_WORLD_PASS(hook, idleBit)                                                            \
   ++passDepth_;                                                                                 \
   const size_t count = live_.size();                                                            \
   for (size_t i = 0; i < count; ++i) {                                                          \
-    Component* c = live_[i];                                                                    \
+    if (live_[i].idle & idleBit) continue;                                                      \
+    Component* c = live_[i].component;                                                          \
     if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_ || !c->owner_->activeInHierarchy_ || c->owner_->destroying_) \
       continue;                                                                                 \
-    HookScope scope(*c->owner_);                                                                \
-    c->hook();                                                                                  \
+    {                                                                                           \
+      HookScope scope(*c->owner_);                                                              \
+      c->hook();                                                                                \
+    }                                                                                           \
+    if (live_[i].component == c && (c->idleHooks_ & idleBit)) live_[i].idle |= idleBit;         \
   }                                                                                             \
   --passDepth_;                                                                                 \
   if (passDepth_ == 0 && liveHasHoles_) CompactLive();
 
-void World::RunFixedUpdate() { QM_WORLD_PASS(FixedUpdate) }
-void World::RunUpdate() { QM_WORLD_PASS(Update) }
-void World::RunLateUpdate() { QM_WORLD_PASS(LateUpdate) }
+void World::RunFixedUpdate() { QM_WORLD_PASS(FixedUpdate, Component::kIdleFixedUpdate) }
+void World::RunUpdate() { QM_WORLD_PASS(Update, Component::kIdleUpdate) }
+void World::RunLateUpdate() { QM_WORLD_PASS(LateUpdate, Component::kIdleLateUpdate) }
 
 #undef QM_WORLD_PASS
 
@@ -343,8 +350,8 @@ void World::RunDestructions(double scaledTime) {
     }
     c->destroyed_ = true;
     c->owner_->ForgetLookups();
-    if (c->liveIndex_ >= 0 && live_[size_t(c->liveIndex_)] == c) {
-      live_[size_t(c->liveIndex_)] = nullptr;
+    if (c->liveIndex_ >= 0 && live_[size_t(c->liveIndex_)].component == c) {
+      live_[size_t(c->liveIndex_)].component = nullptr;
       liveHasHoles_ = true;
     }
     for (Component*& queued : startQueue_)
@@ -363,10 +370,10 @@ void World::RunDestructions(double scaledTime) {
 void World::CompactLive() {
   size_t out = 0;
   for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (!c) continue;
-    c->liveIndex_ = int32_t(out);
-    live_[out++] = c;
+    Live entry = live_[i];
+    if (!entry.component) continue;
+    entry.component->liveIndex_ = int32_t(out);
+    live_[out++] = entry;
   }
   live_.resize(out);
   liveHasHoles_ = false;
@@ -376,7 +383,7 @@ void World::BroadcastFocus(bool focused) {
   ++passDepth_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && c->isActiveAndEnabled()) {
+    if (Component* c = live_[i].component; c && c->isActiveAndEnabled()) {
       HookScope hook(*c->owner_);
       c->OnApplicationFocus(focused);
     }
@@ -387,7 +394,7 @@ void World::BroadcastQuit() {
   ++passDepth_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i]; c && !c->destroyed_) {
+    if (Component* c = live_[i].component; c && !c->destroyed_) {
       HookScope hook(*c->owner_);
       c->OnApplicationQuit();
     }

@@ -131,7 +131,13 @@ class World {
   uint32_t id_ = 0;
   uint64_t transformChanges_ = 0;
   std::vector<uint32_t> freeSlots_;
-  std::vector<Component*> live_;  // every component in creation order; null holes during passes
+  // A component in the update list, with the per-frame hooks it was found
+  // not to override (kept here so the passes skip it without touching it).
+  struct Live {
+    Component* component;
+    uint8_t idle;
+  };
+  std::vector<Live> live_;  // every component in creation order; null holes during passes
   std::unordered_map<int, uint32_t> byInstanceId_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> starting_;  // the start queue being walked

@@ -195,8 +195,7 @@ void NavAgent::SetAreaMask(int32_t mask) {
   s_->settings.areaMask = mask;
   SyncCrowdParams();
   if (!s_->hasPath || !world_) return;
-  dtQueryFilter filter;
-  NavWorld::Impl::MakeFilter(mask, &filter);
+  const dtQueryFilter& filter = world_->Filter(mask);
   const dtPolyRef* path = s_->corridor->getPath();
   bool fits = true;
   // The polygon underfoot may be left even when the mask now excludes it.
@@ -259,8 +258,7 @@ bool NavAgent::SetDestination(Vector3 target) {
   if (following && Vector3::Distance(onMesh, previous) <= kRetargetDistance) {
     float t[3];
     world_->ToMesh(onMesh, t);
-    dtQueryFilter filter;
-    NavWorld::Impl::MakeFilter(s_->settings.areaMask, &filter);
+    const dtQueryFilter& filter = world_->Filter(s_->settings.areaMask);
     if (s_->corridor->moveTargetPosition(t, world_->query.get(), &filter) &&
         Vector3::Distance(NavWorld::Impl::FromMesh(s_->corridor->getTarget()), onMesh) <= kOffPathTolerance)
       return true;
@@ -272,7 +270,7 @@ bool NavAgent::SetDestination(Vector3 target) {
 void NavAgent::PlanPath() {
   s_->pending = false;
   s_->stale = false;
-  std::vector<NavPolyRef> polys;
+  std::vector<NavPolyRef>& polys = world_->planScratch;
   Vector3 end;
   bool partial = false;
   if (!s_->hasDestination || !world_->PlanCorridor(s_->poly, s_->nextPosition, s_->destination,
@@ -415,8 +413,7 @@ void NavAgent::SetNextPosition(Vector3 position) {
 void NavAgent::SlideTo(Vector3 target) {
   float t[3];
   world_->ToMesh(target, t);
-  dtQueryFilter filter;
-  NavWorld::Impl::MakeFilter(s_->settings.areaMask, &filter);
+  const dtQueryFilter& filter = world_->Filter(s_->settings.areaMask);
   if (s_->hasPath) {
     // The corridor slides along the mesh and keeps the path joined up.
     s_->corridor->movePosition(t, world_->query.get(), &filter);
@@ -456,7 +453,7 @@ void NavAgent::StepBeforeCrowd(float dt) {
   if (s.hasPath && !s.stopped) {
     // The next few corners are enough to steer by; the whole path only
     // matters once braking for its end may begin.
-    std::vector<Vector3> corners;
+    std::vector<Vector3>& corners = s.steeringCorners;
     bool complete = false;
     float remaining = Corners(&corners, kSteeringCorners, &complete);
     const float brakingRange = st.speed * st.speed / (2.0f * std::max(st.acceleration, 1e-3f)) + st.speed * dt;
@@ -509,8 +506,7 @@ void NavAgent::StepAfterCrowd() {
     s.velocity = {ag->vel[0], 0, ag->vel[2]};
     s.poly = ag->corridor.getFirstPoly();
     if (s.hasPath) {
-      dtQueryFilter filter;
-      NavWorld::Impl::MakeFilter(s.settings.areaMask, &filter);
+      const dtQueryFilter& filter = world_->Filter(s.settings.areaMask);
       s.corridor->movePosition(ag->npos, world_->query.get(), &filter);
       // Pushed somewhere the corridor cannot follow: plan again from here.
       if (Vector3::Distance(NavWorld::Impl::FromMesh(s.corridor->getPos()), s.nextPosition) > kOffPathTolerance)

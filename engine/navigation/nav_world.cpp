@@ -51,10 +51,17 @@ void NavWorld::Impl::MakeFilter(int32_t areaMask, dtQueryFilter* filter) {
   filter->setExcludeFlags(0);
 }
 
+const dtQueryFilter& NavWorld::Impl::Filter(int32_t areaMask) const {
+  for (const auto& [mask, filter] : filters)
+    if (mask == areaMask) return filter;
+  auto& made = filters.emplace_back(areaMask, dtQueryFilter{});
+  MakeFilter(areaMask, &made.second);
+  return made.second;
+}
+
 bool NavWorld::Impl::FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* ref, Vector3* onMesh) const {
   if (!std::isfinite(point.x) || !std::isfinite(point.z)) return false;
-  dtQueryFilter filter;
-  MakeFilter(areaMask, &filter);
+  const dtQueryFilter& filter = Filter(areaMask);
   float p[3], nearest[3];
   ToMesh(point, p);
   const float extents[3] = {settings.placementExtents.x, settings.placementExtents.y, settings.placementExtents.z};
@@ -70,8 +77,7 @@ bool NavWorld::Impl::PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 en
   NavPolyRef endRef = 0;
   Vector3 endOnMesh;
   if (!FindNearest(end, areaMask, &endRef, &endOnMesh)) return false;
-  dtQueryFilter filter;
-  MakeFilter(areaMask, &filter);
+  const dtQueryFilter& filter = Filter(areaMask);
   float s[3], e[3];
   ToMesh(start, s);
   ToMesh(endOnMesh, e);
@@ -103,7 +109,10 @@ float NavWorld::Impl::StraightPath(Vector3 start, Vector3 end, const NavPolyRef*
   int n = 0;
   query->findStraightPath(s, e, polys, count, buffer, flags, nullptr, &n, limit);
   if (complete) *complete = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
-  if (corners) corners->clear();
+  if (corners) {
+    corners->clear();
+    corners->reserve(size_t(n));
+  }
   float length = 0;
   Vector3 previous = start;
   for (int i = 0; i < n; ++i) {

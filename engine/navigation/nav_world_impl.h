@@ -2,14 +2,16 @@
 // headers. Only this folder's .cpp files include it.
 #pragma once
 
+#include <DetourNavMeshQuery.h>
+
+#include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/nav_world.h"
-
-class dtQueryFilter;
 
 namespace qm {
 
@@ -47,6 +49,7 @@ struct NavAgent::State {
   Vector3 stepDirection;
   bool stepOnFinalLeg = false;
   float stepToStop = 0;
+  std::vector<Vector3> steeringCorners;  // the step's corners, kept to reuse their storage
 };
 
 inline constexpr int kNavMaxPathPolys = 256;
@@ -58,12 +61,17 @@ struct NavWorld::Impl {
   std::unique_ptr<dtCrowd, DetourFree> crowd;
   float groundY = 0;
   std::vector<NavAgent*> agents;  // creation order, which is also the update order
+  std::vector<NavPolyRef> planScratch;  // the polygons of the path being planned, storage reused
 
   // Ground-plane point to the mesh library's space and back.
   void ToMesh(Vector3 p, float out[3]) const;
   static Vector3 FromMesh(const float* v) { return {v[0], 0, v[2]}; }
 
   static void MakeFilter(int32_t areaMask, dtQueryFilter* filter);
+  // The filter of an area mask, made once: agents ask with theirs on every
+  // step. The reference stays valid for the world's life.
+  const dtQueryFilter& Filter(int32_t areaMask) const;
+  mutable std::deque<std::pair<int32_t, dtQueryFilter>> filters;
   // The nearest polygon the mask allows within the placement extents.
   bool FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* ref, Vector3* onMesh) const;
   // Plans from (startRef, start) towards `end`. Fills the polygon corridor and

@@ -375,6 +375,7 @@ struct Physics2D::Impl : public b2ContactFilter {
     ScanCandidates(q.aabbMin(), q.aabbMax(), mask);
     std::sort(scratch.begin(), scratch.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    out.reserve(out.size() + scratch.size());  // one allocation, not one per doubling
     for (ColliderRecord* c : scratch)
       if (Overlaps(q, c->world)) out.push_back(c->collider);
   }
@@ -410,6 +411,7 @@ struct Physics2D::Impl : public b2ContactFilter {
                    {std::max(hi.x, hi.x + translation.x), std::max(hi.y, hi.y + translation.y)}, mask);
     const Vector2 start = moving.center;
     const float movingRadius = moving.BoundingRadius();
+    out.reserve(scratch.size());
     for (ColliderRecord* c : scratch) {
       // Cheap reject: the target's bounding circle against the swept capsule.
       if (SegmentDistance(c->world.center, start, start + translation) >
@@ -752,12 +754,17 @@ void Physics2D::Simulate(float seconds) {
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, int32_t layerMask) {
   std::vector<Collider2D*> out;
+  OverlapCircleAll(point, radius, layerMask, out);
+  return out;
+}
+
+void Physics2D::OverlapCircleAll(Vector2 point, float radius, int32_t layerMask, std::vector<Collider2D*>& out) {
+  out.clear();
   if (!Finite(point) || !std::isfinite(radius)) {
     WarnBadQuery("OverlapCircleAll");
-    return out;
+    return;
   }
   impl_->Overlapping(Shape2D::Circle(point, std::max(radius, 0.0f)), layerMask, out);
-  return out;
 }
 
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int32_t layerMask) {

@@ -82,6 +82,8 @@ class Physics2D : public EngineSystem {
 
   // Colliders touching the circle, in creation order.
   std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int32_t layerMask = kAllLayers);
+  // The same into `out` (emptied first), for callers asking every step.
+  void OverlapCircleAll(Vector2 point, float radius, int32_t layerMask, std::vector<Collider2D*>& out);
   // The first of those, or null.
   Collider2D* OverlapCircle(Vector2 point, float radius, int32_t layerMask = kAllLayers);
   // Colliders touching the box (`angle` in degrees), in creation order.

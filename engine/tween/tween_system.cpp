@@ -35,6 +35,7 @@ TweenRef TweenSystem::Add(std::unique_ptr<TweenCore> core) {
   }
   core->slot = slot;
   core->holdFrame = engine_->time().frameCount;
+  slots_[slot].target = core->target;
   slots_[slot].core = std::move(core);
   order_.push_back(slot);
   return TweenRef{slot, slots_[slot].generation, serial_};
@@ -165,6 +166,7 @@ Tween TweenSystem::ShakeRotation(Transform& t, float duration, Vector3 strength,
 
 void TweenSystem::SetTarget(TweenCore& core, const GameObject& object, uint64_t componentSerial) {
   core.target = TweenTarget{object.handle(), componentSerial, true};
+  if (core.slot < slots_.size() && slots_[core.slot].core.get() == &core) slots_[core.slot].target = core.target;
 }
 
 bool TweenSystem::TargetAlive(const TweenCore& core) const {
@@ -303,19 +305,33 @@ int TweenSystem::Kill(const TweenId& id, bool complete) {
   return KillWhere([&](const TweenCore& c) { return c.id == id; }, complete);
 }
 
+int TweenSystem::KillWhereTarget(ObjectHandle h, uint64_t serial, bool anyComponent, bool complete) {
+  auto aimed = [h, serial, anyComponent](const TweenTarget& t) {
+    return t.set && t.object == h && (anyComponent || t.component == serial);
+  };
+  // Most calls find nothing: look at the mirrored targets first and only
+  // walk the tweens (as KillWhere does) from the first one aimed here.
+  size_t first = 0;
+  for (; first < order_.size(); ++first)
+    if (aimed(slots_[order_[first]].target)) break;
+  if (first == order_.size()) return 0;
+  std::vector<uint32_t> snapshot(order_.begin() + std::ptrdiff_t(first), order_.end());
+  int killed = 0;
+  for (uint32_t slot : snapshot) {
+    TweenCore* core = slots_[slot].core.get();
+    if (!core || core->killed || !aimed(core->target)) continue;
+    Kill(*core, complete);
+    ++killed;
+  }
+  return killed;
+}
+
 int TweenSystem::KillTarget(const GameObject& target, bool complete) {
-  ObjectHandle h = target.handle();
-  return KillWhere([h](const TweenCore& c) { return c.target.set && c.target.object == h; }, complete);
+  return KillWhereTarget(target.handle(), 0, true, complete);
 }
 
 int TweenSystem::KillTarget(const Component& target, bool complete) {
-  ObjectHandle h = target.gameObject().handle();
-  uint64_t serial = target.serial();
-  return KillWhere(
-      [h, serial](const TweenCore& c) {
-        return c.target.set && c.target.object == h && c.target.component == serial;
-      },
-      complete);
+  return KillWhereTarget(target.gameObject().handle(), target.serial(), false, complete);
 }
 
 int TweenSystem::KillAll(bool complete) {

@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_core.h"
 
 namespace qm {
 
@@ -111,6 +112,9 @@ class TweenSystem : public EngineSystem {
   struct Slot {
     std::unique_ptr<TweenCore> core;
     uint32_t generation = 1;
+    // The core's target, mirrored here so a kill by target scans the slots
+    // without visiting every tween.
+    TweenTarget target;
   };
 
   TweenRef Add(std::unique_ptr<TweenCore> core);
@@ -123,6 +127,8 @@ class TweenSystem : public EngineSystem {
   static void Call(TweenCore& core, std::function<void()> TweenCore::*callback);
   template <class Match>
   int KillWhere(Match match, bool complete);
+  // Kills the tweens of `object` (of its component `serial` alone when not 0).
+  int KillWhereTarget(ObjectHandle object, uint64_t serial, bool anyComponent, bool complete);
 
   Engine* engine_;
   uint32_t serial_;

@@ -57,6 +57,36 @@ TEST_F(LifecycleTest, FirstFramesRunHooksInOrder) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"})) << "a doomed object takes no more updates";
 }
 
+// Classes that override some per-frame hooks only, one through its base.
+class LateOnly : public Component {
+ protected:
+  void LateUpdate() override { gLog->push_back("late.LateUpdate"); }
+};
+class UpdateOverLate : public LateOnly {
+ protected:
+  void Update() override { gLog->push_back("late.Update"); }
+};
+
+TEST_F(LifecycleTest, HooksAClassOverridesRunEveryFrameBesideOnesItLeavesEmpty) {
+  Engine engine;
+  engine.time().fixedDeltaTime = 1.0 / 60.0;
+  GameObject& obj = engine.world().CreateObject("a");
+  obj.AddComponent<UpdateOverLate>();
+  obj.AddComponent<Recorder>("a");
+  Take();
+  for (int frame = 0; frame < 3; ++frame) {
+    engine.Step();
+    std::vector<std::string> want = {"a.FixedUpdate", "late.Update", "a.Update", "late.LateUpdate", "a.LateUpdate"};
+    if (frame == 0) want.insert(want.begin(), "a.Start");
+    EXPECT_EQ(Take(), want) << "frame " << frame;
+  }
+  // A component added later, after the skipped hooks were learnt, runs too.
+  obj.AddComponent<UpdateOverLate>();
+  engine.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "late.Update", "a.Update", "late.Update",
+                                              "late.LateUpdate", "a.LateUpdate", "late.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ObjectsMadeAndDestroyedDuringUpdateAreSafe) {
   Engine engine;
   engine.time().fixedDeltaTime = 0;  // no physics steps in this test

@@ -37,6 +37,29 @@ TEST(TransformTest, ReparentKeepsWorldPlacementOrLocal) {
   EXPECT_EQ(b.parent(), nullptr);
 }
 
+TEST(TransformTest, SettingTheHeldValueLeavesTheSubtreeUnchanged) {
+  Engine engine;
+  World& world = engine.world();
+  Transform& parent = world.CreateObject("parent").transform();
+  Transform& child = world.CreateObject("child").transform();
+  child.SetParent(&parent, false);
+  parent.SetLocalPosition({1, 2, 0});
+  parent.SetLocalEulerAngles({0, 0, 30});
+  parent.SetLocalScale({2, 2, 1});
+  const uint32_t parentVersion = parent.version(), childVersion = child.version();
+  parent.SetLocalPosition(parent.localPosition());
+  parent.SetLocalRotation(parent.localRotation());
+  parent.SetLocalScale(parent.localScale());
+  EXPECT_EQ(parent.version(), parentVersion);
+  EXPECT_EQ(child.version(), childVersion);
+  // -0 and 0 compare equal but are different values: that counts as a change.
+  parent.SetLocalPosition({1, 2, -0.0f});
+  EXPECT_NE(parent.version(), parentVersion);
+  EXPECT_NE(child.version(), childVersion);
+  parent.SetLocalPosition({1, 3, 0});
+  ExpectNear(child.position(), {1, 3, 0});
+}
+
 TEST(TransformTest, SiblingOrderAndPaths) {
   Engine engine;
   World& world = engine.world();
