@@ -16,20 +16,8 @@ namespace qm {
 
 // --- UIBaseUnitSmallIcon
 
-void UIBaseUnitSmallIcon::Awake() {
-  UIWidget::Awake();
-  partsFound_ = true;
-}
-
-bool UIBaseUnitSmallIcon::FindParts() {
-  if (partsFound_) return false;
-  partsFound_ = true;
-  ResolveSlots();
-  return true;
-}
-
 void UIBaseUnitSmallIcon::OnEnter(IGameData*) {
-  FindParts();
+  ResolveSlotsOnce();
   if (Label* level = TextLevel.get()) level->SetText("");
   GoLevel.SetActive(false);
 }
@@ -50,8 +38,8 @@ bool UIBaseUnitSmallIcon::LoadFields(const Fields& fields) {
 
 void UICharacterSmallIcon::FindAllParts() {
   // The trophy counter inside wakes no earlier than its icon.
-  if (FindParts())
-    if (UIIconAndText* trophy = UIITTropy.get()) trophy->ResolveSlots();
+  if (ResolveSlotsOnce())
+    if (UIIconAndText* trophy = UIITTropy.get()) trophy->ResolveSlotsOnce();
 }
 
 void UICharacterSmallIcon::OnEnter(IGameData* data) {
@@ -113,7 +101,7 @@ void UIMonsterSmallIcon::OnEnter(MonsterData* monster) {
 }
 
 void UIMonsterSmallIcon::OnEnter(const std::string& monsterKey) {
-  FindParts();
+  ResolveSlotsOnce();
   key = monsterKey;
   const TableMonsterData* row = TableData::GetTableMonsterData(monsterKey);
   if (!row) Log::WarnOnce("unit-icon:" + monsterKey, "Monster '" + monsterKey + "' has no table row: its icon is blank");

@@ -30,15 +30,6 @@ class UIBaseUnitSmallIcon : public UIWidget {
   virtual void Dramatic();
 
   bool LoadFields(const Fields& fields) override;
-
- protected:
-  void Awake() override;
-  // An icon placed hidden has not woken when its popup fills it: its
-  // children are found here first. True when they were found just now.
-  bool FindParts();
-
- private:
-  bool partsFound_ = false;
 };
 
 class UICharacterSmallIcon : public UIBaseUnitSmallIcon {

@@ -94,7 +94,17 @@ class UIWidgetOf : public Base {
  public:
   // Resolves every slot read so far (Awake does it; code that builds a
   // widget by hand may call it again after adding children).
-  void ResolveSlots() { slots_.Resolve(this->transform(), this->gameObject().name()); }
+  void ResolveSlots() {
+    slots_.Resolve(this->transform(), this->gameObject().name());
+    slotsResolved_ = true;
+  }
+  // A widget placed hidden has not woken when its screen fills it: a filling
+  // call finds its children first. True when they were found just now.
+  bool ResolveSlotsOnce() {
+    if (slotsResolved_) return false;
+    ResolveSlots();
+    return true;
+  }
 
  protected:
   // Reads the path of `name` into `slot` and remembers the slot for Awake.
@@ -130,6 +140,7 @@ class UIWidgetOf : public Base {
 
  private:
   WidgetSlots slots_;
+  bool slotsResolved_ = false;
   bool hiddenForMissing_ = false;
 };
 
