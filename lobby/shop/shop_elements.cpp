@@ -67,6 +67,9 @@ void UIBaseShopElement::SetPrice(ePriceType priceType, float price, const std::s
   ResolveSlotsOnce();
   SetShown(TextPrice.get(), false);
   SetShown(TextPriceFree.get(), false);
+  // The other pair's coin would show through where this pair's sits.
+  SetShown(ImageCoin.get(), false);
+  SetShown(ImageCoinFree.get(), false);
   const bool freePair = priceType == ePriceType::Cash || priceType == ePriceType::Ads || priceType == ePriceType::Free;
   Label* label = freePair ? TextPriceFree.get() : TextPrice.get();
   qm::Image* icon = freePair ? ImageCoinFree.get() : ImageCoin.get();

@@ -151,7 +151,7 @@ TEST_F(ShopElementsTest, AnInfoActionWinsOverTheBoxDetailsAndOnlyABoxCardShowsIt
 TEST_F(ShopElementsTest, AGemPricedGoldPackWithoutGemsToastsAndABoxLeadsToTheShop) {
   OpenShop([this] { User().gem = 0; });
   messages.clear();
-  UIShopFrame* gold = Frame<UIShopFrame>(eShopType::Gold);
+  UIShopFrame* gold = Section<UIShopFrame>(eShopType::Gold);
   ASSERT_NE(gold, nullptr);
   const int goldBefore = User().gold;
   TapPrice(gold->ElementAt<UIBaseShopElement>(0));
@@ -164,7 +164,7 @@ TEST_F(ShopElementsTest, AGemPricedGoldPackWithoutGemsToastsAndABoxLeadsToTheSho
   EXPECT_EQ(User().gold, goldBefore);
   EXPECT_EQ(Count(EventName::OnShopGoldPurchase), 0);
 
-  UIShopBoxFrame* boxes = Frame<UIShopBoxFrame>(eShopType::CardBox);
+  UIShopBoxFrame* boxes = Section<UIShopBoxFrame>(eShopType::CardBox);
   ASSERT_NE(boxes, nullptr);
   messages.clear();
   TapPrice(boxes->ElementAt<UIBaseShopElement>(0));
@@ -180,7 +180,7 @@ TEST_F(ShopElementsTest, ADailySlotPaysRowPriceTimesAmountAndATakenSlotToastsWit
   OpenShop([this] { User().gold = 100000; });
   AddText("Localize_Toast_8", "Already purchased today.");
   ShopMenuDailyData& daily = Game().ShopMenuDailyData();
-  UIShopDailyFrame* frame = Frame<UIShopDailyFrame>(eShopType::Daily);
+  UIShopDailyFrame* frame = Section<UIShopDailyFrame>(eShopType::Daily);
   ASSERT_NE(frame, nullptr);
   size_t goldSlot = 99;
   for (size_t i = 0; i < daily.shopDataList.size(); ++i)
@@ -192,7 +192,7 @@ TEST_F(ShopElementsTest, ADailySlotPaysRowPriceTimesAmountAndATakenSlotToastsWit
   const float rowPrice = slot.TableShopData()->price;
   ShopView().OnRefresh();
   engine.Step();
-  frame = Frame<UIShopDailyFrame>(eShopType::Daily);
+  frame = Section<UIShopDailyFrame>(eShopType::Daily);
   UIShopElementDaily* element = frame->ElementAt<UIShopElementDaily>(goldSlot);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(element->TextPrice->text(), std::to_string(int(rowPrice * 5)));
@@ -209,7 +209,7 @@ TEST_F(ShopElementsTest, ADailySlotPaysRowPriceTimesAmountAndATakenSlotToastsWit
   CloseTopPopup();
 
   messages.clear();
-  frame = Frame<UIShopDailyFrame>(eShopType::Daily);
+  frame = Section<UIShopDailyFrame>(eShopType::Daily);
   TapPrice(frame->ElementAt<UIShopElementDaily>(goldSlot));
   EXPECT_EQ(toasts.back(), "Already purchased today.");
   EXPECT_EQ(Count(EventName::OpenAlertPopup), 0) << "no payment";

@@ -98,7 +98,7 @@ class ShopFixture : public LobbyScreenFixture {
   }
   // The visible cell of a section, brought into view at once.
   template <class T>
-  T* Frame(eShopType type) {
+  T* Section(eShopType type) {
     ShopView().OnScroll(type, 0);
     engine.Step();
     const int index = shop->Model->IndexOf(type);

@@ -227,7 +227,7 @@ TEST_F(ShopTabTest, TheFreeDailyRefreshWorksOnlyWhileTheMenuAllowsOne) {
   UIStateManager::Send(EventName::OnShopDailyReflashAll);
   UIStateManager::Send(EventName::OnShopDailyReflashAll);
   EXPECT_EQ(daily.reflashCount, 1) << "no endless free refreshes";
-  UIShopDailyFrame* frame = Frame<UIShopDailyFrame>(eShopType::Daily);
+  UIShopDailyFrame* frame = Section<UIShopDailyFrame>(eShopType::Daily);
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(frame->GoNotAdsButton.get());
   EXPECT_FALSE(frame->GoAdsButton.get() && frame->GoAdsButton->activeSelf());
