@@ -21,6 +21,7 @@
 #include "foundation/game_clock.h"
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
+#include "lobby/shop/shop_purchase.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popover.h"
 #include "ui/ui_state_manager.h"
@@ -333,12 +334,15 @@ void UIShopElementPackage::SetRemainTime(ShopPackageData& data) {
     timerArmed_ = false;
     return;
   }
-  // The entry and this element are looked up again at each tick: either may be gone by then.
+  // The label and the entry are looked up again at each tick: a profile
+  // load replaces every entry, and the element may be gone.
   Ref<Label> label(TextRmainTime.get());
-  ShopPackageData* entry = &data;
-  auto tick = [label, entry](double) {
+  const qm::TableShopData* row = data.TableShopData();
+  const eShopType section = row ? row->shop_type : eShopType::None;
+  auto tick = [label, section, key = data.Key](double) {
     Label* text = label.Get();
-    if (!text) return;
+    auto* entry = dynamic_cast<ShopPackageData*>(FindShopEntry(section, key));
+    if (!text || !entry) return;
     text->SetText(TimeSpanExtensions::ToStringColon(
         entry->GetRemainTime(), eTimeSpanFlag::Day | eTimeSpanFlag::Hour | eTimeSpanFlag::Minute | eTimeSpanFlag::Second));
   };

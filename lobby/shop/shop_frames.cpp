@@ -84,7 +84,9 @@ void UIShopPersonalPackageFrame::RenewalElement(UIShopElementPackage& element, S
   element.SetPurchaseCount();
   element.SetRemainTime(t);
   element.SetPrice(row->price_type, row->price, row->inapp_key);
-  element.SetEvent([this, entry = &t] { Buy(*entry); });
+  element.SetEvent([this, entry = &t] {
+    if (IsShopEntryListed(eShopType::PersonalPackage, entry)) Buy(*entry);
+  });
   element.SetCommonBG(ShopColors(*row));
 }
 
@@ -126,8 +128,10 @@ void UIShopBattlePassPackageFrame::OnRefresh() {
     element->SetEvent([name = eventName, entry] {
       // The pass popup takes the payment and grants; its confirm tells the shop.
       UIStateManager::Send(EventName::OpenBattlePassInfoPopup,
-                           PopupCallback().SetConfirmCallback(
-                               [name, entry] { UIStateManager::Send(name, static_cast<ShopPackageData*>(entry)); }));
+                           PopupCallback().SetConfirmCallback([name, entry] {
+                             if (IsShopEntryListed(eShopType::BattlePassPackage, entry))
+                               UIStateManager::Send(name, static_cast<ShopPackageData*>(entry));
+                           }));
     });
   }
 }
@@ -154,6 +158,7 @@ void UIShopArenaPackageFrame::OnRefresh() {
   element->SetRemainTime(*ShopArenaPackageData);
   element->SetPrice(row->price_type, row->price, row->inapp_key);
   element->SetEvent([this, entry = ShopArenaPackageData] {
+    if (!IsShopEntryListed(eShopType::ArenaPackage, entry)) return;
     const TableShopData* r = entry->TableShopData();
     if (!r) return;
     BuyShopPackage(*entry, Suffixed("LogEvent_Purchase_IAP", *r), eventName, Sender<qm::ShopArenaPackageData>());
@@ -216,6 +221,7 @@ void UIShopBoxFrame::OnRefresh() {
     element->SetIcon(row->icon_name);
     element->SetReward(*row);
     element->SetEvent([this, entry] {
+      if (!IsShopEntryListed(eShopType::CardBox, entry)) return;
       const TableShopData* r = entry->TableShopData();
       if (!r) return;
       BuyShopEntry(eShopType::CardBox, *entry, entry->CanPurchase(),
@@ -261,7 +267,9 @@ void UIShopDailyFrame::OnRefresh() {
     element->SetDisable(reward.isRewarded);
     element->SetFreeActive(row->price_type == ePriceType::Free);
     element->SetNoticeIcon(slot->GetNoticeMarkType());
-    element->SetEvent([this, slot] { OnSlotClick(*slot); });
+    element->SetEvent([this, slot] {
+      if (IsShopEntryListed(eShopType::Daily, slot)) OnSlotClick(*slot);
+    });
     drawn = true;
   }
   // One countdown for the frame, however many slots were drawn.
@@ -282,7 +290,6 @@ void UIShopDailyFrame::ArmTimer() {
 }
 
 void UIShopDailyFrame::OnSlotClick(ShopDailyData& slot) {
-  if (!IsShopEntryListed(eShopType::Daily, &slot)) return;
   if (slot.rewardData.isRewarded) {
     UIStateManager::Send(EventName::OnToast, ToastParam::Create(LocalizeManager::Localize("Localize_Toast_8")));
     return;
@@ -378,6 +385,7 @@ void UIShopGrowthBoosterPackageFrame::OnRefresh() {
     element->SetPrice(row->price_type, row->price, row->inapp_key);
     element->SetInfoCallback([desc = row->desc_key] { TextPopover(desc); });
     element->SetEvent([this, entry] {
+      if (!IsShopEntryListed(eShopType::GrowthBoosterPackage, entry)) return;
       const TableShopData* r = entry->TableShopData();
       if (!r) return;
       BuyShopPackage(*entry, ShopPriceRecord(*r, nullptr, "LogEvent_Purchase_IAP"), eventName,

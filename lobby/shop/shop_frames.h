@@ -105,7 +105,9 @@ class UIShopFrameOf : public UIBaseShopFrame {
     element.SetIcon(row->icon_name);
     element.SetCount(int(row->amount()));
     element.SetReward(*row);
-    element.SetEvent([this, entry = &entry] { Buy(*entry); });
+    element.SetEvent([this, section = row->shop_type, entry = &entry] {
+      if (IsShopEntryListed(section, entry)) Buy(*entry);
+    });
   }
   void SetMenuText(const std::string& text) override {
     if (Label* label = TextMenuName.get()) label->SetText(text);
@@ -168,7 +170,9 @@ class UIShopPackageFrameOf : public UIBaseShopFrame {
     element.SetPurchaseCount(t.userPurchaseCount, row->purchase_count);
     element.SetRemainTime(t);
     element.SetPrice(row->price_type, row->price, row->inapp_key);
-    element.SetEvent([this, entry = &t] { Buy(*entry); });
+    element.SetEvent([this, section = row->shop_type, entry = &t] {
+      if (IsShopEntryListed(section, entry)) Buy(*entry);
+    });
     element.SetCommonBG(ShopColors(*row));
   }
 

@@ -23,6 +23,13 @@ struct ShopCommitState {
 ShopCommitState& CommitState() { return Engine::Get().Service<ShopCommitState>(); }
 
 template <class T>
+ShopData* KeyIn(const std::vector<std::unique_ptr<T>>& list, std::string_view key) {
+  for (const auto& e : list)
+    if (e && e->Key == key) return e.get();
+  return nullptr;
+}
+
+template <class T>
 bool Holds(const std::vector<std::unique_ptr<T>>& list, const ShopData* entry) {
   return std::any_of(list.begin(), list.end(), [entry](const auto& e) { return e.get() == entry; });
 }
@@ -89,6 +96,25 @@ bool IsShopEntryListed(eShopType section, const ShopData* entry) {
     case eShopType::GrowthBoosterPackage: return Holds(game.ShopMenuGrowthBoosterPackageData().shopDataList, entry);
     case eShopType::NoAdsPackage: return Holds(game.ShopMenuNoAdsPackageData().shopDataList, entry);
     default: return false;
+  }
+}
+
+ShopData* FindShopEntry(eShopType section, std::string_view key) {
+  GameData& game = Data::Game();
+  switch (section) {
+    case eShopType::Gold: return KeyIn(game.ShopMenuGoldData.shopDataList, key);
+    case eShopType::Scroll: return KeyIn(game.ShopMenuScrollData.shopDataList, key);
+    case eShopType::Gem: return KeyIn(game.ShopMenuGemData().shopDataList, key);
+    case eShopType::CardBox: return KeyIn(game.ShopMenuCardBoxData.shopDataList, key);
+    case eShopType::Daily: return KeyIn(game.ShopMenuDailyData().shopDataList, key);
+    case eShopType::BattlePassPackage: return KeyIn(game.ShopMenuBattlePassData().shopDataList, key);
+    case eShopType::PvPBattlePassPackage: return KeyIn(game.ShopMenuPvPBattlePassData().shopDataList, key);
+    case eShopType::ArenaPackage: return KeyIn(game.ShopMenuArenaPackageData.shopDataList, key);
+    case eShopType::PersonalPackage: return KeyIn(game.ShopMenuPersonalPackageData().shopDataList, key);
+    case eShopType::PeriodPackage: return KeyIn(game.ShopMenuPeriodPackageData().shopDataList, key);
+    case eShopType::GrowthBoosterPackage: return KeyIn(game.ShopMenuGrowthBoosterPackageData().shopDataList, key);
+    case eShopType::NoAdsPackage: return KeyIn(game.ShopMenuNoAdsPackageData().shopDataList, key);
+    default: return nullptr;
   }
 }
 

@@ -49,8 +49,10 @@ class ShopCommit {
 };
 
 // The entry is still one of its section's entries in the running game (a
-// daily refill replaces its slots).
+// daily refill replaces its slots, a profile load every entry).
 bool IsShopEntryListed(eShopType section, const ShopData* entry);
+// The section's entry of that key in the running game; null when none.
+ShopData* FindShopEntry(eShopType section, std::string_view key);
 
 // Whether a purchase message for the entry may be granted: a recorded
 // payment is taken; without one, only an entry still for sale passes
