@@ -24,6 +24,7 @@
 #include "lobby/shop/shop_components.h"
 #include "lobby/shop/ui_lobby_shop.h"
 #include "lobby/tutorial/tutorial_components.h"
+#include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
 
 namespace qm {
@@ -50,6 +51,7 @@ struct ShopWorld {
     ui = &InstallUi(engine);
     ComponentRegistry& registry = engine.Service<ComponentRegistry>();
     RegisterWidgetComponents(registry);
+    RegisterUIComponents(registry);
     RegisterTutorialComponents(registry);
     RegisterShopComponents(registry);
     canvas = &engine.world().CreateObject("Canvas", nullptr, std::make_unique<RectTransform>());
@@ -86,6 +88,7 @@ void BM_ScrollShopListOneViewportPerFrame(benchmark::State& state) {
   scroll.SetViewport(&viewport);
   RecyclingList& list = view.gameObject().AddComponent<RecyclingList>();
   list.SetSpacing(10);
+  list.SetMaxRecycledCells(14);  // as the lobby screen sets it: one waiting cell per section kind
   UILobbyShopView& shop = view.gameObject().AddComponent<UILobbyShopView>();
   shop.Scroll = Ref<RecyclingList>(&list);
   shop.UIShopMenuPakageFrame = "ui/shop/UIShopMenuFrame";
