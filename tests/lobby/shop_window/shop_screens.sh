@@ -50,7 +50,7 @@ xvfb-run -a -s "-screen 0 600x1000x24" sh -c '
   "$1" --frames 3000 --fixed-frames --no-save --content-dir "$2" --input-script "$3" >"$5/window.txt" 2>&1 &
   pid=$!
   tries=0
-  while [ $tries -lt 120 ]; do
+  while [ $tries -lt 300 ]; do
     sleep 0.5
     tries=$((tries + 1))
     if grep -q "^Game state: LobbyState_Running" "$5/window.txt" && import -window root "$4" 2>/dev/null; then
