@@ -15,6 +15,7 @@
 
 #include "app/main/boot.h"
 #include "battle/units/actor_manager.h"
+#include "battle/units/game_unit.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
