@@ -18,16 +18,16 @@ TEST_F(DrawPolicyTest, HeadlessStepsDrawOnlyWhenTheirPixelsAreRead) {
   EXPECT_EQ(render->framesDrawn(), 0);
   EXPECT_EQ(AtWorld({0.2f, 0.2f}), kRed) << "reading draws the owed frame";
   EXPECT_EQ(render->framesDrawn(), 1);
-  EXPECT_EQ(AtWorld({-2.8f, 0.2f}), kBlack);
+  EXPECT_EQ(AtWorld({-1.8f, 0.2f}), kBlack);
   EXPECT_EQ(render->lastStats().drawn, 1);
   EXPECT_EQ(render->framesDrawn(), 1) << "read again, the frame is not drawn again";
 
   // What a step changed shows at the next read, not before it is stepped.
-  red.transform().SetPosition({-3, 0, 0});
+  red.transform().SetPosition({-2, 0, 0});
   EXPECT_EQ(AtWorld({0.2f, 0.2f}), kRed) << "the frame of the last step";
   Frame();
   EXPECT_EQ(AtWorld({0.2f, 0.2f}), kBlack);
-  EXPECT_EQ(AtWorld({-2.8f, 0.2f}), kRed);
+  EXPECT_EQ(AtWorld({-1.8f, 0.2f}), kRed);
   EXPECT_EQ(render->framesDrawn(), 2);
 }
 

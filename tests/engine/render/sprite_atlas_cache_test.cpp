@@ -142,12 +142,13 @@ TEST_F(SpriteAtlasCacheTest, DamagedOrShortFilesAreIgnoredAndRewritten) {
 }
 
 TEST_F(SpriteAtlasCacheTest, AFolderThatTakesNoFilesPaintsEachStartAndSaysSoOnce) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  // A folder under a plain file can never be made, whoever runs the test.
   fs::create_directories(dir);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  std::ofstream(dir / "a-file") << "x";
+  const fs::path unusable = dir / "a-file" / "cache";
   const std::string twoAtlases = R"({"atlases":[{"name":"One","sprites":[{"name":"A","size":[8,8]}]},
                                                {"name":"Two","sprites":[{"name":"B","size":[8,8]}]}]})";
-  Start start(dir, 1, twoAtlases);
+  Start start(unusable, 1, twoAtlases);
   EXPECT_EQ(start.cache.stored(), 0);
   EXPECT_EQ(cacheWarnings, 1) << "one warning for the folder, not one per atlas";
   ASSERT_NE(start.catalogue.Find("B"), nullptr);
