@@ -68,8 +68,10 @@ Application MakeGameApplication() {
     return render ? &render->framebuffer() : nullptr;
   };
   app.finish = [](Engine& engine) {
+    const RenderSystem* render = engine.FindService<RenderSystem>();
     Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames (" +
-              std::to_string(engine.time().unscaledTime) + " s)");
+              std::to_string(engine.time().unscaledTime) + " s), drew " +
+              std::to_string(render ? render->framesDrawn() : 0));
   };
   return app;
 }
