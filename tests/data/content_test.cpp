@@ -868,6 +868,75 @@ TEST(ContentTest, TextsAreEnglishWithTheFormatMarkersTheirCallersFill) {
 }
 
 // Every clip a sound row names is a sound of the audio catalogue.
+// Names a catalogue of content/catalogues/ holds, and what each points at.
+std::map<std::string, std::string> CatalogueEntries(const std::string& file, const char* field) {
+  std::map<std::string, std::string> out;
+  JsonParseResult json = ReadJsonFile(kContentDir + "/catalogues/" + file);
+  EXPECT_TRUE(json.ok) << file << ": " << json.error.ToString();
+  const JsonValue& list = json.value["list"];
+  for (std::size_t i = 0; i < list.Size(); ++i)
+    out[std::string(list[i]["key"].AsString())] = std::string(list[i][field].AsString());
+  return out;
+}
+
+// Every name a folder of generated content gives its entries under `list`.
+std::set<std::string> NamesIn(const std::string& folder, const char* list, const char* inner = nullptr) {
+  std::set<std::string> names;
+  for (const auto& file : fs::directory_iterator(kContentDir + "/" + folder)) {
+    if (file.path().extension() != ".json") continue;
+    JsonParseResult json = ReadJsonFile(file.path().string());
+    EXPECT_TRUE(json.ok) << file.path() << ": " << json.error.ToString();
+    const JsonValue& outer = json.value[list];
+    for (std::size_t i = 0; i < outer.Size(); ++i) {
+      if (!inner) {
+        names.insert(std::string(outer[i]["name"].AsString()));
+        continue;
+      }
+      const JsonValue& items = outer[i][inner];
+      for (std::size_t j = 0; j < items.Size(); ++j) names.insert(std::string(items[j]["name"].AsString()));
+    }
+  }
+  return names;
+}
+
+TEST(ContentTest, EverySkinAndEveryClipARowNamesHasItsCatalogueEntry) {
+  Broken b;
+  const std::set<std::string> sprites = NamesIn("sprites", "atlases", "sprites");
+  const std::set<std::string> clips = NamesIn("clips", "clips");
+  const auto skins = CatalogueEntries("Skin.json", "Sprite");
+  for (const TableSkinData& s : QM_TABLE(Skin)) {
+    auto it = skins.find(s.resource_key);
+    b.Need(it != skins.end(), At(s.Key, "resource_key"), "'" + s.resource_key + "' has no Skin.json entry");
+    if (it != skins.end()) b.Need(sprites.count(it->second) > 0, s.resource_key, "'" + it->second + "' is no generated sprite");
+  }
+  const auto clipEntries = CatalogueEntries("AnimationClip.json", "AnimationClip");
+  std::set<std::string> named{"UnitAttackMelee", "UnitAttackRange", "UnitAttackJump"};
+  for (const TableActionData& a : QM_TABLE(Action))
+    if (!a.animation_clip_name.empty()) named.insert(a.animation_clip_name);
+  for (const std::string& name : named) {
+    auto it = clipEntries.find(name);
+    b.Need(it != clipEntries.end(), name, "has no AnimationClip.json entry");
+    if (it != clipEntries.end()) b.Need(clips.count(it->second) > 0, name, "'" + it->second + "' is no clip");
+  }
+  EXPECT_NONE_BROKEN(b);
+}
+
+// The unit graphs read these stats; a row without one falls back to the
+// graph's default, which no shipped row should rely on.
+TEST(ContentTest, EveryUnitsStatRowHasTheStatsItsGraphReads) {
+  Broken b;
+  const eStatType read[] = {eStatType::AtkRange, eStatType::AtkSpeed, eStatType::MoveSpeed, eStatType::Sight};
+  auto check = [&](const std::string& unit, const TableStatData* row) {
+    if (!row) return;
+    for (eStatType stat : read)
+      b.Need(row->GetValue(stat) > 0, unit + " (" + row->Key + ")", "lacks " + std::string(EnumName(stat)));
+  };
+  for (const TableCardData& card : QM_TABLE(Card))
+    if (card.card_type == eCardType::Character || card.card_type == eCardType::SideCharacter) check(card.Key, card.TableStatData);
+  for (const TableMonsterData& monster : QM_TABLE(Monster)) check(monster.Key, monster.TableStatData);
+  EXPECT_NONE_BROKEN(b);
+}
+
 TEST(ContentTest, SoundRowsNameCataloguedClips) {
   JsonParseResult catalogue = ReadJsonFile(kContentDir + "/sounds/catalogue.json");
   ASSERT_TRUE(catalogue.ok) << catalogue.error.ToString();
