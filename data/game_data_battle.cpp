@@ -91,6 +91,10 @@ DungeonData* GameData::GetDungeonData() {
 
 void GameData::OnEnter_Dungeon() {
   dungeonData.reset();
+  // A new battle, a new result to commit.
+  const bool told = BattleResult.toldUnsaved;
+  BattleResult = BattleResultRecord{};
+  BattleResult.toldUnsaved = told;
   BattleSeed = Engine::Get().random(RandomStream::Game).NextU64();
   Engine::Get().randoms().SeedBattle(BattleSeed);
 }

@@ -2,6 +2,7 @@
 // arena season.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ranges>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "lobby/lobby_popup_router.h"
 #include "lobby/ui_stand_in_popup.h"
 #include "lobby_screen_fixture.h"
+#include "tests/data/reward_holding.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_popup_registry.h"
 
@@ -170,7 +172,7 @@ TEST_F(LobbyRouterTest, TheSeasonEndWaitsBehindARewardPopupAndStartsWhenTheLobby
   ASSERT_NE(dynamic_cast<StandInRewardPopupState*>(lobby->Popup), nullptr);
   EventStateManager::Send(EventName::OnCheckSeason);
   EXPECT_EQ(dynamic_cast<UIAlertPopupState*>(lobby->Popup), nullptr) << "deferred behind the reward popup";
-  Run(0.1);  // the stand-in closes; the lobby is active again and checks the season
+  Run(UIRewardPopupStandIn::RevealSeconds + 0.1);  // the stand-in closes; the lobby is active again and checks the season
   auto* alert = dynamic_cast<UIAlertPopupState*>(lobby->Popup);
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->Model->Param.PopupButtonMask, 4) << "confirm only";
@@ -191,6 +193,40 @@ TEST_F(LobbyRouterTest, TheSeasonEndWaitsBehindARewardPopupAndStartsWhenTheLobby
   EXPECT_EQ(user.trophy, trophies);
   EventStateManager::Send(EventName::OnCheckSeason);
   EXPECT_TRUE(lobby->IsEmptyPopup()) << "the new season runs";
+}
+
+// The season end's gift: the profile after its page is the profile plus the
+// gift, saved, and a restart neither loses it nor grants it again.
+TEST_F(LobbyRouterTest, TheSeasonEndsGiftIsGrantedOnceAndARestartKeepsItOnce) {
+  OpenLobby();
+  UserData& user = User();
+  user.season = 0;
+  EventStateManager::Send(EventName::OnCheckSeason);
+  auto* alert = dynamic_cast<UIAlertPopupState*>(lobby->Popup);
+  ASSERT_NE(alert, nullptr);
+  alert->View()->OnConfirmClick();
+  const testing::Holding before = testing::HeldBy(user);
+  StandInRewardPopupState* gift = nullptr;
+  for (int i = 0; i < 400 && !gift; ++i) {
+    Run(0.02);
+    gift = dynamic_cast<StandInRewardPopupState*>(lobby->Popup);
+  }
+  ASSERT_NE(gift, nullptr) << "the season's gift opens";
+  const testing::Holding granted = testing::Granted(gift->Reward);
+  EXPECT_NE(granted, testing::Holding{}) << "the gift gives something";
+  EXPECT_EQ(testing::HeldBy(user), before + granted) << "granted as it opens";
+  Run(4);
+  EXPECT_EQ(dynamic_cast<StandInRewardPopupState*>(lobby->Popup), nullptr);
+  EXPECT_EQ(testing::HeldBy(user), before + granted) << "once";
+
+  // A restart reads the profile as saved: the gift is there, the season is
+  // running, so no second season end and no second gift.
+  auto saved = std::make_unique<GameData>();
+  saved->Initialize();
+  saved->LoadData();
+  saved->OnStart();
+  EXPECT_EQ(testing::HeldBy(saved->User()), before + granted);
+  EXPECT_FALSE(saved->User().IsSeasonOut());
 }
 
 TEST_F(LobbyRouterTest, ATutorialHoldingPopupsHoldsTheSeasonEnd) {

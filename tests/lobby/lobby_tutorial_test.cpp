@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "foundation/event_name.h"
 #include "lobby/tutorial/ui_cutscene.h"
 #include "lobby/tutorial/ui_tutorial_state.h"
+#include "lobby/ui_stand_in_popup.h"
 #include "lobby_screen_fixture.h"
+#include "tests/data/reward_holding.h"
 
 namespace qm::lobbytest {
 namespace {
@@ -50,8 +53,13 @@ TEST_F(LobbyTutorialTest, TheSpotlightDimsTheLobbyAroundTheMarkedButton) {
   EXPECT_FALSE(darker(47, 355)) << "the quest button inside the spotlight";
 }
 
-TEST_F(LobbyTutorialTest, AGiftPageMovesOnWhenItsRewardPopupCloses) {
+// A gift page: its reward popup grants the gift as it opens (the profile
+// after the page is the profile plus the gift), the page moves on when the
+// popup closes, and the profile saved at the tutorial's end holds the gift
+// once, with the tutorial done, so a restart grants it no second time.
+TEST_F(LobbyTutorialTest, AGiftPageGrantsItsGiftOnceAndMovesOnWhenItsRewardPopupCloses) {
   OpenLobby([this] { User().level = 10; });
+  const testing::Holding before = testing::HeldBy(User());
   UIStateManager::Send(EventName::OnStartTutorial, eTutorialType::BattlePass);
   ASSERT_EQ(Page(), "Tutorial_1009001");
   Overlay()->CutSceneFocus->OnFocusClick();  // the season-pass button in the spotlight
@@ -59,9 +67,22 @@ TEST_F(LobbyTutorialTest, AGiftPageMovesOnWhenItsRewardPopupCloses) {
   ASSERT_EQ(Page(), "Tutorial_1009002");
   EXPECT_EQ(Count(EventName::OpenRewardPopup), 1);
   EXPECT_FALSE(lobby->IsLockClosePopup) << "a gift page lets its reward popup close";
-  Run(0.2);  // the reward popup closes by itself
+  auto* gift = dynamic_cast<StandInRewardPopupState*>(lobby->Popup);
+  ASSERT_NE(gift, nullptr);
+  const testing::Holding granted = testing::Granted(gift->Reward);
+  EXPECT_EQ(granted.gem, 30) << "the season-pass tutorial's gems";
+  EXPECT_EQ(testing::HeldBy(User()), before + granted);
+  Run(UIRewardPopupStandIn::RevealSeconds + 0.2);  // the reward popup closes by itself
   EXPECT_FALSE(Tutorial()->IsRunning());
   EXPECT_TRUE(Game().IsTutorialComplete(eTutorialType::BattlePass));
+  EXPECT_EQ(testing::HeldBy(User()), before + granted) << "granted once";
+  Run(0.1);
+  auto saved = std::make_unique<GameData>();
+  saved->Initialize();
+  saved->LoadData();
+  saved->OnStart();
+  EXPECT_TRUE(saved->IsTutorialComplete(eTutorialType::BattlePass));
+  EXPECT_EQ(testing::HeldBy(saved->User()), before + granted) << "the saved profile holds the gift once";
 }
 
 TEST_F(LobbyTutorialTest, TheGuideQuestPagesStartTheGuideAndToastItsEnd) {

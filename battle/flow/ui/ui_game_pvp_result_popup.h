@@ -72,7 +72,6 @@ class UIGamePvPWinPopupState : public UIBaseGameClearPopupState<UIGamePvPWinPopu
   std::string popupName = "UIGamePvPWinPopup";
   std::string_view PopupName() const override { return popupName; }
   void OnEvent(EventMessage& msg) override;
-  void OnExit() override;
 };
 
 class UIGamePvPLosePopupModel : public UIBaseGameFailedPopupModel {

@@ -154,6 +154,37 @@ TEST_F(PvPResultTest, TheGoldIsTakenOnceByTheConfirmOrOneWatchedVideo) {
   }
 }
 
+// The win's gold is granted as the battle decides the win: the popup's
+// confirm reveals it without granting it again, and a watched video adds
+// only what it multiplies on top.
+TEST_F(PvPResultTest, ACommittedWinsGoldIsRevealedAsGrantedAndAVideoAddsOnlyItsExtra) {
+  for (const bool video : {false, true}) {
+    SCOPED_TRACE(video ? "a watched video" : "the confirm");
+    game().BattleResult = BattleResultRecord{};  // a new battle
+    const int before = user().gold;
+    ASSERT_TRUE(game().CommitPvPClear());
+    ASSERT_TRUE(game().BattleResult.reward.has_value());
+    EXPECT_EQ(user().gold, before + 150) << "granted with the win";
+    UIGamePvPWinPopupState* popup = OpenWin();
+    UIGamePvPWinPopupView* view = popup->View();
+    view->OnSkipClick();
+    if (video) {
+      view->OnOpenBoxClick();
+      ASSERT_EQ(videos.size(), 1u);
+      videos[0](eResult::Success);
+      videos.clear();
+    } else {
+      view->OnConfirmClick();
+    }
+    ASSERT_NE(Reward(), nullptr);
+    EXPECT_FLOAT_EQ(Reward()->Reward.amount, video ? 300 : 150) << "the reveal shows the whole";
+    EXPECT_EQ(user().gold, before + (video ? 300 : 150)) << "never the base twice";
+    Run(UIRewardPopupStandIn::RevealSeconds + 0.1f);
+    EXPECT_EQ(user().gold, before + (video ? 300 : 150));
+    LeaveScene<PvPScene>();
+  }
+}
+
 TEST_F(PvPResultTest, AWinWithoutATierStillLeadsToTheLobby) {
   UIGamePvPWinPopupState* popup = OpenWin();
   popup->Model->RewardDataList.clear();  // no current tier
