@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -632,20 +633,78 @@ TEST(ContentTest, GuideStepsHaveUniqueNumbers) {
   EXPECT_EQ(days, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
-std::set<std::string> FocusKeys() {
-  std::set<std::string> keys;
-  std::ifstream in(kContentDir + "/tbl_data/src/focus_keys.txt");
+// Focus keys whose screens are not built yet, each with the folder that will register it.
+std::map<std::string, std::string> PendingFocusKeys() {
+  std::map<std::string, std::string> keys;
+  std::ifstream in(kContentDir + "/tbl_data/src/focus_keys_pending.txt");
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
-    keys.insert(line.substr(0, line.find('\t')));
+    std::istringstream cells(line);
+    std::string key, folder;
+    std::getline(cells, key, '\t');
+    std::getline(cells, folder, '\t');
+    keys[key] = folder;
   }
   return keys;
 }
 
-TEST(ContentTest, TutorialChaptersAreContiguousWithTheirSpecialPagesAndRegisteredTargets) {
-  const std::set<std::string> focus = FocusKeys();
-  ASSERT_FALSE(focus.empty());
+// The focus markers the shipped templates and scenes carry: key -> the files.
+std::map<std::string, std::set<std::string>> RegisteredFocusKeys() {
+  std::map<std::string, std::set<std::string>> keys;
+  std::function<void(const JsonValue&, const std::string&)> walk = [&](const JsonValue& v, const std::string& file) {
+    if (v.IsObject()) {
+      if (v["type"].AsString() == "TutorialFocusObject" && !v["Key"].AsString().empty())
+        keys[std::string(v["Key"].AsString())].insert(file);
+      for (const JsonMember& m : v.Members()) walk(m.value, file);
+    } else if (v.IsArray()) {
+      for (const JsonValue& item : v.Items()) walk(item, file);
+    }
+  };
+  for (const char* folder : {"Prefab", "ui", "scenes"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kContentDir + "/" + folder)) {
+      if (entry.path().extension() != ".json") continue;
+      JsonParseResult parsed = ReadJsonFile(entry.path().string());
+      EXPECT_TRUE(parsed.ok) << parsed.error.ToString();
+      walk(parsed.value, std::filesystem::relative(entry.path(), kContentDir).generic_string());
+    }
+  return keys;
+}
+
+// Every focus key a tutorial page points at has its marker in a shipped
+// template, unless its screen is still to come; a key listed as to come that
+// a template already registers, or that no page uses, is a stale entry.
+TEST(ContentTest, EveryTutorialFocusKeyHasAShippedMarkerOrIsListedWithItsComingFolder) {
+  const std::map<std::string, std::set<std::string>> registered = RegisteredFocusKeys();
+  const std::map<std::string, std::string> pending = PendingFocusKeys();
+  ASSERT_FALSE(registered.empty());
+  std::set<std::string> layers;
+  {
+    std::ifstream in(std::string(QM_TEST_SOURCE_DIR) + "/cmake/layers.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      for (std::string folder; words >> folder;) layers.insert(folder);
+    }
+  }
+  Broken b;
+  std::set<std::string> used;
+  for (const TableTutorialData& t : QM_TABLE(Tutorial)) {
+    if (t.focus_object_key.empty()) continue;
+    used.insert(t.focus_object_key);
+    b.Need(registered.count(t.focus_object_key) || pending.count(t.focus_object_key), At(t.Key, "focus_object_key"),
+           "no shipped template registers this focus marker");
+  }
+  for (const auto& [key, folder] : pending) {
+    b.Need(!registered.count(key), key, "is registered now: remove it from focus_keys_pending.txt");
+    b.Need(used.count(key), key, "no tutorial page uses it: remove it from focus_keys_pending.txt");
+    b.Need(layers.count(folder), key, "names no folder of cmake/layers.txt");
+  }
+  EXPECT_NONE_BROKEN(b);
+}
+
+TEST(ContentTest, TutorialChaptersAreContiguousWithTheirSpecialPages) {
   Broken b;
   std::map<eTutorialType, int> runs;
   std::map<eTutorialType, std::set<int>> specials;
@@ -665,12 +724,8 @@ TEST(ContentTest, TutorialChaptersAreContiguousWithTheirSpecialPagesAndRegistere
     b.Key(At(k, "gift_key"), t.gift_key, HasGift, true);
     b.Key(
         At(k, "log_key"), t.log_key, [](auto& key) { return QM_TABLE(LogEvent).Find(key); }, true);
-    if (t.focus_type == eTutorialFocusType::Object || t.focus_type == eTutorialFocusType::Drag) {
-      b.Need(focus.count(t.focus_object_key), At(k, "focus_object_key"), "names no registered focus marker");
-    }
-    if (!t.focus_object_key.empty()) {
-      b.Need(focus.count(t.focus_object_key), At(k, "focus_object_key"), "names no registered focus marker");
-    }
+    if (t.focus_type == eTutorialFocusType::Object || t.focus_type == eTutorialFocusType::Drag)
+      b.Need(!t.focus_object_key.empty(), At(k, "focus_object_key"), "a pointing page names no focus marker");
   }
   for (const auto& [type, n] : runs) b.Need(n == 1, std::string(EnumName(type)), "chapter is split");
   const std::map<eTutorialType, std::set<int>> needed = {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,33 @@ TEST_F(HeadlessRunTest, ScreenshotShowsTheBootScreenAtKnownPoints) {
   ASSERT_EQ(frame.width(), 540);
   ASSERT_EQ(frame.height(), 960);
   // Pixel rows count from the top of the image.
-  ExpectColour(frame.GetPixel(270, 480), {232, 186, 64}, "the emblem sits in the middle");
   ExpectColour(frame.GetPixel(10, 10), {34, 52, 88}, "sky at the top");
   ExpectColour(frame.GetPixel(10, 950), {74, 128, 66}, "field at the bottom");
-  ExpectColour(frame.GetPixel(270, 300), {34, 52, 88}, "sky above the emblem");
+  ExpectColour(frame.GetPixel(270, 100), {34, 52, 88}, "sky above the emblem");
+  // The emblem: a gold crown on the crest, the name on its ribbon, a glow
+  // around it, drawn with many colours and smooth (anti-aliased) edges.
+  auto near = [](Rgba8 a, Rgba8 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  };
+  EXPECT_TRUE(near(frame.GetPixel(270, 375), {0xF5, 0xC5, 0x42, 255}, 30)) << "the crown in the crest's middle";
+  std::set<uint32_t> colours;
+  int cream = 0;
+  for (int y = 150; y < 660; ++y)
+    for (int x = 20; x < 520; ++x) {
+      const Rgba8 p = frame.GetPixel(x, y);
+      colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+      cream += y > 455 && y < 545 && near(p, {0xFF, 0xF4, 0xD6, 255}, 20);
+    }
+  EXPECT_GT(colours.size(), 150u) << "many colours, not a flat square";
+  EXPECT_GT(cream, 300) << "the name's letters on the ribbon";
+  EXPECT_FALSE(near(frame.GetPixel(60, 405), {34, 52, 88}, 3)) << "the glow lights the sky beside the crest";
+  // Across the crest's left edge the colour steps through in-between shades.
+  int between = 0;
+  for (int x = 120; x < 175; ++x) {
+    const Rgba8 p = frame.GetPixel(x, 330), q = frame.GetPixel(x + 1, 330);
+    between += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b)) > 6;
+  }
+  EXPECT_GT(between, 2) << "smooth edges";
 }
 
 std::string ReadText(const fs::path& file) {
