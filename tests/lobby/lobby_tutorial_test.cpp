@@ -59,7 +59,7 @@ TEST_F(LobbyTutorialTest, AGiftPageMovesOnWhenItsRewardPopupCloses) {
   ASSERT_EQ(Page(), "Tutorial_1009002");
   EXPECT_EQ(Count(EventName::OpenRewardPopup), 1);
   EXPECT_FALSE(lobby->IsLockClosePopup) << "a gift page lets its reward popup close";
-  Run(0.2);  // the reward popup closes by itself
+  TapThroughRewards(3);  // the gift's reveal tapped through
   EXPECT_FALSE(Tutorial()->IsRunning());
   EXPECT_TRUE(Game().IsTutorialComplete(eTutorialType::BattlePass));
 }

@@ -164,6 +164,8 @@ class BattleRoad {
   int settledFrames_ = 0;  // frames a defeat's reveal has stood complete
   float loggedScale_ = 1;
   int64_t nextTouchFrame_ = 0;
+  int revealFrames_ = 0;   // frames spent on reward reveals, for the taps' pace
+  bool revealTap_ = false;  // a reveal tap pressed, to be released next frame
 };
 
 }  // namespace qm::testing

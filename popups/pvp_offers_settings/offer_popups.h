@@ -1,0 +1,14 @@
+// The reward and offer popups as the rest of the game finds them: their
+// states under the names the lobby's and the battle's routers open by, and
+// their views' components for the popup templates.
+#pragma once
+
+namespace qm {
+
+class ComponentRegistry;
+class UIPopupRegistry;
+
+void RegisterOfferPopups(UIPopupRegistry& registry);
+void RegisterOfferPopupComponents(ComponentRegistry& registry);
+
+}  // namespace qm
