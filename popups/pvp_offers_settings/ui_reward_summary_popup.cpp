@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kFields[] = {"GoButtonPanel", "GoSkipButton",  "GoAdsButton",   "GoAdsNormal",
                                    "GoAdsSpecial",  "SliderCool",    "TextAdsNormal", "TextAdsSpecial",
-                                   "TextTouch",     "ButtonConfirm", "ButtonSkip",    "ButtonAds"};
+                                   "TextTouch",     "ButtonConfirm", "ButtonSkip",    "ButtonAds",
+                                   "GoAdsOffer"};
 
 // The boxes that make the offer, with their day's counter, limit and rates.
 struct OfferRow {
@@ -148,6 +149,7 @@ void UIGetRewardSummaryPopupView::Awake() {
   ButtonConfirm = BindPath<Button>(*this, paths_[i], kFields[i]), ++i;
   ButtonSkip = BindPath<Button>(*this, paths_[i], kFields[i]), ++i;
   ButtonAds = BindPath<Button>(*this, paths_[i], kFields[i]), ++i;
+  GoAdsOffer = BindPath<Transform>(*this, paths_[i], kFields[i]), ++i;
   // The buttons are in this view's own tree and go with it.
   if (Button* b = ButtonConfirm.Get()) b->onClick().AddListener([this] { OnConfirmClick(); });
   if (Button* b = ButtonSkip.Get()) b->onClick().AddListener([this] { OnEnd(); });
@@ -176,6 +178,7 @@ void UIGetRewardSummaryPopupView::OnRefresh() {
     slider->gameObject().SetActive(ads);
   }
   Show(GoButtonPanel, true);
+  Show(GoAdsOffer, ads);
   Show(GoAdsButton, ads);
   Show(GoSkipButton, ads);
   Show(GoAdsSpecial, ads && Model->IsSpecialAdsGold);

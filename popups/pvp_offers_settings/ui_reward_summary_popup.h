@@ -69,6 +69,7 @@ class UIGetRewardSummaryPopupView : public UIBasePopupView<UIGetRewardSummaryPop
 
   std::vector<Ref<UIBaseRewardCard>> RewardCardList;
   Ref<Transform> GoButtonPanel, GoSkipButton, GoAdsButton, GoAdsNormal, GoAdsSpecial;
+  Ref<Transform> GoAdsOffer;  // optional: the offer's whole block, its words and bar
   Ref<Image> SliderCool;
   Ref<Label> TextAdsNormal, TextAdsSpecial, TextTouch;
   Ref<Button> ButtonConfirm, ButtonSkip, ButtonAds;

@@ -17,8 +17,10 @@
 #include "foundation/game_clock.h"
 #include "offer_popup_fixture.h"
 #include "popups/pvp_offers_settings/ui_free_card_pack_popup.h"
+#include "popups/pvp_offers_settings/ui_new_card_popup.h"
 #include "popups/pvp_offers_settings/ui_piggy_bank_popup.h"
 #include "popups/pvp_offers_settings/ui_reward_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
 #include "services/log_manager.h"
 
 namespace qm::offertest {
@@ -38,7 +40,8 @@ class ShopOffersTest : public OfferPopupTest {
     return n;
   }
   void TapRewardsAway() {
-    for (int i = 0; i < 20 && Top<UIRewardPopupState>(); ++i) {
+    for (int i = 0; i < 20 && (Top<UIRewardPopupState>() || Top<UINewCardPopupState>() || Top<UIGetRewardSummaryPopupState>());
+         ++i) {
       StepReal(1);
       TapScreen();
     }
@@ -137,6 +140,8 @@ TEST_F(ShopOffersTest, TheCycleWrapsAndOnlyAFreeTakeRestartsTheCoolDown) {
   EXPECT_TRUE(Shown(view.GoCoolTime));
   EXPECT_TRUE(Shown(view.GoAdsButton));
   EXPECT_EQ(view.TextAdsCount->text(), "(0 / 2)");
+  StepReal(0.3);
+  SaveShot(Frame(), "free_card_pack_cool_down");
   EXPECT_GE(Events("encounter_ad_rv_freecardpack"), 1) << "the ad button's impression";
 
   // A second free take during the cool-down gives nothing.
