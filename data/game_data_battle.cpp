@@ -244,7 +244,11 @@ void GameData::OnClear_PvP() {
 
 void GameData::OnFailed_PvP() {
   PvPResultType = eDungeonResultType::Failed;
+  // The result keeps the change the loss made (fewer than the table's share
+  // near 0 crowns), as a win keeps the crowns it gave.
+  const int before = userData->pvpTrophy;
   userData->SubPvPTrophy(TunedInt("DefineValue_PVP_FAIL_CROWN"));
+  PvPTropy = userData->pvpTrophy - before;
   userData->AddGold(PvPGold);
 }
 

@@ -1,6 +1,7 @@
 #include "lobby/lobby_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "lobby/shop/shop_components.h"
 #include "lobby/tutorial/tutorial_components.h"
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_view.h"
@@ -11,6 +12,7 @@ namespace qm {
 void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
   RegisterOfferPopupComponents(registry);
+  RegisterShopComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");
 }

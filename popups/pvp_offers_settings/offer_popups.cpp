@@ -10,12 +10,19 @@
 
 namespace qm {
 
+namespace {
+template <class S>
+void AddMissing(UIPopupRegistry& registry, const char* name) {
+  if (!registry.Find(name)) registry.Add<S>(name);
+}
+}  // namespace
+
 void RegisterOfferPopups(UIPopupRegistry& registry) {
-  registry.Add<UIRewardPopupState>("UIRewardPopupState");
-  registry.Add<UIGetRewardSummaryPopupState>("UIGetRewardSummaryPopupState");
-  registry.Add<UINewCardPopupState>("UINewCardPopupState");
-  registry.Add<UIPiggyBankPopupState>("UIPiggyBankPopupState");
-  registry.Add<UIFreeCardPackPopupState>("UIFreeCardPackPopupState");
+  AddMissing<UIRewardPopupState>(registry, "UIRewardPopupState");
+  AddMissing<UIGetRewardSummaryPopupState>(registry, "UIGetRewardSummaryPopupState");
+  AddMissing<UINewCardPopupState>(registry, "UINewCardPopupState");
+  AddMissing<UIPiggyBankPopupState>(registry, "UIPiggyBankPopupState");
+  AddMissing<UIFreeCardPackPopupState>(registry, "UIFreeCardPackPopupState");
 }
 
 void RegisterOfferPopupComponents(ComponentRegistry& registry) {

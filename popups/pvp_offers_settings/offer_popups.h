@@ -8,6 +8,7 @@ namespace qm {
 class ComponentRegistry;
 class UIPopupRegistry;
 
+// A name already registered (a test's double, say) is left as it is.
 void RegisterOfferPopups(UIPopupRegistry& registry);
 void RegisterOfferPopupComponents(ComponentRegistry& registry);
 

@@ -176,6 +176,11 @@ void DungeonUI_Running::OnEvent(EventMessage& msg) {
     OnLobbyScene();
     return;
   }
+  // A decided battle no longer pauses, describes its monsters or offers to
+  // give up, whoever asks (the HUD's buttons, the back key, regained focus).
+  if (isStopDungeon && (m == EventName::OpenGamePausePopup || m == EventName::OpenGamePvPSurrenderPopup ||
+                        m == EventName::OpenArenaMonsterInfoPopupView))
+    return;
   auto route = Routes().find(m);
   if (route != Routes().end()) route->second(*this, msg.InParams);
 }

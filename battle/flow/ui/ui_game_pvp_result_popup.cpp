@@ -1,5 +1,6 @@
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/event_state_manager.h"
@@ -181,6 +182,13 @@ void UIGamePvPWinPopupState::OnExit() {
 int UIGamePvPLosePopupModel::Trophy() const { return Data::User().pvpTrophy; }
 
 int UIGamePvPLosePopupModel::SubTrophy() const { return TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN"); }
+
+int UIGamePvPLosePopupModel::ShownSubTrophy() const {
+  // A written loss keeps the (negative) change it made to the crowns.
+  const GameData& game = Data::Game();
+  if (game.PvPResultType != eDungeonResultType::Failed) return SubTrophy();
+  return std::max(-game.PvPTropy, 0);
+}
 
 bool UIGamePvPLosePopupView::LoadFields(const Fields& fields) {
   skipPath_ = fields.String("ButtonSkip");

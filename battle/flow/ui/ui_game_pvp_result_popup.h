@@ -79,6 +79,9 @@ class UIGamePvPLosePopupModel : public UIBaseGameFailedPopupModel {
  public:
   int Trophy() const override;
   int SubTrophy() const override;
+  // The crowns the written loss took from the profile (never below 0, so
+  // fewer than the table's share near 0); the table's share before one is.
+  int ShownSubTrophy() const override;
 };
 
 class UIGamePvPLosePopupView : public UIBaseGameFailedPopupView<UIGamePvPLosePopupModel> {

@@ -207,6 +207,33 @@ TEST_F(PvPResultTest, TheDefeatShowsTheCrownsLostAndItsButtonRunsOnce) {
   LeaveScene<PvPScene>();
 }
 
+// The defeat shows the crowns the profile lost, which near 0 are fewer than
+// the table's share.
+TEST_F(PvPResultTest, TheDefeatShowsTheChangeTheLossMadeToTheCrowns) {
+  const int share = TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN");
+  ASSERT_GT(share, 5);
+  struct Case {
+    int held;
+    std::string shown;
+  };
+  const Case cases[] = {{0, "0"}, {5, "-5"}, {100, "-" + std::to_string(share)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    LeaveScene<PvPScene>();
+    game().User().pvpTrophy = c.held;
+    game().OnFailed_PvP();
+    auto* popup = hub->AddPopup<UIGamePvPLosePopupState>(CreateEventParam(PopupCallback()));
+    ASSERT_TRUE(popup && popup->View());
+    Run(4);
+    EXPECT_EQ(popup->View()->UIITTropy->Text->text(), c.shown) << "crowns now " << game().User().pvpTrophy;
+    LeaveScene<PvPScene>();
+    popup = hub->AddPopup<UIGamePvPLosePopupState>(CreateEventParam(PopupCallback()));
+    popup->View()->OnSkipClick();
+    EXPECT_EQ(popup->View()->UIITTropy->Text->text(), c.shown) << "skipped";
+  }
+  LeaveScene<PvPScene>();
+}
+
 TEST_F(PvPResultTest, GivingUpForfeitsTheGoldBeforeTheDefeatAndTheBattleGoesOn) {
   game().PvPGold = 80;
   PvPScene::goldAtGiveUp = -1;
