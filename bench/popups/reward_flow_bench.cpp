@@ -6,6 +6,7 @@
 // Goal: at most 2 ms per flow.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,14 +71,18 @@ bool Flow(UIState_Base& scene, const RewardData& box) {
     UIStateManager::Send(EventName::OnRewardBoxFrameClick);
   }
   auto* summary = dynamic_cast<UIGetRewardSummaryPopupState*>(Top(scene));
-  if (!summary || !summary->View()) return false;
+  if (!summary || !summary->View()) {
+    if (std::getenv("QM_BENCH_LOG"))
+      Log::Info(std::string("flow: top ") + (Top(scene) ? Top(scene)->Type().Name() : "none") + (summary ? " (no view)" : ""));
+    return false;
+  }
   summary->View()->OnConfirmClick();  // the dealing done at once
   summary->View()->OnConfirmClick();  // the end
   return scene.IsEmptyPopup();
 }
 
 void BM_SixItemBoxFlow100(benchmark::State& state) {
-  Log::SetEcho(false);
+  Log::SetEcho(std::getenv("QM_BENCH_LOG") != nullptr);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qm_reward_flow_bench";
   std::filesystem::create_directories(folder);
   EngineConfig config;
@@ -112,10 +117,12 @@ void BM_SixItemBoxFlow100(benchmark::State& state) {
   hub.SetNextStateImmediately<BenchLobby>();
   UIState_Base& lobby = *hub.GetCurState();
 
-  RewardData box(eRewardType::SilverBox, 1, "RewardBox_10003");
+  // A gold box of cards the new profile owns: no video offer and no new
+  // card's introduction, so every flow is alike.
+  RewardData box(eRewardType::GoldBox, 1, "RewardBox_10004");
   box.rewardDataList = {RewardData(eRewardType::Gold, 120, ""),       RewardData(eRewardType::Gem, 4, ""),
                         RewardData(eRewardType::Card, 6, "Card_10001"), RewardData(eRewardType::Card, 5, "Card_10002"),
-                        RewardData(eRewardType::Card, 3, "Card_20002"), RewardData(eRewardType::Card, 2, "Card_20005")};
+                        RewardData(eRewardType::Card, 3, "Card_10003"), RewardData(eRewardType::Card, 2, "Card_10004")};
   // Warm: every state, model and view of the flow exists once before timing.
   if (!Flow(lobby, box)) {
     state.SkipWithError("the warm-up flow did not close");
