@@ -5,12 +5,14 @@
 #include "lobby/tutorial/tutorial_components.h"
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_view.h"
+#include "popups/progress/progress_popups.h"
 
 namespace qm {
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
   RegisterShopComponents(registry);
+  RegisterProgressComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");
 }

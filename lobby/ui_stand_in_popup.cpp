@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "foundation/event_param.h"
 #include "lobby/lobby_ui.h"
+#include "popups/progress/progress_popups.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_popup_registry.h"
 
@@ -50,6 +51,7 @@ void UIStandInPopupState::OnExit() {
 }
 
 void RegisterLobbyPopups(UIPopupRegistry& registry) {
+  RegisterProgressPopups(registry);
   AddMissing<UIAlertPopupState>(registry, "UIAlertPopupState");
   AddMissing<StandInSeasonResultPopupState>(registry, "UISeasonResultPopupState");
   AddMissing<StandInRewardPopupState>(registry, "UIRewardPopupState");

@@ -1,0 +1,23 @@
+#include "popups/progress/progress_popups.h"
+
+#include "engine/assets/component_registry.h"
+#include "popups/progress/ui_card_info_popup.h"
+#include "popups/progress/ui_monster_info_popup.h"
+#include "ui/ui_popup_registry.h"
+
+namespace qm {
+
+void RegisterProgressComponents(ComponentRegistry& registry) {
+  if (registry.HasComponent("UIMonsterInfoPopupView")) return;
+  registry.Register<UIMonsterInfoPopupView>("UIMonsterInfoPopupView");
+  registry.Register<UICardInfoPopupView>("UICardInfoPopupView");
+  registry.Register<UICardInfoPopupDescFrame>("UICardInfoPopupDescFrame");
+  registry.Register<UICardInfoPopupStatFrame>("UICardInfoPopupStatFrame");
+}
+
+void RegisterProgressPopups(UIPopupRegistry& registry) {
+  registry.Add<UIMonsterInfoPopupState>("UIMonsterInfoPopupState");
+  registry.Add<UICardInfoPopupState>("UICardInfoPopupState");
+}
+
+}  // namespace qm

@@ -1,0 +1,101 @@
+// The collection popups over a stand-in for the screens that will open them:
+// a scene state that routes nothing, and an owner popup on it that maps each
+// opening message onto its own stack and answers the popups' questions as
+// the card tab and the workshops do. Taps go through the event system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/input/input_state.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_event.h"
+#include "foundation/event_name.h"
+#include "lobby_fixture.h"
+#include "popups/progress/progress_popups.h"
+#include "popups/progress/ui_card_info_popup.h"
+#include "popups/progress/ui_monster_info_popup.h"
+#include "ui/lobby_ui_base.h"
+#include "ui/widgets/widget_components.h"
+#include "data/runtime_feed.h"
+#include "ui/ui_popup_registry.h"
+
+namespace qm::collectiontest {
+
+// Stands for the card tab, the workshops and the trophy shop until they come.
+class CollectionOwnerPopup : public UISubState_Base {
+ public:
+  // Whether the questions of the popups above get their yes.
+  bool answers = true;
+  // The cards "OnCardUse" asked to put into the deck.
+  std::vector<CardData*> used;
+
+  void OnEvent(EventMessage& msg) override {
+    // The popups above hear each message first.
+    UISubState_Base::OnEvent(msg);
+    if (msg.Msg == EventName::OpenMonsterInfoPopup) AddPopup<UIMonsterInfoPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenCardInfoPopup) AddPopup<UICardInfoPopupState>(msg.InParams);
+    if ((msg.Msg == EventName::OnCheckCardUpgrade || msg.Msg == EventName::OnCheckCardUse) && answers)
+      msg.Response(MakeParamSet(true));
+    if (msg.Msg == EventName::OnCardUse && IsType<CardData*>(msg.InParams)) used.push_back(Cast<CardData*>(msg.InParams)->item1);
+  }
+};
+
+// The scene under the owner: popups of its own only.
+class OwnerScene : public LobbyUI_Base {};
+
+class CollectionFixture : public lobbytest::LobbyFixture {
+ protected:
+  CollectionFixture() {
+    RegisterWidgetComponents(engine.Service<ComponentRegistry>());
+    RegisterProgressComponents(engine.Service<ComponentRegistry>());
+    RegisterProgressPopups(UIPopupRegistry::Current());
+  }
+  // A new profile on the shipped tables, the scene and its owner popup.
+  void OpenOwner() {
+    StartProfile();
+    RuntimeFeed::FeedTables();
+    manager = &MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
+    hub->SetNextStateImmediately<OwnerScene>();
+    scene = hub->GetCurState();
+    RecordUI();
+    owner = scene->AddPopup<CollectionOwnerPopup>();
+    ASSERT_NE(owner, nullptr);
+  }
+  // The owner's top popup as a T, null when it is something else.
+  template <class T>
+  T* Top() const {
+    return owner ? dynamic_cast<T*>(owner->Popup) : nullptr;
+  }
+  // A tap on the object of a component, through the event system.
+  void Tap(const Component* on) {
+    ASSERT_NE(on, nullptr);
+    PointerEventData data;
+    EventSystem::Execute(&const_cast<Component*>(on)->gameObject(), UiEventType::PointerClick, data);
+    engine.Step();
+  }
+  void BackKey() {
+    engine.Service<InputState>().QueueKey(Key::Escape, true);
+    engine.Step();
+    engine.Service<InputState>().QueueKey(Key::Escape, false);
+    engine.Step();
+  }
+  static std::string TextOf(const Ref<Label>& label) { return label ? label->text() : std::string("<no label>"); }
+  static std::string TextOf(const Slot<Label>& label) { return label ? label->text() : std::string("<no label>"); }
+  static bool Shown(const Slot<GameObject>& object) { return object && object->activeInHierarchy(); }
+  template <class T>
+  static bool Shown(const Slot<T>& slot) {
+    return slot && slot->gameObject().activeInHierarchy();
+  }
+  static std::string Text(std::string_view key) { return LocalizeManager::Localize(key); }
+  // Sends a message to the UI hub as the game's screens do.
+  void Send(std::string_view msg, ParamSet params = {}) {
+    hub->OnEvent(EventMessageManager::CreateMessage(msg, std::move(params)), true);
+  }
+
+  UIManager* manager = nullptr;
+  UIState_Base* scene = nullptr;
+  CollectionOwnerPopup* owner = nullptr;
+};
+
+}  // namespace qm::collectiontest
