@@ -242,6 +242,8 @@ void UICardInfoPopupView::OnRefresh() {
     std::string clip = row && ResourceManager::IsValid()
                            ? ResourceManager::Instance()->GetResourceVideoClip(row->video_clip_key)
                            : std::string();
+    // Without a clip the player is hidden rather than shown as an empty frame.
+    video->gameObject().SetActive(!clip.empty());
     if (!clip.empty()) {
       video->SetClip(clip);
       video->PlayVideo();
@@ -321,7 +323,10 @@ void UICardInfoPopupView::OnReflashStatAbility() {
 void UICardInfoPopupView::ShowRow(UIAbility& row, const CardStatRow& stat) {
   row.gameObject().SetActive(true);
   const StatViewEntry& entry = *stat.entry;
-  row.SetIcon(std::string(ResourceSprites::SpriteName(entry.statType)));
+  const std::string icon(ResourceSprites::SpriteName(entry.statType));
+  row.SetIcon(icon);
+  // A stat without a picture shows no icon rather than a blank square.
+  if (row.ImageIcon) row.ImageIcon->gameObject().SetActive(!icon.empty() && ResourceManager::GetSprite(icon));
   row.SetName(LocalizeManager::Localize(entry.nameKey));
   const float current = stat.card->GetStat(entry.statType);
   row.SetValue(entry.statType, current, entry.expressionType, entry.expressionValue);
@@ -385,7 +390,7 @@ void UICardInfoPopupView::OnDescLinkClick(const std::string& token) {
 }
 
 void UICardInfoPopupView::OnCardTrophyInfoClick() {
-  const int limit = int(TableData::GetDefineValue("DefineValue_CARD_TROPHY_BONUS_LIMIT"));
+  const int limit = TableData::GetDefineInt("DefineValue_CARD_TROPHY_BONUS_LIMIT");
   UIStateManager::Send(EventName::OnPopover, PopoverParam::Create(Format(LocalizeManager::Localize("Localize_ToolTip_16"), limit)));
 }
 

@@ -1,0 +1,92 @@
+// The collection popups drawn headless over their owner, checked by pixels
+// where the live layout puts them: the monster's icon, a Rare card's grade
+// badge, an unowned card's lock frame. Set QM_UI_SHOTS to a folder to keep
+// the pictures.
+#include <gtest/gtest.h>
+
+#include "collection_fixture.h"
+#include "engine/ui/rect_transform.h"
+
+namespace qm::collectiontest {
+namespace {
+
+class PopupGalleryTest : public CollectionFixture {
+ protected:
+  // The screen point at a share of a component's rectangle, in image pixels (rows from the top).
+  static std::pair<int, int> At(const Component& c, float u, float v) {
+    auto corners = dynamic_cast<const RectTransform&>(c.transform()).GetWorldCorners();
+    const float x = corners[0].x + (corners[2].x - corners[0].x) * u;
+    const float y = corners[0].y + (corners[2].y - corners[0].y) * v;
+    return {int(x), 959 - int(y)};
+  }
+  Rgba8 Pixel(const Framebuffer& frame, const Component& c, float u = 0.5f, float v = 0.5f) {
+    auto [x, y] = At(c, u, v);
+    return frame.GetPixel(x, y);
+  }
+  const Framebuffer& Shot(const std::string& name) {
+    Run(0.8);  // the opening animation has ended
+    const Framebuffer& frame = Frame();
+    SaveShot(frame, name);
+    return frame;
+  }
+  static std::string Str(Rgba8 c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+};
+
+TEST_F(PopupGalleryTest, EachPopupOverItsOwnerAtItsPixels) {
+  OpenOwner();
+  Send(EventName::OpenMonsterInfoPopup, CreateEventParam(std::string("Monster_10001")));
+  auto* monster = Top<UIMonsterInfoPopupState>();
+  ASSERT_NE(monster, nullptr);
+  const Framebuffer& monsterShot = Shot("monster_info");
+  // The icon is drawn: not the paper of the panel nor the dim around it.
+  Rgba8 icon = Pixel(monsterShot, *monster->View()->ImageIcon.Get());
+  Rgba8 paper = Pixel(monsterShot, *monster->View()->TextDesc.Get(), 0.02f, 0.5f);
+  EXPECT_NE(Str(icon), Str(paper));
+  monster->SelfRemove(true);
+  Run(0.6);
+
+  // A Rare card, owned: its badge in the grade's tint.
+  CardData& rare = *Game().GetCardData("Card_10006");
+  ASSERT_EQ(rare.GradeType(), eGradeType::Rare);
+  rare.isExist = true;
+  rare.cardCount = 1;
+  Send(EventName::OpenCardInfoPopup, CreateEventParam(&rare));
+  auto* card = Top<UICardInfoPopupState>();
+  ASSERT_NE(card, nullptr);
+  const Framebuffer& rareShot = Shot("card_info_rare");
+  Rgba8 badge = Pixel(rareShot, *card->View()->ImageCardGrade.get(), 0.1f, 0.5f);
+  EXPECT_TRUE(uitest::Near(badge, {255, 183, 58, 255}, 40)) << Str(badge);
+  EXPECT_FALSE(uitest::Near(Pixel(rareShot, *card->View()->ImageCharacter.get(), 0.5f, 0.95f), {10, 14, 26, 255}, 20))
+      << "an owned card is not under the lock";
+  // The stat page, swiped to: its first row stands inside the pager.
+  ASSERT_TRUE(card->View()->ScrollSnap);
+  card->View()->ScrollSnap->GoToPanel(1, false);
+  const Framebuffer& statShot = Shot("card_info_stats");
+  UIAbility* first = card->View()->AbilityList.front().get();
+  ASSERT_NE(first, nullptr);
+  auto [x, y] = At(*first, 0.5f, 0.5f);
+  auto [left, top] = At(*card->View()->ScrollRect.get(), 0.0f, 1.0f);
+  auto [right, bottom] = At(*card->View()->ScrollRect.get(), 1.0f, 0.0f);
+  EXPECT_TRUE(x > left && x < right && y > top && y < bottom) << x << "," << y;
+  EXPECT_NE(Str(statShot.GetPixel(x, y)), Str(Pixel(statShot, *card->View()->ScrollRect.get(), 0.5f, 0.02f)));
+  card->SelfRemove(true);
+  Run(0.6);
+
+  // Not owned: the portrait is darkened under the lock frame, the lock icon drawn.
+  rare.isExist = false;
+  Send(EventName::OpenCardInfoPopup, CreateEventParam(&rare));
+  card = Top<UICardInfoPopupState>();
+  ASSERT_NE(card, nullptr);
+  const Framebuffer& lockedShot = Shot("card_info_unowned");
+  GameObject* lockFrame = card->View()->GoLockFrame.get();
+  ASSERT_NE(lockFrame, nullptr);
+  Rgba8 dark = Pixel(lockedShot, lockFrame->transform(), 0.08f, 0.08f);
+  EXPECT_LT(int(dark.r) + dark.g + dark.b, 200) << Str(dark);
+  Transform* lock = FindRelative(lockFrame->transform(), "Lock");
+  ASSERT_NE(lock, nullptr);
+  Rgba8 lockPixel = Pixel(lockedShot, *lock);
+  EXPECT_NE(Str(lockPixel), Str(dark));
+}
+
+}  // namespace
+}  // namespace qm::collectiontest
