@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "popups/progress/ui_card_info_popup.h"
+#include "popups/progress/ui_card_level_up_popup.h"
 #include "popups/progress/ui_monster_info_popup.h"
 #include "ui/ui_popup_registry.h"
 
@@ -13,11 +14,13 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
   registry.Register<UICardInfoPopupView>("UICardInfoPopupView");
   registry.Register<UICardInfoPopupDescFrame>("UICardInfoPopupDescFrame");
   registry.Register<UICardInfoPopupStatFrame>("UICardInfoPopupStatFrame");
+  registry.Register<UICardLevelUpPopupView>("UICardLevelUpPopupView");
 }
 
 void RegisterProgressPopups(UIPopupRegistry& registry) {
   registry.Add<UIMonsterInfoPopupState>("UIMonsterInfoPopupState");
   registry.Add<UICardInfoPopupState>("UICardInfoPopupState");
+  registry.Add<UICardLevelUpPopupState>("UICardLevelUpPopupState");
 }
 
 }  // namespace qm

@@ -44,6 +44,10 @@ class CardInfoPopupTest : public CollectionFixture {
     return *popup->View();
   }
   void TapUpgrade() { Tap(View().ButtonUpgrade.get()); }
+  void OpenOwnerWithoutLevelUps() {
+    OpenOwner();
+    owner->openLevelUps = false;
+  }
   void Close() {
     Send(EventName::ClosePopup);
     Run(0.6);
@@ -52,7 +56,7 @@ class CardInfoPopupTest : public CollectionFixture {
 };
 
 TEST_F(CardInfoPopupTest, UpgradeRefusalsPaymentAndTheLevelGained) {
-  OpenOwner();
+  OpenOwnerWithoutLevelUps();
   struct Case {
     std::string what;
     bool answers;
@@ -106,7 +110,7 @@ TEST_F(CardInfoPopupTest, UpgradeRefusalsPaymentAndTheLevelGained) {
 }
 
 TEST_F(CardInfoPopupTest, OneCompletionAfterTwoUpgradesNoneWithoutAndTheMaximumReadsMax) {
-  OpenOwner();
+  OpenOwnerWithoutLevelUps();
   CardData& card = ReadyCard();
   ASSERT_NE(Open(&card), nullptr);
   messages.clear();

@@ -4,6 +4,8 @@
 // the card tab and the workshops do. Taps go through the event system.
 #pragma once
 
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,7 @@
 #include "lobby_fixture.h"
 #include "popups/progress/progress_popups.h"
 #include "popups/progress/ui_card_info_popup.h"
+#include "popups/progress/ui_card_level_up_popup.h"
 #include "popups/progress/ui_monster_info_popup.h"
 #include "ui/lobby_ui_base.h"
 #include "ui/widgets/widget_components.h"
@@ -27,6 +30,8 @@ class CollectionOwnerPopup : public UISubState_Base {
  public:
   // Whether the questions of the popups above get their yes.
   bool answers = true;
+  // Whether an upgrade opens the level-up popup, as the card tab does.
+  bool openLevelUps = true;
   // The cards "OnCardUse" asked to put into the deck.
   std::vector<CardData*> used;
 
@@ -38,6 +43,9 @@ class CollectionOwnerPopup : public UISubState_Base {
     if ((msg.Msg == EventName::OnCheckCardUpgrade || msg.Msg == EventName::OnCheckCardUse) && answers)
       msg.Response(MakeParamSet(true));
     if (msg.Msg == EventName::OnCardUse && IsType<CardData*>(msg.InParams)) used.push_back(Cast<CardData*>(msg.InParams)->item1);
+    if (msg.Msg == EventName::OnCardUpgrade && openLevelUps && IsType<CardData*>(msg.InParams))
+      AddPopup<UICardLevelUpPopupState>(CreateEventParam(Cast<CardData*>(msg.InParams)->item1, PopupCallback()));
+    if (msg.Msg == EventName::OpenCardLevelupPopup) AddPopup<UICardLevelUpPopupState>(msg.InParams);
   }
 };
 
@@ -62,6 +70,14 @@ class CollectionFixture : public lobbytest::LobbyFixture {
     owner = scene->AddPopup<CollectionOwnerPopup>();
     ASSERT_NE(owner, nullptr);
   }
+  // Frames of 1/60 s; the device clock (which counters end by) moves with them.
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.device().clock.Advance(std::chrono::microseconds(16667));
+      engine.Step();
+    }
+  }
+  void Run(double seconds) { Steps(int(std::ceil(seconds * 60 - 1e-6))); }
   // The owner's top popup as a T, null when it is something else.
   template <class T>
   T* Top() const {

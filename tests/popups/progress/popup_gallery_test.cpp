@@ -86,6 +86,20 @@ TEST_F(PopupGalleryTest, EachPopupOverItsOwnerAtItsPixels) {
   ASSERT_NE(lock, nullptr);
   Rgba8 lockPixel = Pixel(lockedShot, *lock);
   EXPECT_NE(Str(lockPixel), Str(dark));
+  card->SelfRemove(true);
+  Run(0.6);
+
+  // The level-up at its end: the card and its bar drawn over the dim frame.
+  rare.isExist = true;
+  rare.level = rare.GetGradeLevel() + 1;
+  Send(EventName::OpenCardLevelupPopup, CreateEventParam(&rare, PopupCallback()));
+  auto* levelUp = Top<UICardLevelUpPopupState>();
+  ASSERT_NE(levelUp, nullptr);
+  Tap(levelUp->View()->Frame.get());
+  const Framebuffer& levelShot = Shot("card_level_up");
+  Rgba8 frame = levelShot.GetPixel(10, 10);
+  Rgba8 bar = Pixel(levelShot, *levelUp->View()->CardProgress->ImageFill.get(), 0.5f, 0.5f);
+  EXPECT_NE(Str(bar), Str(frame));
 }
 
 }  // namespace
