@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/record/file_io.h"
@@ -17,8 +18,8 @@ std::string StandInPath(std::string_view fileName) {
 
 void SetAsideDamaged(const std::string& path, std::string_view why) {
   std::error_code ec;
-  const std::string aside = path + ".damaged";
-  std::filesystem::remove(aside, ec);
+  // Never over an earlier kept file: each damaged one may be what was lost.
+  const std::string aside = FreeKeptName(path, "damaged");
   std::filesystem::rename(path, aside, ec);
   Log::Warning("Service file " + path + " is damaged (" + std::string(why) + "); kept as " + aside +
                (ec ? " failed: " + ec.message() : std::string()) + ", starting anew");

@@ -1,7 +1,8 @@
 // Where the desktop stand-ins of the platform services keep what must last
 // between runs (the store's ledger, sign-in and scores, notifications): small
 // JSON files under "<data dir>/services", written atomically. A damaged or
-// hand-edited file is kept aside as "<file>.damaged" and the stand-in starts
+// hand-edited file is kept aside as "<file>.damaged" (numbered after the
+// first) and the stand-in starts
 // from empty, so a bad file never stops the game.
 #pragma once
 
@@ -25,7 +26,8 @@ StandInRead ReadStandInFile(const std::string& path, const std::function<bool(co
 // Writes atomically (creating the folder); false and logged when it failed.
 // An empty path writes nothing and succeeds.
 bool WriteStandInFile(const std::string& path, const JsonValue& value);
-// Sets a damaged file aside under "<path>.damaged", replacing an older one.
+// Sets a damaged file aside under "<path>.damaged" ("<path>.damaged.1" and
+// on when that is taken: an older one is kept).
 void SetAsideDamaged(const std::string& path, std::string_view why);
 
 // Calls `answer` on the game thread after `seconds` of real time, never
