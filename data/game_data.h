@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/battle_result.h"
 #include "data/dungeon_data.h"
 #include "data/game_data_services.h"
 #include "data/lock_contents_data.h"
@@ -410,9 +411,24 @@ class GameData : public IStoredTimeOffset {
   // without them).
   static void SendEvent(std::string_view key, int number = -1, std::string_view name = {});
 
+  // --- The battle's result, committed once when the outcome is decided:
+  // everything it earns or costs (the operations above, the deck's trophies,
+  // the streak, the quest counters, the win's box or gold) is written into the
+  // profile and saved before a result popup shows. BattleResult keeps what
+  // the popups show; a second call for the same battle does nothing. False
+  // when the save failed (the result stays in memory).
+  bool CommitArenaClear();
+  bool CommitArenaFailed();
+  bool CommitPvPClear();
+  bool CommitPvPFailed();
+  // Saves the profile at once (a grant the player must keep); a failed save
+  // stays in memory and the autosave tries again. False when it failed.
+  bool SaveNow();
+
   // --- Fields (not saved; the saved state is userData).
   bool IsLockSaveData = false;  // set by the tutorial screens while a tutorial runs
   eDungeonResultType ArenaResultType = eDungeonResultType::None;
+  BattleResultRecord BattleResult;  // the last battle's committed result
   int ArenaGold = 0, ArenaStar = 0, ArenaTropy = 0, ArenaExp = 0, ArenaCardTropy = 0, ArenaPigGold = 0;
   std::unique_ptr<PlayerUserData> ArenaUserData;
   std::function<std::unique_ptr<PlayerUserData>(GameData&, ePlayerUserKind)> PlayerUserDataFactory;

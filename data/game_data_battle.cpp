@@ -91,6 +91,10 @@ DungeonData* GameData::GetDungeonData() {
 
 void GameData::OnEnter_Dungeon() {
   dungeonData.reset();
+  // A new battle, a new result to commit.
+  const bool told = BattleResult.toldUnsaved;
+  BattleResult = BattleResultRecord{};
+  BattleResult.toldUnsaved = told;
   BattleSeed = Engine::Get().random(RandomStream::Game).NextU64();
   Engine::Get().randoms().SeedBattle(BattleSeed);
 }
@@ -244,7 +248,11 @@ void GameData::OnClear_PvP() {
 
 void GameData::OnFailed_PvP() {
   PvPResultType = eDungeonResultType::Failed;
+  // The result keeps the change the loss made (fewer than the table's share
+  // near 0 crowns), as a win keeps the crowns it gave.
+  const int before = userData->pvpTrophy;
   userData->SubPvPTrophy(TunedInt("DefineValue_PVP_FAIL_CROWN"));
+  PvPTropy = userData->pvpTrophy - before;
   userData->AddGold(PvPGold);
 }
 

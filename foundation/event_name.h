@@ -276,6 +276,8 @@ inline constexpr std::string_view OnShopPeriodPackagePurchase = "OnShopPeriodPac
 inline constexpr std::string_view OnShopPersonalPackagePurchase = "OnShopPersonalPackagePurchase";
 inline constexpr std::string_view OnShopNoAdsPackagePurchase = "OnShopNoAdsPackagePurchase";
 inline constexpr std::string_view OnShopGrowthBoosterPackagePurchase = "OnShopGrowthBoosterPackagePurchase";
+// A question: a reward popup still grants or reveals (answered true by it).
+inline constexpr std::string_view IsRewardGrantPending = "IsRewardGrantPending";
 inline constexpr std::string_view OnShopGoldPurchase = "OnGoldPurchase";
 inline constexpr std::string_view OnShopGemPurchase = "OnGemPurchase";
 inline constexpr std::string_view OnShopScrollPurchase = "OnShopScrollPurchase";

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "foundation/event_param_pool.h"
 
 namespace qm {
 
@@ -104,7 +105,8 @@ using EventItem = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*
 template <class... Ts>
   requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 6)
 std::shared_ptr<const EventParam<EventItem<Ts>...>> CreateEventParam(Ts&&... items) {
-  return std::make_shared<const EventParam<EventItem<Ts>...>>(EventItem<Ts>(std::forward<Ts>(items))...);
+  using Set = const EventParam<EventItem<Ts>...>;
+  return std::allocate_shared<Set>(detail::ParamAllocator<Set>(), EventItem<Ts>(std::forward<Ts>(items))...);
 }
 
 // True when `param` is a set of exactly EventParam<Ts...>.

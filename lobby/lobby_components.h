@@ -1,5 +1,5 @@
-// Registers the lobby's components (its root view, the arena tab's view and
-// the tutorial overlay's) under the names the lobby templates use. Start-up
+// Registers the lobby's components (its root view, the arena tab's view, the
+// shop tab's and the tutorial overlay's) under the names the lobby templates use. Start-up
 // calls it once.
 #pragma once
 

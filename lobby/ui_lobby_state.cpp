@@ -50,7 +50,6 @@ UILobbyMainView* LobbyView() {
 }
 }  // namespace
 
-RectTransform* UILobbyShopState::Panel() const { return LobbyView() ? LobbyView()->ShopView.Get() : nullptr; }
 RectTransform* UILobbyCardState::Panel() const { return LobbyView() ? LobbyView()->CardView.Get() : nullptr; }
 RectTransform* UILobbyTavrendelState::Panel() const { return LobbyView() ? LobbyView()->TavrendelView.Get() : nullptr; }
 RectTransform* UILobbyChallengeState::Panel() const { return LobbyView() ? LobbyView()->ChallengeView.Get() : nullptr; }

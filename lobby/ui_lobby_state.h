@@ -11,6 +11,7 @@
 #include "data/profile_enums.h"
 #include "data/table_enums.h"
 #include "foundation/singleton.h"
+#include "lobby/shop/ui_lobby_shop.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_sub_state_base.h"
 
@@ -44,10 +45,6 @@ class UILobbyTabState : public UISubState_Base {
   virtual RectTransform* Panel() const = 0;
 };
 
-class UILobbyShopState : public UILobbyTabState {
- protected:
-  RectTransform* Panel() const override;
-};
 class UILobbyCardState : public UILobbyTabState {
  protected:
   RectTransform* Panel() const override;

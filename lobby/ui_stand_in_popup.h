@@ -1,10 +1,12 @@
 // The stand-in for the lobby popups whose screens come with later work (the
-// season result, the reward, the PvP hub): it opens like them, closes itself
-// a frame later and runs its opener's close action once, so the flows that
-// wait for those popups go on.
+// season result, the PvP hub): it opens like them, closes itself a frame
+// later and runs its opener's close action once, so the flows that wait for
+// those popups go on. The reward popup's stand-in grants and saves what it is
+// given at entry, as the battle's does, before it reveals and closes.
 #pragma once
 
 #include "app/popup_callback.h"
+#include "battle/flow/ui/ui_reward_popup_stand_in.h"
 #include "engine/core/scheduler.h"
 #include "ui/ui_sub_state_base.h"
 
@@ -23,7 +25,7 @@ class UIStandInPopupState : public UISubState_Base {
 };
 
 class StandInSeasonResultPopupState : public UIStandInPopupState {};
-class StandInRewardPopupState : public UIStandInPopupState {};
+class StandInRewardPopupState : public UIRewardPopupStandIn {};
 class StandInChallengePvPPopupState : public UIStandInPopupState {};
 
 // The popup states the lobby opens by name: the alert and the stand-ins

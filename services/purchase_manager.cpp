@@ -157,20 +157,24 @@ void PurchaseManager::PayCurrency(Currency currency, float price, ResultCallback
 void PurchaseManager::OfferGemsForGold(float price, ResultCallback resultCallback, ePurchaseLackType lackType) {
   const int gemPrice = GemPriceForMissingGold(price, Data::User().gold);
   const int goldPrice = int(std::trunc(price));
-  auto pay = [gemPrice, goldPrice, resultCallback, lackType] {
+  auto pay = [price, goldPrice, resultCallback, lackType] {
     UserData& user = Data::User();
-    if (user.gem < gemPrice) {
+    // The alert may have stayed open while the gold changed: the missing gold
+    // is priced again now, and only that is paid (nothing in gems once the
+    // gold covers the price).
+    const int gems = user.gold >= goldPrice ? 0 : GemPriceForMissingGold(price, user.gold);
+    if (user.gem < gems) {
       LackAlert("Localize_Common_47", lackType, "OnShopGemScroll");
       return;
     }
-    // The alert may have stayed open while the gold changed: take only what
-    // the price needs, never more than the player holds.
     user.SubGold(std::min(user.gold, goldPrice));
-    user.SubGem(gemPrice);
+    user.SubGem(gems);
     ServiceUI::Send("OnRefreshGoods");
     Report(resultCallback, eResult::Success);
-    LogRecord record = LogData::Create("LogEvent_Spend_Currency_Gem_BuyLackGold");
-    LogManager::SendEventPurchaseGoods(record.get(), ePriceType::Gem, float(gemPrice));
+    if (gems > 0) {
+      LogRecord record = LogData::Create("LogEvent_Spend_Currency_Gem_BuyLackGold");
+      LogManager::SendEventPurchaseGoods(record.get(), ePriceType::Gem, float(gems));
+    }
     Data::SaveData(0);
   };
   // The purchase button shows the gems and pays; a confirm (the only other

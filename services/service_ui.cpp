@@ -27,6 +27,13 @@ void ServiceUI::Send(std::string_view msg, ParamSet params) {
   if (IEventReceiver* hub = UIHubLink::Get()) hub->OnEvent(EventMessageManager::CreateMessage(msg, std::move(params)), true);
 }
 
+bool ServiceUI::AskYes(std::string_view question) {
+  MessageHandle answer;
+  if (UIStateManager::IsValid()) answer = UIStateManager::SendDontRemove(question, nullptr);
+  else if (IEventReceiver* hub = UIHubLink::Get()) answer = hub->OnEvent(EventMessageManager::CreateMessage(question), false);
+  return answer && IsType<bool>(answer->OutParams) && Cast<bool>(answer->OutParams)->item1;
+}
+
 void ServiceUI::ToastKey(std::string_view localizeKey) { Toast(LocalizeManager::Localize(localizeKey)); }
 
 void ServiceUI::ShowLoading(float maxSeconds, std::function<void()> onHide) {

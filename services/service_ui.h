@@ -22,6 +22,9 @@ class ServiceUI {
   // plain text as a request of its own.
   static void ToastKey(std::string_view localizeKey);
   static void Toast(const std::string& text) { Send("OnToastMessage", MakeParamSet(text)); }
+  // A question to the UI (the hub's states and popups may answer); true only
+  // for an answer of true, false without a UI or an answer.
+  static bool AskYes(std::string_view question);
 
   // The loading overlay of the loaded scenes, when there is one.
   static void ShowLoading(float maxSeconds, std::function<void()> onHide = {});

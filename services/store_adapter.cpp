@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "services/iap.h"
+#include "foundation/event_name.h"
 #include "services/service_ui.h"
 
 namespace qm {
@@ -22,6 +23,11 @@ bool IsGranted(const std::string& transactionId) {
 void MarkGranted(const std::string& transactionId) {
   if (!IsGranted(transactionId)) Data::User().grantedTransactionList.push_back(transactionId);
 }
+
+// A package's gifts come one reward popup after another: the purchase waits
+// until no reward popup has been open for this many checks in a row.
+constexpr int kQuietChecks = 2;
+constexpr double kQuietCheckSeconds = 0.25;
 
 }  // namespace
 
@@ -139,8 +145,15 @@ void StoreAdapter::ConfirmAfterSave(const std::string& transactionId) {
   options.segment = TaskSegment::Unscaled;
   options.tag = "StoreConfirm";
   Routine routine;
-  routine.WaitSeconds(kGrantSettleSeconds).Then([this, life = std::weak_ptr<int>(life_), transactionId] {
+  auto quiet = std::make_shared<int>(0);
+  routine.WaitSeconds(kGrantSettleSeconds).Then([this, life = std::weak_ptr<int>(life_), transactionId, quiet] {
     if (life.expired()) return Wait::Done();
+    // Confirmed only after the save that holds every gift of the purchase.
+    if (ServiceUI::AskYes(EventName::IsRewardGrantPending)) {
+      *quiet = 0;
+      return Wait::Seconds(kQuietCheckSeconds).Again();
+    }
+    if (++*quiet < kQuietChecks) return Wait::Seconds(kQuietCheckSeconds).Again();
     GameData& game = Data::Game();
     // A locked save writes nothing, so the goods would not be on disk yet.
     if (game.IsLockSaveData || !game.SaveData()) return Wait::Seconds(kGrantSettleSeconds).Again();

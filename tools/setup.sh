@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when
 # any of them is missing. Safe to run again: it does nothing once all are there.
+# apt's own output goes to a log (QM_SETUP_LOG, by default
+# build/setup.log); the terminal gets one line, and the log's path if it fails.
 set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   cmake ninja-build g++ pkg-config python3
@@ -25,11 +28,26 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    # Without sudo an ordinary user cannot install: say what root must run.
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "This user cannot install them (no sudo). As root, run:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    echo "then run $0 again." >&2
+    exit 1
+  fi
   sudo=(sudo)
 fi
+
+log="${QM_SETUP_LOG:-$root/build/setup.log}"
+mkdir -p "$(dirname "$log")"
+echo "Installing ${#missing[@]} packages (${missing[*]}); apt's output goes to $log"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  echo "Installing failed; the last lines of $log:" >&2
+  tail -n 15 "$log" >&2
+  echo "The whole log: $log" >&2
+  exit 1
+fi

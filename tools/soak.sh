@@ -1,7 +1,9 @@
 #!/bin/sh
 # The long battle soak: builds the tests in Release (build/release) and plays
 # N seeded battles, arena and PvP alternating, in one process, one engine and
-# one profile. It prints the wins, losses and time-overs per kind, and the
+# one profile. It prints the peak and current resident memory every 100
+# battles (battle 1,000 should stand within 5 MB of battle 100), the wins,
+# losses and time-overs per kind, and the
 # seed and index of any battle that failed (QM_SOAK_SEED with
 # QM_SOAK_BATTLES set past that index replays it).
 # usage: tools/soak.sh [battles (1000)] [seed (5)]

@@ -21,6 +21,24 @@ cmake --build "$build" -j "$jobs"
 export QM_REQUIRE_WINDOW_TEST=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 
+echo "== Battle test binaries, each run whole once in a shuffled order"
+# ctest runs every test in a process of its own; run whole, the tests of a
+# binary share one process, so anything one leaves behind for the next shows.
+whole=()
+while IFS= read -r program; do whole+=("$program"); done < <(
+  find "$build/tests/battle" -type f -executable -name 'qm_*_tests' -not -path '*/CMakeFiles/*' | sort)
+pids=()
+for program in "${whole[@]}"; do
+  (SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$program" --gtest_shuffle --gtest_brief=1 >"$program.whole.log" 2>&1 ||
+    { echo "-- $(basename "$program") failed run whole:"; tail -n 60 "$program.whole.log"; exit 1; }) &
+  pids+=("$!")
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[[ "$failed" -eq 0 ]]
+
 echo "== Benchmarks (one short run each)"
 bench="$root/build/bench"
 cmake -S "$root" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON -DQM_WERROR=ON >/dev/null

@@ -257,14 +257,20 @@ void UIPopoverRewardInfo::OnShow(const PopoverRewardInfoParam& param) {
   if (Label* caption = TextProbability.Get())
     caption->SetText(Request.probability == -1 ? LocalizeManager::Localize("Localize_Common_30") : std::string());
 
-  const TableRewardBoxData* row = TableData::GetTableRewardBoxData(Request.rewardData.key);
-  if (!row) return;
+  // The pooled box still holds the cards of the box it showed before: they go
+  // first, so a box without a row shows blank instead of another box's contents.
   for (int i = 0; i < int(RewardSmallCards.size()); ++i)
     if (IRewardCardFace* card = Card(i)) {
       RewardSmallCards[size_t(i)]->gameObject().SetActive(false);
       card->SetReceivedShown(false);
       card->SetCountShown(true);
     }
+  const TableRewardBoxData* row = TableData::GetTableRewardBoxData(Request.rewardData.key);
+  if (!row) {
+    Log::WarnOnce("popover box " + Request.rewardData.key,
+                  "The reward box \"" + Request.rewardData.key + "\" has no RewardBox row: its popover shows blank");
+    return;
+  }
 
   int index = 0;
   const int arena = Request.arena;
@@ -317,13 +323,18 @@ T* UIPopoverView::BoxOf() {
 
 void UIPopoverView::OnShow(const PopoverParam& param) {
   if (auto* box = BoxOf<UIPopoverText>()) box->OnShow(param);
+  shownFrame_ = Engine::Get().time().frameCount;
 }
 void UIPopoverView::OnShow(const PopoverRewardIconParam& param) {
   if (auto* box = BoxOf<UIPopoverRewardIcon>()) box->OnShow(param);
+  shownFrame_ = Engine::Get().time().frameCount;
 }
 void UIPopoverView::OnShow(const PopoverRewardInfoParam& param) {
   if (auto* box = BoxOf<UIPopoverRewardInfo>()) box->OnShow(param);
+  shownFrame_ = Engine::Get().time().frameCount;
 }
+
+bool UIPopoverView::ShownThisFrame() const { return shownFrame_ == Engine::Get().time().frameCount; }
 
 void UIPopoverView::OnClose() {
   if (UIBasePopover* open = popover.Get()) open->OnExit();
@@ -357,8 +368,10 @@ void UIPopoverState::OnExit() {
 void UIPopoverState::OnUpdate() {
   UISubState_Base::OnUpdate();
   InputState* input = Engine::Get().FindService<InputState>();
+  // The press of a tap that opened the box in this very frame (press and
+  // release in one frame) is the opening tap, not the next press.
   if (input && input->pointerDown())
-    if (UIPopoverView* view = View()) view->OnClose();
+    if (UIPopoverView* view = View(); view && !view->ShownThisFrame()) view->OnClose();
 }
 
 void UIPopoverState::OnEvent(EventMessage& msg) {

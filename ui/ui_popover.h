@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -180,8 +181,11 @@ class UIPopoverView : public IMonoView<UIPopoverModel> {
   void OnShow(const PopoverRewardIconParam& param);
   void OnShow(const PopoverRewardInfoParam& param);
   void OnClose();
+  // A request was shown in the current frame.
+  bool ShownThisFrame() const;
 
  private:
+  int64_t shownFrame_ = -1;
   // The open box when it is a T; another kind closes first, then a T opens.
   template <class T>
   T* BoxOf();

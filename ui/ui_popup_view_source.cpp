@@ -5,6 +5,7 @@
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "foundation/util_scene.h"
 
 namespace qm::PopupViewSource {
@@ -21,6 +22,18 @@ UIBasePopupView<>* Take(std::string_view popupName, Transform* root) {
   return view;
 }
 
-void Give(Component& view) { ResourceManager::Destory(PoolManager::UIPopupPool(), view); }
+void Give(Component& view) {
+  // A view with a closing clip goes back once the clip has played; the popup
+  // has already left its chain, and a view taken away meanwhile (its scene
+  // unloaded) is simply gone.
+  if (auto* popup = dynamic_cast<UIBasePopupView<>*>(&view)) {
+    Ref<Component> held(&view);
+    if (popup->PlayClose([held] {
+          if (Component* still = held.Get()) ResourceManager::Destory(PoolManager::UIPopupPool(), *still);
+        }))
+      return;
+  }
+  ResourceManager::Destory(PoolManager::UIPopupPool(), view);
+}
 
 }  // namespace qm::PopupViewSource

@@ -8,6 +8,7 @@
 #include "app/flow/game_start_manager.h"
 #include "app/flow/lobby_state_base.h"
 #include "app/flow/lobby_state_ready.h"
+#include "app/flow/startup_asset_check.h"
 #include "app/game_state_manager.h"
 #include "app/localize_manager.h"
 #include "app/platform_services.h"
@@ -118,6 +119,12 @@ TaskHandle GameSceneManager::CorBeforeLoad() {
     std::string error;
     if (!InitializeContent(error)) {
       StopStartup("the static tables cannot be used (" + error + ")");
+      return Wait::Done();
+    }
+    if (std::vector<std::string> bad = CheckStartupAssets(Engine::Get()); !bad.empty()) {
+      std::string named;
+      for (const std::string& problem : bad) named += (named.empty() ? "" : "; ") + problem;
+      StopStartup("the scenes or templates cannot be used (" + named + ")");
       return Wait::Done();
     }
     RuntimeFeed::FeedTables();

@@ -8,6 +8,7 @@
 #include "app/reference.h"
 #include "app/flow/game_scene_manager.h"
 #include "app/flow/game_start.h"
+#include "app/flow/startup_asset_check.h"
 #include "app/flow/ui_startup.h"
 #include "app/main/battle_outcome_line.h"
 #include "app/main/services_startup.h"
@@ -75,15 +76,26 @@ Application MakeGameApplication() {
     engine.Service<StateHash>().Add("battle", AddBattleState);
     Log::Info("Quillmarch " + engine.device().appVersion + (engine.config().headless ? " (headless)" : "") +
               ": screen " + std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight()));
-    if (!engine.scenes().LoadScene(kFirstScene)) Log::Error(std::string("The first scene \"") + kFirstScene + "\" did not load");
+    if (!engine.scenes().LoadScene(kFirstScene)) {
+      // Nothing can show without it, not even the alert: the start stops here,
+      // naming what is wrong with the files.
+      std::string why = std::string("the first scene \"") + kFirstScene + "\" did not load";
+      for (const std::string& problem : CheckStartupAssets(engine)) why += "; " + problem;
+      Log::Error("Start-up stopped: " + why);
+      std::printf("Start-up stopped: %s\n", why.c_str());
+      engine.SetExitStatus(GameSceneManager::kStartupStoppedExitStatus);
+      engine.RequestQuit(GameSceneManager::kStartupStoppedExitStatus);
+    }
   };
   app.frame = [](Engine& engine) -> const Framebuffer* {
     RenderSystem* render = engine.FindService<RenderSystem>();
     return render ? &render->framebuffer() : nullptr;
   };
   app.finish = [](Engine& engine) {
+    const RenderSystem* render = engine.FindService<RenderSystem>();
     Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames (" +
-              std::to_string(engine.time().unscaledTime) + " s)");
+              std::to_string(engine.time().unscaledTime) + " s), drew " +
+              std::to_string(render ? render->framesDrawn() : 0));
   };
   return app;
 }

@@ -22,7 +22,16 @@
 namespace qm {
 namespace {
 
-constexpr int kAvoidanceMedium = 3;
+constexpr int kAvoidanceMedium = 2;
+
+int MonstersOfKind(const std::string& key) {
+  int n = 0;
+  for (GameActor* actor : ActorManager::Instance().MonsterDict.Snapshot()) {
+    GameActorModel* model = actor ? actor->ActorModel() : nullptr;
+    if (model && actor->IsAlive() && model->Key() == key) ++n;
+  }
+  return n;
+}
 
 // Steps 1 and 2 of every cloned character: made, on its layer, never sliding.
 UnitCharacter* MakeClone(const CardData& card, eTeamType side, int level) {
@@ -120,9 +129,13 @@ void ActionEventZombieMirrorTask::OnEvent() {
   // Read now: within the second the pooled master may become another monster.
   std::string key = data->Key;
   int level = data->level;
+  // The row's EffectApplyCount caps the monsters of this kind on the field,
+  // the master among them (0: no cap), counted when the copy would come.
+  int limit = int(model->Ability() ? model->Ability()->GetStat(eStatType::EffectApplyCount) : 0);
   Ref<Transform> parent(monster->transform().parent());
   Vector3 at = targetPosition;
-  Engine::Get().tasks().After(1.0, [key, level, parent, at] {
+  Engine::Get().tasks().After(1.0, [key, level, limit, parent, at] {
+    if (limit > 0 && MonstersOfKind(key) >= limit) return;
     UnitMonster* copy = ActorManager::Instance().CloneMonster(key, level);
     if (!copy) return;
     if (UnitMonsterModel* copyModel = copy->Model()) copy->SetLayer(copyModel->MyLayer());

@@ -22,21 +22,8 @@ bool AttackMotionData::Begin() {
   duration = u->UnitView()->GetCurrentAnimationLength() / model->AnimationTimeScale;
   elapsedTime = 0;
   isRunning = true;
-  TaskScheduler& tasks = Engine::Get().tasks();
-  tasks.StopOwnerTag(u->gameObject(), "Move");
-  TaskOptions options;
-  options.owner = &u->gameObject();
-  options.tag = "Move";
-  Ref<GameUnit> ref = unit;
-  AttackMotionData* self = this;
-  tasks.StartLoop(
-      [ref, self]() -> Wait {
-        GameUnit* owner = ref.Get();
-        if (!owner || !owner->UnitModel() || owner->UnitModel()->attackMotionData.get() != self) return Wait::Done();
-        if (!self->CorMotion(float(Engine::Get().time().deltaTime))) return Wait::Done();
-        return Wait::Frame();
-      },
-      options);
+  // A motion the unit ran before under the "Move" tag ends here.
+  Engine::Get().tasks().StopOwnerTag(u->gameObject(), "Move");
   return true;
 }
 

@@ -28,10 +28,15 @@ class AttackMotionData {
   // Starts a motion for the unit's current target. At an animation scale of
   // 0 or less nothing starts, so a paralysed attacker cannot hang in a lunge.
   virtual void OnAttack();
-  // One step of the motion, every frame; false when it ended.
+  // One step of the motion; false when it ended.
   virtual bool CorMotion(float deltaTime) = 0;
   virtual void OnExit();
   bool IsRunning() const { return isRunning; }
+  // The unit steps a running motion on the battle's fixed step, so a lunge
+  // plays the same steps at any frame rate.
+  void Step(float deltaTime) {
+    if (isRunning) CorMotion(deltaTime);
+  }
 
  protected:
   // The base start; false when nothing started.

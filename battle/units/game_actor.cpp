@@ -40,6 +40,8 @@ void GameActor::OnEnter(ActorData& data) {
 void GameActor::OnExit() {
   if (GameActorModel* model = ActorModel()) model->OnExit();
   if (GameActorView* view = ActorView()) view->OnExit();
+  // An exit run while the pool takes the object back leaves the rest to it.
+  if (poolTakingBack_) return;
   if (Pool* pool = PoolManager::ActorPool()) pool->Despawn(gameObject());
 }
 

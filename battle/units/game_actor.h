@@ -70,6 +70,11 @@ class GameActor : public Actor {
   virtual void SetSortLayer(std::string_view layerName);
   virtual void SetAddSortOrder(int order);
   virtual void SetFlip(Vector3 direction);
+
+ protected:
+  // Set while the pool itself is taking the object back, so the exit it
+  // runs does not hand the object to the pool a second time.
+  bool poolTakingBack_ = false;
 };
 
 class GameActorModel : public Component {

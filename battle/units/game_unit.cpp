@@ -15,6 +15,8 @@
 #include "data/game_data.h"
 #include "data/table_action.h"
 #include "engine/assets/fields.h"
+#include "engine/behaviour/behaviour_graph.h"
+#include "engine/core/check.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "foundation/event_message.h"
@@ -72,6 +74,35 @@ bool GameUnit::LoadFields(const Fields& fields) {
 
 void GameUnit::Awake() { SetType(); }
 
+void GameUnit::OnEnable() {
+  if (entered_) return;
+  std::string left = LeftoverOfEarlierLife();
+  QM_ASSERT(left.empty(), "a pooled unit came back holding " + left + " of its earlier life");
+}
+
+void GameUnit::OnDisable() {
+  // Only the object's own deactivation (a pool taking it back) or its end; a
+  // parent hidden for a while (a sling slot between cards) leaves it be.
+  if (!entered_ || (gameObject().activeSelf() && !gameObject().IsDestroying())) return;
+  poolTakingBack_ = true;
+  OnExit();
+  poolTakingBack_ = false;
+}
+
+std::string GameUnit::LeftoverOfEarlierLife() const {
+  std::string left;
+  auto add = [&left](const char* part) { left += (left.empty() ? "" : ", ") + std::string(part); };
+  if (GameUnitModel* model = UnitModel()) {
+    if (model->slingData) add("a slide");
+    if (model->attackMotionData) add("an attack motion");
+    if (!model->AbnormalDic.empty()) add("status effects");
+  }
+  if (!actionList.empty()) add("durable actions");
+  if (!AbnormalRoutineDic.empty()) add("status timers");
+  if (graph_ && graph_->IsRunning()) add("a running graph");
+  return left;
+}
+
 
 
 void GameUnit::EnterWith(std::unique_ptr<UnitData> record) {
@@ -104,6 +135,8 @@ void GameUnit::OnEnter(ActorData& data) {
   }
   OnEnter_Abnormal();
   OnEnter_Action();
+  // Every life slides with a slide of its own, bound to this life.
+  if (model) model->slingData.reset();
   OnEnter_Sling();
   if (NavAgent2D* agent = AIPath())
     if (model) agent->SetAvoidancePriority(model->AvoidancePriorlity());
@@ -127,7 +160,8 @@ void GameUnit::OnExit() {
   GameActor::OnExit();
 }
 
-void GameUnit::OnEnter_Abnormal() { AbnormalRoutineDic.clear(); }
+// An earlier life's timers, had any outlived it, stop as at an exit.
+void GameUnit::OnEnter_Abnormal() { OnExit_Abnormal(); }
 
 void GameUnit::OnExit_Abnormal() {
   TaskScheduler& tasks = Engine::Get().tasks();
@@ -136,8 +170,12 @@ void GameUnit::OnExit_Abnormal() {
 }
 
 void GameUnit::OnEnter_Action() {
+  // Durable actions of an earlier life stop; this life's motion is made anew,
+  // bound to this life (an old one's unit reads as gone).
+  StopDurableActions();
   GameUnitModel* model = UnitModel();
-  if (!model || model->attackMotionData) return;
+  if (!model) return;
+  model->attackMotionData.reset();
   switch (model->AttackMotionType()) {
     case eAttackMotionType::Melee: model->attackMotionData = std::make_unique<AttackMotionMeleeData>(*this); break;
     case eAttackMotionType::Range:
@@ -152,6 +190,10 @@ void GameUnit::OnExit_Action() {
     if (model->attackMotionData) model->attackMotionData->OnExit();
     model->attackMotionData.reset();
   }
+  StopDurableActions();
+}
+
+void GameUnit::StopDurableActions() {
   std::vector<std::shared_ptr<GameUnitAction>> list;
   list.swap(actionList);
   for (auto& action : list)

@@ -15,6 +15,7 @@
 #include "battle/units/component_cache.h"
 #include "battle/units/game_actor.h"
 #include "battle/units/game_unit_model.h"
+#include "engine/behaviour/blackboard.h"
 #include "engine/core/scheduler.h"
 
 namespace qm {
@@ -100,18 +101,30 @@ class GameUnit : public GameActor, public IDamageable, public IBehaviourOwner {
   // True once the death step ran; OnExit then runs once, however it comes.
   bool IsDying() const { return dying_; }
   bool IsEntered() const { return entered_; }
+  // What this object still holds of a life it has left (a slide, an attack
+  // motion, durable actions, status timers or effects, a running graph);
+  // empty when nothing. A unit leaving the pool must hold nothing: test
+  // builds stop on it, and the entry builds every part anew regardless.
+  std::string LeftoverOfEarlierLife() const;
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  // However the object goes back to the pool (death, the battle's clearing,
+  // a pool emptied whole, a scene unloaded), the same exit runs.
+  void OnDisable() override;
   void FixedUpdate() override;
   void OnEnter_Abnormal();
   void OnExit_Abnormal();
   void OnEnter_Action();
   void OnExit_Action();
+  void StopDurableActions();
   // The shared target choice; the subclasses add their fallbacks.
   void ChooseTarget(eActionActuationType type);
   void StartAbnormalTimer(const std::string& key);
   void MakeGraph();
+  // The current move speed, or the graph's default for a row without one.
+  float WalkSpeed(const GameUnitModel& model) const;
 
  private:
   std::string graphName_;
@@ -119,6 +132,8 @@ class GameUnit : public GameActor, public IDamageable, public IBehaviourOwner {
   ComponentCache<NavAgent2D> agent_;
   ComponentCache<Collider2D> collider_;
   std::vector<Collider2D*> sighted_;  // ChooseTarget's query result, storage kept between steps
+  Blackboard::Variable* moveSpeedVar_ = nullptr;  // the graph's walking speed, followed every step
+  float defaultMoveSpeed_ = 0;
   bool entered_ = false;
   bool dying_ = false;
 };

@@ -1,6 +1,8 @@
 // The behaviour graph of a moving unit: made from its template's graph,
 // started, stopped and stepped on the fixed step with its view's clip.
+#include "battle/units/attack_motion.h"
 #include "battle/units/game_unit.h"
+#include "battle/units/sling_data.h"
 #include "battle/units/unit_graphs.h"
 #include "battle/units/unit_view.h"
 #include "engine/behaviour/behaviour_graph.h"
@@ -18,6 +20,8 @@ void GameUnit::MakeGraph() {
   Agents agents;
   agents.Add<GameUnit>(this).Add<GameActor>(this).Add<GameUnitModel>(UnitModel());
   graph_ = std::make_unique<BehaviourGraph>(asset, agents);
+  moveSpeedVar_ = graph_->GetBlackboard().Find("moveSpeed");
+  if (moveSpeedVar_ && moveSpeedVar_->Type() != VariableType::Float) moveSpeedVar_ = nullptr;
 }
 
 void GameUnit::FixedUpdate() {
@@ -29,22 +33,47 @@ void GameUnit::FixedUpdate() {
     if (!self) return;
     view->StepSortOrder();
   }
+  GameUnitModel* model = UnitModel();
   if (graph_ && graph_->IsRunning()) {
+    // The walk follows the unit's speed as it is now: a slow or a haste
+    // applies to a unit already walking.
+    if (moveSpeedVar_ && model) moveSpeedVar_->value = WalkSpeed(*model);
     graph_->Tick(dt);
     if (!self || !graph_) return;
     graph_->LateUpdate(dt);
+    if (!self) return;
   }
+  // Body motions step with the battle, after the graph that starts them.
+  model = UnitModel();
+  if (model && model->attackMotionData) {
+    model->attackMotionData->Step(dt);
+    if (!self) return;
+    model = UnitModel();
+  }
+  if (model && model->slingData) model->slingData->FixedStep(dt);
 }
 
 void GameUnit::OnStartBehaviour() {
   if (!graph_) return;
-  // The unit's own numbers the graph compares against.
+  Blackboard& board = graph_->GetBlackboard();
+  // Each life starts from the graph's declared values: nothing of an earlier
+  // life's run (its target, its clocks) carries over.
+  if (std::shared_ptr<const GraphAsset> asset = UnitGraphs::Get().Load(graphName_))
+    for (const VariableDef& v : asset->Variables()) board.Declare(v.name, v.value);
+  defaultMoveSpeed_ = board.Get<float>("moveSpeed", 0);
+  // The unit's own numbers the graph compares against; a row lacking one
+  // keeps the graph's default (the content test names such rows).
   if (GameUnitModel* model = UnitModel()) {
-    Blackboard& board = graph_->GetBlackboard();
-    if (board.Has("attackRange")) board.Set("attackRange", model->AttackRange() + model->Radius());
-    if (board.Has("moveSpeed")) board.Set("moveSpeed", model->MoveSpeed());
+    if (board.Has("attackRange") && model->AttackRange() > 0)
+      board.Set("attackRange", model->AttackRange() + model->Radius());
+    if (board.Has("moveSpeed")) board.Set("moveSpeed", WalkSpeed(*model));
   }
   graph_->Start();
+}
+
+float GameUnit::WalkSpeed(const GameUnitModel& model) const {
+  float speed = model.MoveSpeed();
+  return speed > 0 ? speed : defaultMoveSpeed_;
 }
 
 void GameUnit::OnStopBehaviour() {

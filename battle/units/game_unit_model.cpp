@@ -57,6 +57,9 @@ void GameUnitModel::OnDamage(float atk) { GameActorModel::OnDamage(atk); }
 
 void GameUnitModel::OnEnter(ActorData& data) {
   GameActorModel::OnEnter(data);
+  // A life starts with no status effects and no charmed or frightened units.
+  AbnormalDic.clear();
+  ClearTargetLists();
   AnimationTimeScale = 1;
   SlingMoveDuration = 0;
   isSplit = false;
@@ -72,11 +75,15 @@ void GameUnitModel::OnExit() {
   std::vector<std::unique_ptr<AbnormalData>> entries;
   entries.swap(AbnormalDic);
   for (auto& entry : entries) entry->Defect();
+  ClearTargetLists();
+  GameActorModel::OnExit();
+}
+
+void GameUnitModel::ClearTargetLists() {
   AbnormalCooperationTargetList.clear();
   AbnormalFacinationTargetList.clear();
   AbnormalFearTargetList.clear();
   AbnormalMirrorTargetList.clear();
-  GameActorModel::OnExit();
 }
 
 AbnormalData* GameUnitModel::FindAbnormal(std::string_view key) const {

@@ -42,6 +42,7 @@ class GameUnitModel : public GameActorModel {
   std::vector<std::string> AbnormalFacinationTargetList;
   std::vector<std::string> AbnormalFearTargetList;
   std::vector<std::string> AbnormalMirrorTargetList;
+  void ClearTargetLists();
   // One entry per key, in the order first stored.
   std::vector<std::unique_ptr<AbnormalData>> AbnormalDic;
 

@@ -60,14 +60,43 @@ void SkillActor::OnEnter(ActorData& data) {
     if (Pool* pool = PoolManager::ActorPool()) view_ = pool->Spawn<SkillActorView>(ViewSpawnName, &transform());
   entered_ = true;
   shellLaunched_ = false;
+  leaving_ = false;
   GameActor::OnEnter(data);
 }
 
 void SkillActor::OnExit() {
   if (!entered_) return;
+  // A card whose rain or aura still ticks stays, hidden, as the master its
+  // actions read (its side, its stats, its position) until the last one ends.
+  if (HoldsRunningActions() && gameObject().activeInHierarchy()) {
+    if (leaving_) return;
+    leaving_ = true;
+    OnInactive();
+    Ref<SkillActor> self(this);
+    TaskOptions options;
+    options.owner = &gameObject();
+    options.tag = "SkillLeave";
+    Engine::Get().tasks().StartLoop(
+        [self]() -> Wait {
+          SkillActor* card = self.Get();
+          if (!card || !card->entered_) return Wait::Done();
+          if (card->HoldsRunningActions()) return Wait::Frame();
+          card->OnExit();
+          return Wait::Done();
+        },
+        options);
+    return;
+  }
   entered_ = false;
+  leaving_ = false;
   GameActor::OnExit();
   view_.Reset();
+}
+
+bool SkillActor::HoldsRunningActions() const {
+  for (const auto& action : ActionManager::Instance().actionList)
+    if (action && action->isRunning && action->affectData && action->affectData->master.Get() == this) return true;
+  return false;
 }
 
 void SkillActor::OnOffence() {

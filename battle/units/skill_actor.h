@@ -71,8 +71,12 @@ class SkillActor : public GameActor {
 
  private:
   Ref<SkillActorView> view_;
+  // True while a durable action this card started still runs.
+  bool HoldsRunningActions() const;
+
   bool entered_ = false;
   bool shellLaunched_ = false;
+  bool leaving_ = false;  // hidden, waiting for its durable actions to end
 };
 
 }  // namespace qm

@@ -222,7 +222,8 @@ void SlingData::TaskStop() {
   GameUnit* u = unit.Get();
   GameUnitModel* model = u ? u->UnitModel() : nullptr;
   if (!model) return;
-  u->SetLayer(model->MyLayer());
+  // A dying unit keeps the layer its death gave it.
+  if (!u->IsDying()) u->SetLayer(model->MyLayer());
   SetAvoidance(*u, kMedium);
   model->slingMoveSpeed = 0;
   bool wasShot = IsShot;
@@ -315,56 +316,47 @@ void SlingKiting::OnKiting() {
   model->SlingMoveDuration = 0.1f;
   isKiting = true;
   if (IsRotate()) TurnBack();
-  struct Hop {
-    bool setUp = false;
-    Vector3 start, curve, arrive;
-    float elapsed = 0;
-    float duration = 1;
-  };
-  auto hop = std::make_shared<Hop>();
-  Ref<GameUnit> ref = unit;
-  TaskOptions options;
-  options.owner = &u->gameObject();
-  options.tag = "Kiting";
-  Engine::Get().tasks().StartLoop(
-      [this, ref, hop]() -> Wait {
-        GameUnit* self = ref.Get();
-        GameUnitModel* m = self ? self->UnitModel() : nullptr;
-        if (!m || m->slingData.get() != this) return Wait::Done();
-        if (!hop->setUp) {
-          hop->setUp = true;
-          self->SetLayer(Reference::LAYER_IGNORERAYCAST());
-          SetAvoidance(*self, 0);
-          self->SetAddSortOrder(100);
-          bool enemy = m->TeamType() == eTeamType::Enemy;
-          Vector2 dir = enemy ? Vector2{0, 1} : Vector2{0, -1};
-          int wall = enemy ? Reference::MASK_WALLTOP() : Reference::MASK_WALLBOTTOM();
-          RaycastHit2D hit = Physics2D::Get().Raycast(battle::XY(self->position()), dir, kUnlimited, wall);
-          float room = hit ? hit.distance : 4.f;
-          // Never forward: with under 1 unit of room the hop stays put.
-          float h = std::max(0.f, std::min(3.f, room - 1));
-          hop->start = self->position();
-          hop->arrive = hop->start + battle::XY0(dir * h);
-          hop->curve = hop->start + (hop->arrive - hop->start) * 0.5f + Vector3{0, 0, -2};
-        }
-        if (hop->elapsed >= hop->duration) {
-          self->SetLayer(m->MyLayer());
-          m->SlingMoveDuration = 0;
-          self->SetAddSortOrder(0);
-          SetAvoidance(*self, kMedium);
-          self->transform().SetLocalScale({1, 1, 1});
-          isKiting = false;
-          return Wait::Done();
-        }
-        float t = hop->elapsed / hop->duration;
-        Vector3 p = hop->start * ((1 - t) * (1 - t)) + hop->curve * (2 * (1 - t) * t) + hop->arrive * (t * t);
-        self->SetPosition({p.x, p.y, 0});
-        float s = 1 + std::fabs(p.z);
-        self->transform().SetLocalScale({s, s, s});
-        hop->elapsed += float(Engine::Get().time().deltaTime);
-        return Wait::Frame();
-      },
-      options);
+  hop_ = Hop{};
+}
+
+// One fixed step of the hop; the first one sets it up.
+void SlingKiting::FixedStep(float deltaTime) {
+  if (!isKiting) return;
+  GameUnit* self = unit.Get();
+  GameUnitModel* m = self ? self->UnitModel() : nullptr;
+  if (!m) return;
+  Hop* hop = &hop_;
+  if (!hop->setUp) {
+    hop->setUp = true;
+    self->SetLayer(Reference::LAYER_IGNORERAYCAST());
+    SetAvoidance(*self, 0);
+    self->SetAddSortOrder(100);
+    bool enemy = m->TeamType() == eTeamType::Enemy;
+    Vector2 dir = enemy ? Vector2{0, 1} : Vector2{0, -1};
+    int wall = enemy ? Reference::MASK_WALLTOP() : Reference::MASK_WALLBOTTOM();
+    RaycastHit2D hit = Physics2D::Get().Raycast(battle::XY(self->position()), dir, kUnlimited, wall);
+    float room = hit ? hit.distance : 4.f;
+    // Never forward: with under 1 unit of room the hop stays put.
+    float h = std::max(0.f, std::min(3.f, room - 1));
+    hop->start = self->position();
+    hop->arrive = hop->start + battle::XY0(dir * h);
+    hop->curve = hop->start + (hop->arrive - hop->start) * 0.5f + Vector3{0, 0, -2};
+  }
+  if (hop->elapsed >= hop->duration) {
+    self->SetLayer(m->MyLayer());
+    m->SlingMoveDuration = 0;
+    self->SetAddSortOrder(0);
+    SetAvoidance(*self, kMedium);
+    self->transform().SetLocalScale({1, 1, 1});
+    isKiting = false;
+    return;
+  }
+  float t = hop->elapsed / hop->duration;
+  Vector3 p = hop->start * ((1 - t) * (1 - t)) + hop->curve * (2 * (1 - t) * t) + hop->arrive * (t * t);
+  self->SetPosition({p.x, p.y, 0});
+  float s = 1 + std::fabs(p.z);
+  self->transform().SetLocalScale({s, s, s});
+  hop->elapsed += deltaTime;
 }
 
 SlingStop_Monster::SlingStop_Monster(GameUnit& u) : SlingStop(u) {

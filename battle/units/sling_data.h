@@ -46,6 +46,8 @@ class SlingData {
   virtual std::vector<RaycastHit2D> GetHits(float deltaTime);
   virtual bool IsCrash(const RaycastHit2D& hit);
   virtual void SeCheckLayer();
+  // The unit's fixed step, after its graph: what a kind moves on its own.
+  virtual void FixedStep(float deltaTime) {}
   void Rotate(float angle);
 
   // The slide task's steps: start, one step (true once the slide time fell
@@ -104,6 +106,16 @@ class SlingKiting : public SlingData {
   }
   // Hops back towards its own side over 1 s; untouchable meanwhile.
   void OnKiting();
+  void FixedStep(float deltaTime) override;
+
+ private:
+  struct Hop {
+    bool setUp = false;
+    Vector3 start, curve, arrive;
+    float elapsed = 0;
+    float duration = 1;
+  };
+  Hop hop_;
 };
 
 class SlingStop_Monster : public SlingStop {

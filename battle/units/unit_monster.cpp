@@ -4,6 +4,7 @@
 #include "app/reference.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/battle_fx.h"
+#include "battle/units/skill_actor.h"
 #include "battle/units/sling_data.h"
 #include "battle/units/unit_character.h"
 #include "data/table_data.h"
@@ -90,8 +91,7 @@ float UnitMonsterModel::GetArenaSpecialRate(AffectData& affect) const {
   auto* unit = dynamic_cast<GameUnit*>(master);
   eAttackMotionType motion = unit && unit->UnitModel() ? unit->UnitModel()->AttackMotionType() : eAttackMotionType::None;
   if ((mask & 1) && !unit) return 0;
-  // Skill actors come with the skill cards; nothing else passes the Skill bit.
-  if (mask & 2) return 0;
+  if ((mask & 2) && !dynamic_cast<SkillActor*>(master)) return 0;
   if ((mask & 4) && (!unit || motion != eAttackMotionType::Melee)) return 0;
   if ((mask & 8) && (!unit || motion != eAttackMotionType::Range)) return 0;
   if ((mask & 16) && affect.atkType != eStatType::Atk) return 0;

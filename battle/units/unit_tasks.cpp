@@ -63,6 +63,8 @@ void RegisterUnitTasks(TaskRegistry& r) {
   r.Register<UnitClockAction>("UnitClockAction");
   r.Register<CheckUnitIntervalCondition>("CheckUnitIntervalCondition");
   r.Register<CheckKnockbackCondition>("CheckKnockbackCondition");
+  r.Register<CheckParalysisCondition>("CheckParalysisCondition");
+  r.Register<CheckSlideCondition>("CheckSlideCondition");
   r.Register<StoreTargetAction>("StoreTargetAction");
   r.Register<SetFloatAction>("SetFloatAction");
 }
@@ -397,6 +399,17 @@ bool CheckUnitIntervalCondition::OnCheck() {
 }
 
 bool CheckKnockbackCondition::OnCheck() { return Agent().IsKnockBack(); }
+
+bool CheckParalysisCondition::OnCheck() { return Agent().IsParalysis(); }
+
+bool CheckSlideCondition::OnCheck() { return Agent().SlingMoveDuration > 0; }
+
+void MoveStopAction::OnExecute() {
+  if (NavAgent2D* agent = Agent().AIPath()) {
+    agent->ResetPath();
+    agent->Warp(Pos2(Agent()));
+  }
+}
 
 void StoreTargetAction::OnExecute() {
   target.Set(Agent().Target);

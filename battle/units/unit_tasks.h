@@ -144,7 +144,12 @@ class MoveSlideAction : public ActionTask<GameUnit> {
   void OnStop() override;
 };
 
-class MoveStopAction : public ActionTask<GameUnit> {};
+// Stands: the agent's path is dropped when it starts, and the unit stays put
+// until something interrupts it.
+class MoveStopAction : public ActionTask<GameUnit> {
+ public:
+  void OnExecute() override;
+};
 
 class MoveTargetAction : public ActionTask<GameUnit> {
  public:
@@ -245,6 +250,18 @@ class CheckUnitIntervalCondition : public ConditionTask<GameUnit> {
 
 // A knockback is in progress.
 class CheckKnockbackCondition : public ConditionTask<GameUnitModel> {
+ public:
+  bool OnCheck() override;
+};
+
+// A paralysis effect holds the unit.
+class CheckParalysisCondition : public ConditionTask<GameUnitModel> {
+ public:
+  bool OnCheck() override;
+};
+
+// Slide time is left: a launch not yet run out, or a push by someone else's slide.
+class CheckSlideCondition : public ConditionTask<GameUnitModel> {
  public:
   bool OnCheck() override;
 };

@@ -2,7 +2,7 @@
 // from the stage start through 180 s of play, waves from a portal too strong
 // to fall and a launch whenever the hand's first card is affordable, to the
 // time-over tie-break and the written result. Nothing is drawn.
-// Goal: the battle runs at least 300 times faster than real time.
+// Goal: the battle runs at least 600 times faster than real time (`x_real_time`).
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,7 +2,12 @@
 // and graphs (graphs, slides, casts, actions, damage and navigation) and 40
 // bullets in flight; the units' views are on, nothing is drawn. Each frame is
 // one fixed step.
-// Goal: p99 of a frame at most 1 ms.
+// Goal: p99 of a frame at most 1 ms, and `p99_cpu_ms` at most 0.4.
+//
+// The same battle at 15, 30, 60, 120 and 240 units on a field grown with
+// them (constant density, bullets in proportion) reports each size's frame
+// logic time (`mean_ms`, `p99_cpu_ms`); goal: 240 units cost at most 4.5x
+// of 60 (`vs_60_units`, the ratio of the mean frames).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,11 +37,13 @@ namespace {
 using bench::BattleStage;
 using bench::BattleStageOptions;
 
-BattleStageOptions FrameStage() {
+// `scale` grows the field's sides (1: the 60-unit field).
+BattleStageOptions FrameStage(float scale) {
   BattleStageOptions options;
-  options.walls = {{"Wall", {-4.5f, 0}, {1, 14}}, {"Wall", {4.5f, 0}, {1, 14}}, {"WallTop", {0, 6.5f}, {10, 1}},
-                   {"WallBottom", {0, -6.5f}, {10, 1}}};
-  options.navBand = Rect{-4, -6, 8, 12};
+  const float s = scale;
+  options.walls = {{"Wall", {-4.5f * s, 0}, {1, 14 * s}}, {"Wall", {4.5f * s, 0}, {1, 14 * s}},
+                   {"WallTop", {0, 6.5f * s}, {10 * s, 1}}, {"WallBottom", {0, -6.5f * s}, {10 * s, 1}}};
+  options.navBand = Rect{-4 * s, -6 * s, 8 * s, 12 * s};
   options.seed = 5;
   options.renderComponents = true;
   options.pools = {"ActorPool", "BulletPool"};
@@ -45,19 +52,21 @@ BattleStageOptions FrameStage() {
 }
 
 struct Battle {
-  Battle() : stage(FrameStage()) {}
-  // Thirty of each side, launched and thrown at slight angles; tough enough
-  // that all sixty stay on the field while they fight.
+  // `units` of both sides together on a field sized for them.
+  explicit Battle(int units = 60) : units(units), scale(std::sqrt(float(units) / 60)), stage(FrameStage(scale)) {}
+  // Half of the units on each side, launched and thrown at slight angles;
+  // tough enough that all stay on the field while they fight.
   void Field() {
     ActorManager& actors = ActorManager::Instance();
     const char* cards[] = {"Card_10001", "Card_10002", "Card_10003", "Card_10004", "Card_10011", "Card_10024"};
     const char* monsters[] = {"Monster_10001", "Monster_10002", "Monster_10003", "Monster_10024", "Monster_10040"};
     Random& stream = engine.random(RandomStream::Battle);
-    for (int i = 0; i < 30; ++i) {
-      float x = -3.5f + 7 * float(i % 10) / 9, y = float(i / 10);
+    const int columns = std::max(2, int(std::lround(10 * scale)));
+    for (int i = 0; i < units / 2; ++i) {
+      float x = scale * (-3.5f + 7 * float(i % columns) / float(columns - 1)), y = float(i / columns);
       if (CardData* card = Data::Game().GetCardData(cards[i % 6]))
         if (UnitCharacter* unit = actors.CloneCharacter(*card, eTeamType::Mine, 1)) {
-          unit->SetPosition({x, -5 + y * 0.8f, 0});
+          unit->SetPosition({x, -5 * scale + y * 0.8f, 0});
           unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
           unit->AIPath()->SetObstacleAvoidanceType(0);
           Toughen(*unit);
@@ -67,7 +76,7 @@ struct Battle {
           characters.emplace_back(unit);
         }
       if (UnitMonster* unit = actors.CloneMonster(monsters[i % 5], 1)) {
-        unit->SetPosition({x, 5 - y * 0.8f, 0});
+        unit->SetPosition({x, 5 * scale - y * 0.8f, 0});
         unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
         unit->AIPath()->SetObstacleAvoidanceType(0);
         Toughen(*unit);
@@ -81,11 +90,12 @@ struct Battle {
   static void Toughen(GameUnit& unit) {
     unit.UnitModel()->GetActorData()->Ability->SetStat(eStatType::Hp, 1e6f, true);
   }
-  // Arrows from the characters at the monsters until 40 are in flight.
+  // Arrows from the characters at the monsters until 40 for each 60 units are in flight.
   void Bullets() {
     Random& stream = engine.random(RandomStream::Cosmetic);
     auto& flying = ActorManager::Instance().ProjectileList;
-    for (int tries = 0; flying.size() < 40 && tries < 80; ++tries) {
+    const size_t wanted = size_t(40 * units / 60);
+    for (int tries = 0; flying.size() < wanted && tries < int(2 * wanted); ++tries) {
       UnitCharacter* from = characters[size_t(stream.Range(0, int(characters.size())))].Get();
       UnitMonster* to = monsters[size_t(stream.Range(0, int(monsters.size())))].Get();
       if (!from || !to) continue;
@@ -97,6 +107,8 @@ struct Battle {
       arrow->Shot(affect, &from->transform(), to->position(), {});
     }
   }
+  int units;
+  float scale;
   BattleStage stage;
   Engine& engine = stage.engine;
   std::vector<Ref<UnitCharacter>> characters;
@@ -114,17 +126,21 @@ double Percentile(std::vector<double> values, int percent) {
   return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
 }
 
-void BM_BattleFrame60Units(benchmark::State& state) {
-  Battle battle;
-  std::vector<double> frames, cpuFrames;
-  int frame = 0;
-  double bullets = 0;
+struct FrameTimes {
+  std::vector<double> wall, cpu;
   uint64_t fingerprint = 0;
+  double bullets = 0;
+  int frames = 0;
+};
+
+// Steps the battle once per iteration, a fresh field every 150 frames.
+FrameTimes RunFrames(benchmark::State& state, Battle& battle) {
+  FrameTimes t;
   for (auto _ : state) {
-    if (frame % 150 == 0) {
-      // A fresh field every 3 s of battle, so 60 units stay on it.
+    if (t.frames % 150 == 0) {
+      // A fresh field every 3 s of battle, so all units stay on it.
       state.PauseTiming();
-      bench::FoldBattleState(fingerprint);
+      bench::FoldBattleState(t.fingerprint);
       battle::ClearProjectiles();
       ActionManager::Instance().Stop();
       ActorManager::Instance().Clear();
@@ -136,29 +152,58 @@ void BM_BattleFrame60Units(benchmark::State& state) {
     }
     state.PauseTiming();
     battle.Bullets();
-    bullets += double(ActorManager::Instance().ProjectileList.size());
+    t.bullets += double(ActorManager::Instance().ProjectileList.size());
     state.ResumeTiming();
     double cpuStart = ThreadCpuMilliseconds();
     auto start = std::chrono::steady_clock::now();
     battle.engine.Step();
     auto end = std::chrono::steady_clock::now();
-    cpuFrames.push_back(ThreadCpuMilliseconds() - cpuStart);
-    frames.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    ++frame;
+    t.cpu.push_back(ThreadCpuMilliseconds() - cpuStart);
+    t.wall.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    ++t.frames;
   }
-  if (!frames.empty()) {
-    state.counters["p50_ms"] = Percentile(frames, 50);
-    state.counters["p99_ms"] = Percentile(frames, 99);
+  bench::FoldBattleState(t.fingerprint);
+  return t;
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / double(values.size());
+}
+
+void BM_BattleFrame60Units(benchmark::State& state) {
+  Battle battle;
+  const FrameTimes t = RunFrames(state, battle);
+  if (!t.wall.empty()) {
+    state.counters["p50_ms"] = Percentile(t.wall, 50);
+    state.counters["p99_ms"] = Percentile(t.wall, 99);
     // The same frames in this thread's own CPU time: on a loaded machine the
     // wall-clock tail is mostly the scheduler's, and this shows what is ours.
-    state.counters["p99_cpu_ms"] = Percentile(cpuFrames, 99);
+    state.counters["p99_cpu_ms"] = Percentile(t.cpu, 99);
   }
-  bench::FoldBattleState(fingerprint);
-  state.counters["state"] = bench::StateCounter(fingerprint);
+  state.counters["state"] = bench::StateCounter(t.fingerprint);
   state.counters["units"] = double(ActorManager::Instance().UnitDict.size());
-  state.counters["bullets"] = frame > 0 ? bullets / frame : 0;
+  state.counters["bullets"] = t.frames > 0 ? t.bullets / t.frames : 0;
 }
 BENCHMARK(BM_BattleFrame60Units)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// The mean frame of each size run so far, for the ratio at 240.
+double gMeanAt60 = 0;
+
+void BM_BattleFrameScaling(benchmark::State& state) {
+  const int units = int(state.range(0));
+  Battle battle(units);
+  const FrameTimes t = RunFrames(state, battle);
+  const double mean = Mean(t.cpu);
+  if (units == 60) gMeanAt60 = mean;
+  state.counters["mean_ms"] = mean;
+  state.counters["p99_cpu_ms"] = t.cpu.empty() ? 0 : Percentile(t.cpu, 99);
+  state.counters["units"] = double(ActorManager::Instance().UnitDict.size());
+  if (units == 240 && gMeanAt60 > 0) state.counters["vs_60_units"] = mean / gMeanAt60;
+  state.counters["state"] = bench::StateCounter(t.fingerprint);
+}
+BENCHMARK(BM_BattleFrameScaling)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qm

@@ -3,7 +3,7 @@
 // opponent's slots, the player's slots pulled whenever the card waiting in
 // one is affordable, through 180 s of play to the tie-break and the written
 // result. The artifact choices close at once; nothing is drawn.
-// Goal: the battle runs at least 300 times faster than real time.
+// Goal: the battle runs at least 600 times faster than real time (`x_real_time`).
 #include <benchmark/benchmark.h>
 
 #include <functional>

@@ -1,7 +1,9 @@
 // Messages and state switches, the two hot paths of the foundation:
 // - a message with two parameters taken from the pool, delivered by the
 //   game-state hub to its main state and three sub-states, and returned
-//   (goal: at most 150 ns; the parameter record is its only allocation);
+//   (goal: at most 150 ns and, warm, no allocation);
+// - a message's parameters alone: a two-item set made, read and released
+//   (goal: at most 60 ns, `allocations_per_set` 0 once warm);
 // - a deferred switch of a one-state machine without rollback, applied by
 //   its Update (goal: at most 200 ns; no allocation).
 #include <benchmark/benchmark.h>
@@ -45,6 +47,21 @@ void BM_SendTwoParameterMessage(benchmark::State& state) {
   benchmark::DoNotOptimize(gHandled);
 }
 BENCHMARK(BM_SendTwoParameterMessage)->Iterations(1'000'000);
+
+void BM_MakeParameterSet(benchmark::State& state) {
+  benchmark::DoNotOptimize(CreateEventParam(1, 0.5f));  // warms the pool
+  long before = bench::HeapAllocations();
+  int sum = 0;
+  for (auto _ : state) {
+    ParamSet set = CreateEventParam(sum, 0.5f);
+    sum += Cast<int, float>(set)->item1 + 1;
+    benchmark::DoNotOptimize(set);
+  }
+  state.counters["allocations_per_set"] =
+      benchmark::Counter(double(bench::HeapAllocations() - before) / double(state.iterations()));
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_MakeParameterSet)->Iterations(2'000'000);
 
 struct Owner {};
 class StateA : public FiniteState<Owner> {

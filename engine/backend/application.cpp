@@ -14,6 +14,8 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
 #include "engine/render/framebuffer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_atlas_cache.h"
 
 namespace qm {
 
@@ -24,6 +26,24 @@ void PrintStateHash(const Engine& engine, const std::string& when) {
   const std::string text = hash ? hash->Describe() : StateHash::Hex(StateHash().Total());
   std::printf("State hash%s: %s\n", when.c_str(), text.c_str());
   std::fflush(stdout);
+}
+
+bool Listed(const std::vector<int>& frames, int frame) {
+  return std::find(frames.begin(), frames.end(), frame) != frames.end();
+}
+
+// False (and says why) when there is no frame or it cannot be written.
+bool WriteScreenshot(Engine& engine, const Application& app, const std::string& path) {
+  const Framebuffer* frame = app.frame ? app.frame(engine) : nullptr;
+  if (!frame) {
+    Log::Error("No frame to write to " + path);
+    return false;
+  }
+  if (ImageIoResult saved = frame->SavePng(path); !saved) {
+    Log::Error(saved.error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -57,6 +77,8 @@ int RunApplication(const RunOptions& options, const Application& app) {
   EngineConfig config;
   config.contentDir = options.contentDir;
   config.dataDir = dataDir;
+  // Nothing touches the disk in a run that saves nothing.
+  if (!options.memoryOnly) config.cacheDir = options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir;
   config.seed = options.seed;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;
@@ -106,29 +128,28 @@ int RunApplication(const RunOptions& options, const Application& app) {
   }
 
   if (app.setup) app.setup(engine);
+  // A window shows every frame; headless, only the frames written out are
+  // drawn, unless asked to draw them all.
+  if (RenderSystem* render = engine.FindService<RenderSystem>())
+    render->SetDrawPolicy(headless && !options.drawEveryFrame ? DrawPolicy::WhenAsked : DrawPolicy::EveryFrame);
 
+  bool screenshotsOk = true;
   int frames = options.frames >= 0 ? options.frames : (headless ? kDefaultHeadlessFrames : -1);
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (!backend->PumpEvents(engine)) break;
     engine.Step();
-    if (const Framebuffer* frame = app.frame ? app.frame(engine) : nullptr) backend->Present(*frame);
-    if (std::find(options.stateHashFrames.begin(), options.stateHashFrames.end(), i + 1) != options.stateHashFrames.end())
-      PrintStateHash(engine, " at frame " + std::to_string(i + 1));
+    if (!headless)
+      if (const Framebuffer* frame = app.frame ? app.frame(engine) : nullptr) backend->Present(*frame);
+    if (Listed(options.screenshotFrames, i + 1))
+      screenshotsOk &= WriteScreenshot(engine, app, ScreenshotPathAt(options.screenshot, i + 1));
+    if (Listed(options.stateHashFrames, i + 1)) PrintStateHash(engine, " at frame " + std::to_string(i + 1));
     if (engine.quitRequested()) break;
   }
 
   // A run that stopped because it could not go on (bad content) says so.
   int code = engine.exitStatus();
-  if (!options.screenshot.empty()) {
-    const Framebuffer* frame = app.frame ? app.frame(engine) : nullptr;
-    if (!frame) {
-      Log::Error("No frame to write to " + options.screenshot);
-      code = 1;
-    } else if (ImageIoResult saved = frame->SavePng(options.screenshot); !saved) {
-      Log::Error(saved.error);
-      code = 1;
-    }
-  }
+  if (!options.screenshot.empty() && !WriteScreenshot(engine, app, options.screenshot)) code = 1;
+  if (!screenshotsOk) code = 1;
   if (app.finish) app.finish(engine);
   engine.prefs().Save();
   if (options.printStateHash) PrintStateHash(engine, "");

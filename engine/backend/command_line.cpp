@@ -16,6 +16,19 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "120,600" into frame numbers; false on anything else.
+bool ParseFrameList(const std::string& text, std::vector<int>& frames) {
+  frames.clear();
+  for (size_t at = 0; at <= text.size();) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    int frame = 0;
+    if (!ParseNumber(text.substr(at, comma - at), frame) || frame < 0) return false;
+    frames.push_back(frame);
+    at = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CommandLineHelp() {
@@ -29,8 +42,11 @@ std::string CommandLineHelp() {
          "  --state-hash-at N,M  print it after these frames too\n"
          "  --screen WxH         screen size in pixels (default 540x960)\n"
          "  --screenshot FILE    write the last frame as PNG\n"
+         "  --screenshot-at N,M  also write these frames, as FILE with -N before its extension\n"
+         "  --draw-every-frame   draw every headless frame, not only the ones written out\n"
          "  --data-dir DIR       where the profile and preferences live\n"
          "  --content-dir DIR    where the game's content lives\n"
+         "  --cache-dir DIR      where painted sprites are kept between runs (default: the XDG cache home)\n"
          "  --input-script FILE  scripted input: taps, drags and keys at given frames\n"
          "  --platform NAME      android (take the phone's branches) or desktop (the default)\n"
          "  --no-save            keep everything in memory\n"
@@ -79,19 +95,14 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       o.startTime = seconds;
     } else if (a == "--print-state-hash") {
       o.printStateHash = true;
-    } else if (a == "--state-hash-at") {
+    } else if (a == "--state-hash-at" || a == "--screenshot-at") {
       if (!value(v)) return std::nullopt;
-      o.stateHashFrames.clear();
-      for (size_t at = 0; at <= v.size();) {
-        size_t comma = std::min(v.find(',', at), v.size());
-        int frame = 0;
-        if (!ParseNumber(v.substr(at, comma - at), frame) || frame < 0) {
-          error = "--state-hash-at expects frame numbers separated by commas, got '" + v + "'";
-          return std::nullopt;
-        }
-        o.stateHashFrames.push_back(frame);
-        at = comma + 1;
+      if (!ParseFrameList(v, a == "--state-hash-at" ? o.stateHashFrames : o.screenshotFrames)) {
+        error = a + " expects frame numbers separated by commas, got '" + v + "'";
+        return std::nullopt;
       }
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--screen") {
       if (!value(v)) return std::nullopt;
       size_t x = v.find('x');
@@ -107,6 +118,8 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--cache-dir") {
+      if (!value(o.cacheDir)) return std::nullopt;
     } else if (a == "--content-dir") {
       if (!value(o.contentDir)) return std::nullopt;
     } else if (a == "--input-script") {
@@ -122,7 +135,19 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       return std::nullopt;
     }
   }
+  if (!o.screenshotFrames.empty() && o.screenshot.empty()) {
+    error = "--screenshot-at needs --screenshot FILE to name its pictures";
+    return std::nullopt;
+  }
   return o;
+}
+
+std::string ScreenshotPathAt(const std::string& screenshot, int frame) {
+  const size_t slash = screenshot.find_last_of('/');
+  const size_t dot = screenshot.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const size_t cut = hasExtension ? dot : screenshot.size();
+  return screenshot.substr(0, cut) + "-" + std::to_string(frame) + screenshot.substr(cut);
 }
 
 bool ParseStartTime(const std::string& text, int64_t& seconds, int& offsetMinutes) {

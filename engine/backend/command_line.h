@@ -15,8 +15,15 @@ struct RunOptions {
   int screenWidth = 540;
   int screenHeight = 960;
   std::string screenshot;    // PNG written after the last frame
+  // --screenshot-at N,M: also after these frames, each to the screenshot's
+  // name with "-N" before its extension (ScreenshotPathAt).
+  std::vector<int> screenshotFrames;
+  // --draw-every-frame: a headless run draws every frame as a window does,
+  // instead of only the frames it writes out.
+  bool drawEveryFrame = false;
   std::string dataDir;       // persistent data; empty: the XDG data home
   std::string contentDir;    // empty: the build's content folder
+  std::string cacheDir;      // painted sprites kept between runs; empty: the XDG cache home
   std::string inputScript;   // headless input script file
   std::string platform;      // "android" runs the phone branches; empty: desktop
   bool memoryOnly = false;   // --no-save: nothing is written to disk
@@ -40,6 +47,9 @@ std::string CommandLineHelp();
 // "2026-01-01T00:00:00Z", "2026-01-01T09:00:00+09:00" or whole seconds since
 // 1970-01-01 UTC. False for anything else (a date that does not exist too).
 bool ParseStartTime(const std::string& text, int64_t& seconds, int& offsetMinutes);
+
+// "shot.png" at frame 120 is "shot-120.png"; a name without an extension gets "-120".
+std::string ScreenshotPathAt(const std::string& screenshot, int frame);
 
 // Makes the data folder when missing and checks that a file can be written
 // in it; false with `error` saying why it cannot be used. With `writable`

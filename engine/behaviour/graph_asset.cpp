@@ -33,6 +33,7 @@ class Checker {
     out.tag = def.tag;
     out.path = path;
     out.repeatCount = def.repeatCount;
+    out.recheck = def.recheck;
     switch (def.kind) {
       case NodeKind::Sequence:
       case NodeKind::Selector:
@@ -40,8 +41,10 @@ class Checker {
         if (def.children.empty()) return Error(path, std::string(NodeKindName(def.kind)) + " has no children");
         out.children.resize(def.children.size());
         for (std::size_t i = 0; i < def.children.size(); ++i) {
-          if (auto e = CheckNode(def.children[i], path + ".children[" + std::to_string(i) + "]", out.children[i])) {
-            return e;
+          std::string childPath = path + ".children[" + std::to_string(i) + "]";
+          if (auto e = CheckNode(def.children[i], childPath, out.children[i])) return e;
+          if (def.children[i].recheck) {
+            if (auto e = CheckRechecked(def.kind, out.children[i], childPath)) return e;
           }
         }
         return std::nullopt;
@@ -54,6 +57,7 @@ class Checker {
         if (def.kind == NodeKind::Repeat && def.repeatCount < 0) {
           return Error(path, "Repeat count must be 0 (forever) or more");
         }
+        if (def.children[0].recheck) return Error(path + ".child", "only a Selector's child can be re-checked");
         out.children.resize(1);
         return CheckNode(def.children[0], path + ".child", out.children[0]);
       case NodeKind::Task:
@@ -63,6 +67,18 @@ class Checker {
   }
 
  private:
+  // A re-checked branch sits in a Selector and leads with at least one
+  // condition: those leading conditions are what the Selector checks again.
+  std::optional<GraphError> CheckRechecked(NodeKind parent, const GraphAsset::Node& branch, const std::string& path) {
+    if (parent != NodeKind::Selector) return Error(path, "only a Selector's child can be re-checked");
+    bool leads = GraphAsset::IsGuardCondition(branch) ||
+                 (branch.kind == NodeKind::Sequence && GraphAsset::IsGuardCondition(branch.children[0]));
+    if (!leads) {
+      return Error(path, "a re-checked branch must be a condition or a Sequence that starts with one");
+    }
+    return std::nullopt;
+  }
+
   std::optional<GraphError> CheckTask(const NodeDef& def, const std::string& path, GraphAsset::Node& out) {
     const TaskRegistry::Entry* entry = registry_.Find(def.task);
     if (!entry) return Error(path, "unknown task '" + def.task + "'");
@@ -134,6 +150,11 @@ class Checker {
 };
 
 }  // namespace
+
+bool GraphAsset::IsGuardCondition(const Node& node) {
+  if (node.kind == NodeKind::Task) return node.taskKind == TaskKind::Condition;
+  return node.kind == NodeKind::Invert && !node.children.empty() && IsGuardCondition(node.children[0]);
+}
 
 GraphAssetResult GraphAsset::Build(const GraphDefinition& definition, const TaskRegistry& registry) {
   GraphAssetResult result;

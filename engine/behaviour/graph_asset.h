@@ -49,6 +49,7 @@ class GraphAsset {
     std::string tag;
     std::string path;
     int repeatCount = 0;
+    bool recheck = false;  // see NodeDef::recheck
     std::vector<Node> children;
     // Task nodes only.
     std::string task;
@@ -64,6 +65,9 @@ class GraphAsset {
   const std::string& Name() const { return name_; }
   const std::vector<VariableDef>& Variables() const { return variables_; }
   const Node& Root() const { return root_; }
+
+  // A condition leaf, or an Invert of one: what a re-checked branch may lead with.
+  static bool IsGuardCondition(const Node& node);
 
  private:
   std::string name_;

@@ -25,6 +25,10 @@ struct NodeDef {
   std::string task;             // Task: the registered type name
   std::vector<ParamDef> params; // Task
   int repeatCount = 0;          // Repeat: runs of the child, 0 = forever
+  // A Selector's child whose leading conditions are checked again on every
+  // tick while a later sibling runs; when they all hold, that sibling is
+  // interrupted (its running action stops) and this branch runs instead.
+  bool recheck = false;
   std::vector<NodeDef> children;
 
   // Runs children in order until one fails.
@@ -44,6 +48,10 @@ struct NodeDef {
 
   NodeDef Tagged(std::string nodeTag) && {
     tag = std::move(nodeTag);
+    return std::move(*this);
+  }
+  NodeDef Rechecked() && {
+    recheck = true;
     return std::move(*this);
   }
 };

@@ -107,12 +107,16 @@ class Reader {
       if (!tag->IsString()) return Error(path, "'tag' must be a string");
       out.tag = std::string(tag->AsString());
     }
+    if (const JsonValue* recheck = json.Find("recheck")) {
+      if (!recheck->IsBool()) return Error(path, "'recheck' must be true or false");
+      out.recheck = recheck->AsBool();
+    }
     const JsonValue* task = json.Find("task");
     const JsonValue* type = json.Find("type");
     if (task && type) return Error(path, "a node has either 'type' or 'task', not both");
     if (task) {
       if (!task->IsString() || task->AsString().empty()) return Error(path, "'task' must be a task type name");
-      if (auto e = CheckKeys(json, path, {"task", "tag", "params"})) return e;
+      if (auto e = CheckKeys(json, path, {"task", "tag", "recheck", "params"})) return e;
       out.kind = NodeKind::Task;
       out.task = std::string(task->AsString());
       if (const JsonValue* params = json.Find("params")) return ReadParams(*params, path, out.params);
@@ -127,7 +131,7 @@ class Reader {
     out.kind = kind->kind;
 
     if (kind->composite) {
-      if (auto e = CheckKeys(json, path, {"type", "tag", "children"})) return e;
+      if (auto e = CheckKeys(json, path, {"type", "tag", "recheck", "children"})) return e;
       const JsonValue& children = json["children"];
       if (!children.IsArray()) return Error(path, std::string(kind->name) + " needs a 'children' array");
       out.children.resize(children.Size());
@@ -139,14 +143,14 @@ class Reader {
     }
 
     if (kind->kind == NodeKind::Repeat) {
-      if (auto e = CheckKeys(json, path, {"type", "tag", "child", "count"})) return e;
+      if (auto e = CheckKeys(json, path, {"type", "tag", "recheck", "child", "count"})) return e;
       if (const JsonValue* count = json.Find("count")) {
         if (!count->IsInteger() || count->AsInt64() < 1 || count->AsInt64() != count->AsInt()) {
           return Error(path, "'count' must be a whole number of at least 1 (leave it out to repeat forever)");
         }
         out.repeatCount = count->AsInt();
       }
-    } else if (auto e = CheckKeys(json, path, {"type", "tag", "child"})) {
+    } else if (auto e = CheckKeys(json, path, {"type", "tag", "recheck", "child"})) {
       return e;
     }
     const JsonValue* child = json.Find("child");

@@ -39,10 +39,20 @@ class GraphNode {
   virtual NodeStatus OnTick() = 0;
   // By default resets the children, latest first.
   virtual void OnReset();
+  // Whether this node's leading conditions hold now (a re-checked branch's
+  // guard, checked without running the branch); false for nodes without any.
+  virtual bool OnGuard() { return false; }
 
   // For subclasses driving their children.
   static NodeStatus TickNode(GraphNode& node) { return node.Tick(); }
   static void ResetNode(GraphNode& node) { node.Reset(); }
+  // Checks `node`'s guard and leaves the node finished with that result, so
+  // the conditions the check enabled are disabled by the next reset.
+  static bool GuardNode(GraphNode& node) {
+    bool held = node.OnGuard();
+    node.status_ = held ? NodeStatus::Success : NodeStatus::Failure;
+    return held;
+  }
 
   std::vector<std::unique_ptr<GraphNode>> children_;
 

@@ -81,10 +81,13 @@ class NodeBase : public GraphNode {
 class OrderedNode : public NodeBase {
  public:
   OrderedNode(const GraphAsset::Node& def, RunState& run, NodeList children, NodeStatus stopOn)
-      : NodeBase(def, run, std::move(children)), stopOn_(stopOn) {}
+      : NodeBase(def, run, std::move(children)), stopOn_(stopOn) {
+    for (const GraphAsset::Node& child : def.children) hasRecheck_ = hasRecheck_ || child.recheck;
+  }
 
  protected:
   NodeStatus OnTick() override {
+    if (hasRecheck_) Recheck();
     while (current_ < children_.size()) {
       NodeStatus s = TickNode(*children_[current_]);
       if (s == NodeStatus::Running || s == stopOn_) return s;
@@ -99,9 +102,33 @@ class OrderedNode : public NodeBase {
     NodeBase::OnReset();
   }
 
+  // A Sequence's guard: its leading conditions, all of which must hold.
+  bool OnGuard() override {
+    bool any = false;
+    for (std::size_t i = 0; i < children_.size() && GraphAsset::IsGuardCondition(def_.children[i]); ++i) {
+      if (!GuardNode(*children_[i])) return false;
+      any = true;
+    }
+    return any;
+  }
+
  private:
+  // A Selector running a later branch gives every earlier re-checked branch
+  // the first word: the first whose guard holds interrupts the running one
+  // and the walk starts again there.
+  void Recheck() {
+    if (current_ >= children_.size() || children_[current_]->Status() != NodeStatus::Running) return;
+    for (std::size_t i = 0; i < current_; ++i) {
+      if (!def_.children[i].recheck || !GuardNode(*children_[i])) continue;
+      ResetNode(*children_[current_]);
+      current_ = i;
+      return;
+    }
+  }
+
   NodeStatus stopOn_;
   std::size_t current_ = 0;
+  bool hasRecheck_ = false;
 };
 
 class ParallelNode : public NodeBase {
@@ -167,6 +194,8 @@ class InvertNode : public NodeBase {
   using NodeBase::NodeBase;
 
  protected:
+  bool OnGuard() override { return !GuardNode(*children_[0]); }
+
   NodeStatus OnTick() override {
     NodeStatus s = TickNode(*children_[0]);
     if (s == NodeStatus::Success) return NodeStatus::Failure;
@@ -193,6 +222,8 @@ class ConditionNode : public NodeBase {
     }
     return ToStatus(task_->OnCheck());
   }
+
+  bool OnGuard() override { return OnTick() == NodeStatus::Success; }
 
   void OnReset() override {
     bool& enabled = TaskAccess::Enabled(*task_);

@@ -14,6 +14,9 @@ Engine* gCurrent = nullptr;  // the running engine; one at a time, tests nest th
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   previous_ = gCurrent;
   gCurrent = this;
+  // A run warns afresh: what an earlier run in the process was told once
+  // (a missing template, a missing catalogue key) is news to this one.
+  Log::ResetOnce();
   screenWidth_ = config_.screenWidth;
   screenHeight_ = config_.screenHeight;
   uint64_t seed = config_.seed;

@@ -52,6 +52,7 @@ class EngineSystem {
 struct EngineConfig {
   std::string contentDir{};  // empty: the build's content folder
   std::string dataDir{};     // empty: in-memory preferences, no persistent files
+  std::string cacheDir{};    // what start-up may keep to go faster; empty: nothing kept
   uint64_t seed = 0;        // 0: seeded from the device clock
   int screenWidth = 540;
   int screenHeight = 960;

@@ -20,10 +20,25 @@ void RenderSystem::RemoveOverlayPass(int id) {
   passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }), passes_.end());
 }
 
+DrawPolicy RenderSystem::drawPolicy(const Engine& engine) const {
+  if (policy_) return *policy_;
+  return engine.config().headless ? DrawPolicy::WhenAsked : DrawPolicy::EveryFrame;
+}
+
+void RenderSystem::OnRender(Engine& engine) {
+  if (drawPolicy(engine) == DrawPolicy::EveryFrame) Render(engine);
+  else owedBy_ = &engine;
+}
+
+void RenderSystem::DrawOwedFrame() const {
+  if (Engine* engine = owedBy_) const_cast<RenderSystem*>(this)->Render(*engine);
+}
+
 void RenderSystem::Render(Engine& engine) {
+  owedBy_ = nullptr;
+  ++framesDrawn_;
   if (framebuffer_.width() != engine.screenWidth() || framebuffer_.height() != engine.screenHeight())
     framebuffer_.Resize(engine.screenWidth(), engine.screenHeight());
-  framebuffer_.Clear(Rgba8{0, 0, 0, 255});
   stats_ = {};
   lastOrder_.clear();
 
@@ -32,6 +47,13 @@ void RenderSystem::Render(Engine& engine) {
   for (Camera* c : registry.cameras())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // The screen is cleared once: not at all when the first camera fills all of it anyway.
+  const bool firstFillsScreen = !cameras.empty() && cameras.front()->clearFlags() == CameraClearFlags::SolidColor && [&] {
+    const Rect v = cameras.front()->pixelRect();
+    return int(v.x) <= 0 && framebuffer_.height() - int(v.yMax()) <= 0 && int(v.x) + int(v.width) >= framebuffer_.width() &&
+           framebuffer_.height() - int(v.yMax()) + int(v.height) >= framebuffer_.height();
+  }();
+  if (!firstFillsScreen) framebuffer_.Clear(Rgba8{0, 0, 0, 255});
 
   struct Item {
     int layer;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/render/sprite_atlas_cache.h"
 
 namespace qm {
 
@@ -47,6 +48,14 @@ bool ReadColor(const JsonValue& v, Color& out) {
 }
 
 float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// Everything of an entry that shows in its pixels.
+void AddPaint(PaintKey& key, const Resolved& r) {
+  const SpritePaintSpec& p = r.paint;
+  key.Add(r.name).AddValue(r.placeholder).Add(p.shape).AddValue(p.width).AddValue(p.height);
+  key.AddValue(p.fill).AddValue(p.outline).AddValue(p.hasOutline).AddValue(p.twoTone).AddValue(p.radius);
+  key.Add(p.symbol).AddValue(p.symbolColor).Add(p.text).AddValue(p.textColor);
+}
 
 std::string ReplaceN(const std::string& pattern, long long n) {
   std::string out = pattern;
@@ -341,11 +350,25 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
     for (size_t i : list) sizes.push_back({resolved[i].paint.width, resolved[i].paint.height});
     AtlasLayout layout = PackAtlas(sizes, resolved[list.front()].padding);
     auto atlas = std::make_unique<SpriteAtlas>(atlasName, std::make_unique<Texture>(atlasName, layout.width, layout.height));
+    uint64_t key = 0;
+    bool cached = false;
+    if (cache_) {
+      PaintKey entries;
+      entries.Add(atlasName).AddValue(layout.width).AddValue(layout.height).AddValue(textPainter_ != nullptr);
+      for (size_t k = 0; k < list.size(); ++k) {
+        AddPaint(entries, resolved[list[k]]);
+        entries.AddValue(layout.rects[k]);
+      }
+      key = cache_->KeyOf(entries.value());
+      cached = cache_->Load(atlasName, key, atlas->texture());
+    }
     for (size_t k = 0; k < list.size(); ++k) {
       const Resolved& r = resolved[list[k]];
       const PixelRect area = layout.rects[k];
-      if (r.placeholder) PaintPlaceholder(atlas->texture(), area);
-      else PaintSprite(atlas->texture(), area, r.paint, textPainter_);
+      if (!cached) {
+        if (r.placeholder) PaintPlaceholder(atlas->texture(), area);
+        else PaintSprite(atlas->texture(), area, r.paint, textPainter_);
+      }
       Sprite s;
       s.name = r.name;
       s.rect = area;
@@ -355,6 +378,7 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
       const Sprite& added = atlas->Add(std::move(s));
       byName_[added.name] = &added;
     }
+    if (cache_ && !cached) cache_->Store(atlasName, key, atlas->texture());
     atlases_.push_back(std::move(atlas));
   }
   return result;

@@ -36,6 +36,8 @@ struct SpriteCatalogueResult {
   explicit operator bool() const { return ok; }
 };
 
+class SpriteAtlasCache;
+
 class SpriteCatalogue {
  public:
   // Holds the placeholder ("Placeholder" in atlas "Builtin") from the start.
@@ -44,6 +46,9 @@ class SpriteCatalogue {
 
   // Texts on pictures need a painter (the text layer's); it must outlive Build.
   void SetTextPainter(const SpriteTextPainter* painter) { textPainter_ = painter; }
+  // Atlases painted before come from here, and newly painted ones go there;
+  // null paints every atlas. It must outlive Build.
+  void SetCache(SpriteAtlasCache* cache) { cache_ = cache; }
 
   // Reads every .json file of `dir` in name order and builds their atlases.
   // Bad entries are skipped and reported (each logged once); the rest load.
@@ -73,6 +78,7 @@ class SpriteCatalogue {
   std::unordered_map<std::string, const Sprite*> byName_;
   const Sprite* placeholder_ = nullptr;
   const SpriteTextPainter* textPainter_ = nullptr;
+  SpriteAtlasCache* cache_ = nullptr;
   std::unordered_map<std::string, JsonValue> styles_;
   std::unordered_map<std::string, int> styleCounters_;
   std::vector<Pending> pending_;

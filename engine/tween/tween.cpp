@@ -120,7 +120,8 @@ void TweenBase::DoSetAutoKill(bool autoKill) {
 }
 
 void TweenBase::DoSetId(TweenId id) {
-  if (TweenCore* c = Core()) c->id = std::move(id);
+  if (TweenSystem* s = SystemOf(ref_))
+    if (TweenCore* c = s->Find(ref_)) s->SetId(*c, std::move(id));
 }
 
 void TweenBase::DoSetTarget(const GameObject& target) {

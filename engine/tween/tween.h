@@ -39,6 +39,8 @@ class TweenId {
 
   bool empty() const { return kind_ == Kind::None; }
   bool operator==(const TweenId&) const = default;
+  // For indexes keyed by id.
+  size_t Hash() const { return std::hash<std::string>()(text_) ^ (size_t(number_) * 31 + size_t(kind_)); }
 
  private:
   enum class Kind : uint8_t { None, Number, Text, Object };

@@ -1,5 +1,6 @@
 #include "engine/tween/tween_system.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/core/transform.h"
@@ -35,10 +36,35 @@ TweenRef TweenSystem::Add(std::unique_ptr<TweenCore> core) {
   }
   core->slot = slot;
   core->holdFrame = engine_->time().frameCount;
-  slots_[slot].target = core->target;
   slots_[slot].core = std::move(core);
+  slots_[slot].sequence = nextSequence_++;
+  Index(slot);
   order_.push_back(slot);
   return TweenRef{slot, slots_[slot].generation, serial_};
+}
+
+void TweenSystem::Index(uint32_t slot) {
+  const TweenCore& core = *slots_[slot].core;
+  if (!core.id.empty()) byId_[core.id].push_back(slot);
+  if (core.target.set) byObject_[ObjectKey(core.target.object)].push_back(slot);
+}
+
+void TweenSystem::Unindex(uint32_t slot) {
+  const TweenCore& core = *slots_[slot].core;
+  auto drop = [slot](auto& index, const auto& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, slot);
+    if (it->second.empty()) index.erase(it);
+  };
+  if (!core.id.empty()) drop(byId_, core.id);
+  if (core.target.set) drop(byObject_, ObjectKey(core.target.object));
+}
+
+std::vector<uint32_t> TweenSystem::InCreationOrder(const SlotList& slots) const {
+  std::vector<uint32_t> out(slots);
+  std::sort(out.begin(), out.end(), [this](uint32_t a, uint32_t b) { return slots_[a].sequence < slots_[b].sequence; });
+  return out;
 }
 
 TweenCore* TweenSystem::Find(const TweenRef& ref) const {
@@ -165,8 +191,17 @@ Tween TweenSystem::ShakeRotation(Transform& t, float duration, Vector3 strength,
 }
 
 void TweenSystem::SetTarget(TweenCore& core, const GameObject& object, uint64_t componentSerial) {
+  const bool held = core.slot < slots_.size() && slots_[core.slot].core.get() == &core;
+  if (held) Unindex(core.slot);
   core.target = TweenTarget{object.handle(), componentSerial, true};
-  if (core.slot < slots_.size() && slots_[core.slot].core.get() == &core) slots_[core.slot].target = core.target;
+  if (held) Index(core.slot);
+}
+
+void TweenSystem::SetId(TweenCore& core, TweenId id) {
+  const bool held = core.slot < slots_.size() && slots_[core.slot].core.get() == &core;
+  if (held) Unindex(core.slot);
+  core.id = std::move(id);
+  if (held) Index(core.slot);
 }
 
 bool TweenSystem::TargetAlive(const TweenCore& core) const {
@@ -302,24 +337,28 @@ int TweenSystem::KillWhere(Match match, bool complete) {
 
 int TweenSystem::Kill(const TweenId& id, bool complete) {
   if (id.empty()) return 0;
-  return KillWhere([&](const TweenCore& c) { return c.id == id; }, complete);
+  auto it = byId_.find(id);
+  if (it == byId_.end()) return 0;
+  // Completion callbacks may add or kill tweens: walk a snapshot.
+  int killed = 0;
+  for (uint32_t slot : InCreationOrder(it->second)) {
+    TweenCore* core = slots_[slot].core.get();
+    if (!core || core->killed || core->id != id) continue;
+    Kill(*core, complete);
+    ++killed;
+  }
+  return killed;
 }
 
 int TweenSystem::KillWhereTarget(ObjectHandle h, uint64_t serial, bool anyComponent, bool complete) {
-  auto aimed = [h, serial, anyComponent](const TweenTarget& t) {
-    return t.set && t.object == h && (anyComponent || t.component == serial);
-  };
-  // Most calls find nothing: look at the mirrored targets first and only
-  // walk the tweens (as KillWhere does) from the first one aimed here.
-  size_t first = 0;
-  for (; first < order_.size(); ++first)
-    if (aimed(slots_[order_[first]].target)) break;
-  if (first == order_.size()) return 0;
-  std::vector<uint32_t> snapshot(order_.begin() + std::ptrdiff_t(first), order_.end());
+  auto it = byObject_.find(ObjectKey(h));
+  if (it == byObject_.end()) return 0;
   int killed = 0;
-  for (uint32_t slot : snapshot) {
+  for (uint32_t slot : InCreationOrder(it->second)) {
     TweenCore* core = slots_[slot].core.get();
-    if (!core || core->killed || !aimed(core->target)) continue;
+    if (!core || core->killed) continue;
+    const TweenTarget& t = core->target;
+    if (!t.set || !(t.object == h) || (!anyComponent && t.component != serial)) continue;
     Kill(*core, complete);
     ++killed;
   }
@@ -340,10 +379,11 @@ int TweenSystem::KillAll(bool complete) {
 
 std::vector<Tween> TweenSystem::FindById(const TweenId& id) const {
   std::vector<Tween> out;
-  for (uint32_t slot : order_) {
+  auto it = id.empty() ? byId_.end() : byId_.find(id);
+  if (it == byId_.end()) return out;
+  for (uint32_t slot : InCreationOrder(it->second)) {
     const Slot& s = slots_[slot];
-    if (s.core && !s.core->killed && !id.empty() && s.core->id == id)
-      out.emplace_back(TweenRef{slot, s.generation, serial_});
+    if (s.core && !s.core->killed && s.core->id == id) out.emplace_back(TweenRef{slot, s.generation, serial_});
   }
   return out;
 }
@@ -385,6 +425,7 @@ void TweenSystem::Collect() {
   std::erase_if(order_, [this](uint32_t slot) {
     Slot& s = slots_[slot];
     if (s.core && !s.core->killed) return false;
+    if (s.core) Unindex(slot);
     s.core.reset();
     freeSlots_.push_back(slot);
     return true;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -107,15 +108,26 @@ class TweenSystem : public EngineSystem {
   void Complete(TweenCore& core);
   void Restart(TweenCore& core, bool includeDelay);
   void SetTarget(TweenCore& core, const GameObject& object, uint64_t componentSerial);
+  void SetId(TweenCore& core, TweenId id);
 
  private:
   struct Slot {
     std::unique_ptr<TweenCore> core;
     uint32_t generation = 1;
-    // The core's target, mirrored here so a kill by target scans the slots
-    // without visiting every tween.
-    TweenTarget target;
+    uint64_t sequence = 0;  // creation order, which kills and finds keep
   };
+  struct IdHash {
+    size_t operator()(const TweenId& id) const { return id.Hash(); }
+  };
+  // A hit kills a unit's tweens by id and by target, many times a frame in a
+  // crowd: both are looked up in indexes of slots rather than by visiting
+  // every tween.
+  using SlotList = std::vector<uint32_t>;
+  static uint64_t ObjectKey(ObjectHandle h) { return uint64_t(h.index) << 32 | h.generation; }
+  void Index(uint32_t slot);
+  void Unindex(uint32_t slot);
+  // The listed slots in creation order, for kills that call back into the system.
+  std::vector<uint32_t> InCreationOrder(const SlotList& slots) const;
 
   TweenRef Add(std::unique_ptr<TweenCore> core);
   void Advance(TweenCore& core, double delta);
@@ -135,6 +147,9 @@ class TweenSystem : public EngineSystem {
   std::vector<Slot> slots_;
   std::vector<uint32_t> order_;     // live slots in creation order
   std::vector<uint32_t> freeSlots_;
+  std::unordered_map<TweenId, SlotList, IdHash> byId_;
+  std::unordered_map<uint64_t, SlotList> byObject_;
+  uint64_t nextSequence_ = 0;
   bool hasKilled_ = false;
   int updating_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_install.h"
 
+#include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_group_binder.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
@@ -67,6 +69,7 @@ UiSystem& InstallUi(Engine& engine) {
   if (!ui) {
     // Once per engine, so types a game or test registered over ours stay.
     RegisterUiComponents(engine.Service<ComponentRegistry>());
+    engine.Service<AnimationSystem>().binders().Add(std::make_unique<CanvasGroupAlphaBinder>());
     ui = &engine.AddService(std::make_unique<UiSystem>());
     ui->HookOverlay(graphics.render);
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -632,20 +633,78 @@ TEST(ContentTest, GuideStepsHaveUniqueNumbers) {
   EXPECT_EQ(days, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
-std::set<std::string> FocusKeys() {
-  std::set<std::string> keys;
-  std::ifstream in(kContentDir + "/tbl_data/src/focus_keys.txt");
+// Focus keys whose screens are not built yet, each with the folder that will register it.
+std::map<std::string, std::string> PendingFocusKeys() {
+  std::map<std::string, std::string> keys;
+  std::ifstream in(kContentDir + "/tbl_data/src/focus_keys_pending.txt");
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
-    keys.insert(line.substr(0, line.find('\t')));
+    std::istringstream cells(line);
+    std::string key, folder;
+    std::getline(cells, key, '\t');
+    std::getline(cells, folder, '\t');
+    keys[key] = folder;
   }
   return keys;
 }
 
-TEST(ContentTest, TutorialChaptersAreContiguousWithTheirSpecialPagesAndRegisteredTargets) {
-  const std::set<std::string> focus = FocusKeys();
-  ASSERT_FALSE(focus.empty());
+// The focus markers the shipped templates and scenes carry: key -> the files.
+std::map<std::string, std::set<std::string>> RegisteredFocusKeys() {
+  std::map<std::string, std::set<std::string>> keys;
+  std::function<void(const JsonValue&, const std::string&)> walk = [&](const JsonValue& v, const std::string& file) {
+    if (v.IsObject()) {
+      if (v["type"].AsString() == "TutorialFocusObject" && !v["Key"].AsString().empty())
+        keys[std::string(v["Key"].AsString())].insert(file);
+      for (const JsonMember& m : v.Members()) walk(m.value, file);
+    } else if (v.IsArray()) {
+      for (const JsonValue& item : v.Items()) walk(item, file);
+    }
+  };
+  for (const char* folder : {"Prefab", "ui", "scenes"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kContentDir + "/" + folder)) {
+      if (entry.path().extension() != ".json") continue;
+      JsonParseResult parsed = ReadJsonFile(entry.path().string());
+      EXPECT_TRUE(parsed.ok) << parsed.error.ToString();
+      walk(parsed.value, std::filesystem::relative(entry.path(), kContentDir).generic_string());
+    }
+  return keys;
+}
+
+// Every focus key a tutorial page points at has its marker in a shipped
+// template, unless its screen is still to come; a key listed as to come that
+// a template already registers, or that no page uses, is a stale entry.
+TEST(ContentTest, EveryTutorialFocusKeyHasAShippedMarkerOrIsListedWithItsComingFolder) {
+  const std::map<std::string, std::set<std::string>> registered = RegisteredFocusKeys();
+  const std::map<std::string, std::string> pending = PendingFocusKeys();
+  ASSERT_FALSE(registered.empty());
+  std::set<std::string> layers;
+  {
+    std::ifstream in(std::string(QM_TEST_SOURCE_DIR) + "/cmake/layers.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      for (std::string folder; words >> folder;) layers.insert(folder);
+    }
+  }
+  Broken b;
+  std::set<std::string> used;
+  for (const TableTutorialData& t : QM_TABLE(Tutorial)) {
+    if (t.focus_object_key.empty()) continue;
+    used.insert(t.focus_object_key);
+    b.Need(registered.count(t.focus_object_key) || pending.count(t.focus_object_key), At(t.Key, "focus_object_key"),
+           "no shipped template registers this focus marker");
+  }
+  for (const auto& [key, folder] : pending) {
+    b.Need(!registered.count(key), key, "is registered now: remove it from focus_keys_pending.txt");
+    b.Need(used.count(key), key, "no tutorial page uses it: remove it from focus_keys_pending.txt");
+    b.Need(layers.count(folder), key, "names no folder of cmake/layers.txt");
+  }
+  EXPECT_NONE_BROKEN(b);
+}
+
+TEST(ContentTest, TutorialChaptersAreContiguousWithTheirSpecialPages) {
   Broken b;
   std::map<eTutorialType, int> runs;
   std::map<eTutorialType, std::set<int>> specials;
@@ -665,12 +724,8 @@ TEST(ContentTest, TutorialChaptersAreContiguousWithTheirSpecialPagesAndRegistere
     b.Key(At(k, "gift_key"), t.gift_key, HasGift, true);
     b.Key(
         At(k, "log_key"), t.log_key, [](auto& key) { return QM_TABLE(LogEvent).Find(key); }, true);
-    if (t.focus_type == eTutorialFocusType::Object || t.focus_type == eTutorialFocusType::Drag) {
-      b.Need(focus.count(t.focus_object_key), At(k, "focus_object_key"), "names no registered focus marker");
-    }
-    if (!t.focus_object_key.empty()) {
-      b.Need(focus.count(t.focus_object_key), At(k, "focus_object_key"), "names no registered focus marker");
-    }
+    if (t.focus_type == eTutorialFocusType::Object || t.focus_type == eTutorialFocusType::Drag)
+      b.Need(!t.focus_object_key.empty(), At(k, "focus_object_key"), "a pointing page names no focus marker");
   }
   for (const auto& [type, n] : runs) b.Need(n == 1, std::string(EnumName(type)), "chapter is split");
   const std::map<eTutorialType, std::set<int>> needed = {
@@ -869,6 +924,75 @@ TEST(ContentTest, TextsAreEnglishWithTheFormatMarkersTheirCallersFill) {
 }
 
 // Every clip a sound row names is a sound of the audio catalogue.
+// Names a catalogue of content/catalogues/ holds, and what each points at.
+std::map<std::string, std::string> CatalogueEntries(const std::string& file, const char* field) {
+  std::map<std::string, std::string> out;
+  JsonParseResult json = ReadJsonFile(kContentDir + "/catalogues/" + file);
+  EXPECT_TRUE(json.ok) << file << ": " << json.error.ToString();
+  const JsonValue& list = json.value["list"];
+  for (std::size_t i = 0; i < list.Size(); ++i)
+    out[std::string(list[i]["key"].AsString())] = std::string(list[i][field].AsString());
+  return out;
+}
+
+// Every name a folder of generated content gives its entries under `list`.
+std::set<std::string> NamesIn(const std::string& folder, const char* list, const char* inner = nullptr) {
+  std::set<std::string> names;
+  for (const auto& file : fs::directory_iterator(kContentDir + "/" + folder)) {
+    if (file.path().extension() != ".json") continue;
+    JsonParseResult json = ReadJsonFile(file.path().string());
+    EXPECT_TRUE(json.ok) << file.path() << ": " << json.error.ToString();
+    const JsonValue& outer = json.value[list];
+    for (std::size_t i = 0; i < outer.Size(); ++i) {
+      if (!inner) {
+        names.insert(std::string(outer[i]["name"].AsString()));
+        continue;
+      }
+      const JsonValue& items = outer[i][inner];
+      for (std::size_t j = 0; j < items.Size(); ++j) names.insert(std::string(items[j]["name"].AsString()));
+    }
+  }
+  return names;
+}
+
+TEST(ContentTest, EverySkinAndEveryClipARowNamesHasItsCatalogueEntry) {
+  Broken b;
+  const std::set<std::string> sprites = NamesIn("sprites", "atlases", "sprites");
+  const std::set<std::string> clips = NamesIn("clips", "clips");
+  const auto skins = CatalogueEntries("Skin.json", "Sprite");
+  for (const TableSkinData& s : QM_TABLE(Skin)) {
+    auto it = skins.find(s.resource_key);
+    b.Need(it != skins.end(), At(s.Key, "resource_key"), "'" + s.resource_key + "' has no Skin.json entry");
+    if (it != skins.end()) b.Need(sprites.count(it->second) > 0, s.resource_key, "'" + it->second + "' is no generated sprite");
+  }
+  const auto clipEntries = CatalogueEntries("AnimationClip.json", "AnimationClip");
+  std::set<std::string> named{"UnitAttackMelee", "UnitAttackRange", "UnitAttackJump"};
+  for (const TableActionData& a : QM_TABLE(Action))
+    if (!a.animation_clip_name.empty()) named.insert(a.animation_clip_name);
+  for (const std::string& name : named) {
+    auto it = clipEntries.find(name);
+    b.Need(it != clipEntries.end(), name, "has no AnimationClip.json entry");
+    if (it != clipEntries.end()) b.Need(clips.count(it->second) > 0, name, "'" + it->second + "' is no clip");
+  }
+  EXPECT_NONE_BROKEN(b);
+}
+
+// The unit graphs read these stats; a row without one falls back to the
+// graph's default, which no shipped row should rely on.
+TEST(ContentTest, EveryUnitsStatRowHasTheStatsItsGraphReads) {
+  Broken b;
+  const eStatType read[] = {eStatType::AtkRange, eStatType::AtkSpeed, eStatType::MoveSpeed, eStatType::Sight};
+  auto check = [&](const std::string& unit, const TableStatData* row) {
+    if (!row) return;
+    for (eStatType stat : read)
+      b.Need(row->GetValue(stat) > 0, unit + " (" + row->Key + ")", "lacks " + std::string(EnumName(stat)));
+  };
+  for (const TableCardData& card : QM_TABLE(Card))
+    if (card.card_type == eCardType::Character || card.card_type == eCardType::SideCharacter) check(card.Key, card.TableStatData);
+  for (const TableMonsterData& monster : QM_TABLE(Monster)) check(monster.Key, monster.TableStatData);
+  EXPECT_NONE_BROKEN(b);
+}
+
 TEST(ContentTest, SoundRowsNameCataloguedClips) {
   JsonParseResult catalogue = ReadJsonFile(kContentDir + "/sounds/catalogue.json");
   ASSERT_TRUE(catalogue.ok) << catalogue.error.ToString();

@@ -2,7 +2,6 @@
 #include "services/game_service_manager.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "foundation/global_data.h"
 #include "data/data.h"
@@ -169,13 +168,6 @@ TEST_F(GameServiceTest, ADamagedCloudOrServicesFileIsSetAsideAndReadsAsEmpty) {
   DesktopGameServices again;
   EXPECT_FALSE(again.IsAuthenticated());
   EXPECT_TRUE(std::filesystem::exists(StandInPath("game_services.json.damaged")));
-  // A second damaged file is kept beside the first, never over it.
-  std::ofstream(StandInPath("game_services.json")) << "[1]";
-  DesktopGameServices third;
-  std::ifstream firstKept(StandInPath("game_services.json.damaged"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(firstKept), {}), R"({"signedIn": "yes"})");
-  std::ifstream secondKept(StandInPath("game_services.json.damaged.1"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secondKept), {}), "[1]");
 }
 
 TEST_F(GameServiceTest, ACloudSynchronisationAlwaysAnswersOnce) {

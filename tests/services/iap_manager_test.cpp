@@ -2,6 +2,10 @@
 // test's data folder.
 #include "services/iap_manager.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/localize_manager.h"
 #include "app/ui_loading.h"
 #include "data/data.h"
@@ -9,6 +13,8 @@
 #include "services/desktop_store.h"
 #include "services/service_ui.h"
 #include "services/stand_in_file.h"
+#include "engine/core/log.h"
+#include "foundation/event_name.h"
 
 namespace qm::testing {
 namespace {
@@ -284,6 +290,64 @@ TEST_F(StoreTest, ADamagedLedgerIsSetAsideAndGrantsNothing) {
   IAPManager::Instance().OnProductPurchase("StoreGems", Collect());
   engine.Step();
   EXPECT_THAT(results, ElementsAre(eResult::Success));
+}
+
+// Every damaged ledger is kept, none replaces another, and a ledger that
+// cannot even be read (here a folder where the file belongs) is moved aside
+// before a new one is written, never written over unread.
+TEST_F(StoreTest, EveryDamagedOrUnreadableLedgerIsKeptAsideAndNeverWrittenOver) {
+  std::vector<std::string> notices;
+  const int id = Log::AddCallback([&](std::string_view text, std::string_view, LogKind kind) {
+    if (kind != LogKind::Info && text.find("damaged") != std::string_view::npos) notices.emplace_back(text);
+  });
+  auto damage = [&](const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(LedgerPath()).parent_path());
+    std::ofstream(LedgerPath()) << text;
+    StartStore();
+    StepSeconds(1.5);
+    DropStore();
+  };
+  damage(R"({"transactions": [{"id": "T1", "product": "StorePass"})");
+  damage("not json at all");
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(contents(LedgerPath() + ".damaged"), R"({"transactions": [{"id": "T1", "product": "StorePass"})");
+  EXPECT_EQ(contents(LedgerPath() + ".damaged.2"), "not json at all");
+  EXPECT_EQ(notices.size(), 2u) << "each damage is logged";
+
+  std::filesystem::remove(LedgerPath());
+  std::filesystem::create_directories(LedgerPath() + "/kept");
+  StartStore({Outcome::Complete});
+  IAPManager::Instance().OnProductPurchase("StoreGems", Collect());
+  StepSeconds(1.5);
+  EXPECT_THAT(results, ElementsAre(eResult::Success));
+  EXPECT_TRUE(std::filesystem::is_directory(LedgerPath() + ".damaged.3/kept")) << "the unreadable one, kept whole";
+  EXPECT_TRUE(std::filesystem::is_regular_file(LedgerPath())) << "a new ledger beside it";
+  EXPECT_EQ(notices.size(), 3u);
+  Log::RemoveCallback(id);
+}
+
+// A package's gifts come one reward popup after another: the store hears
+// the purchase confirmed only after the save that holds the last of them.
+TEST_F(StoreTest, APurchaseIsConfirmedOnlyAfterTheSaveThatHoldsItsLastGift) {
+  bool granting = true;
+  ui->onMessage = [&](EventMessage& msg) {
+    if (msg.Msg == EventName::IsRewardGrantPending && granting) msg.OutParams = MakeParamSet(true);
+  };
+  StartStore({Outcome::Complete});
+  Pay().OnPurchase(ePriceType::Cash, 0.99f, "StoreGems", Collect(), nullptr, ePurchaseLackType::Toast);
+  engine.Step();
+  EXPECT_THAT(results, ElementsAre(eResult::Success));
+  StepSeconds(5);
+  EXPECT_EQ(store->ledger().size(), 1u) << "not confirmed while gifts are still being granted";
+  granting = false;
+  std::filesystem::remove(ProfilePath());
+  StepSeconds(1.5);
+  EXPECT_TRUE(ProfileSaved()) << "saved with every gift";
+  EXPECT_TRUE(store->ledger().empty()) << "then confirmed";
+  ui->onMessage = nullptr;
 }
 
 TEST_F(StoreTest, APurchaseBeforeTheStoreIsReadyFailsAndStartsItAgain) {

@@ -60,15 +60,28 @@ TEST_F(PurchaseTest, AGoldShortfallOffersGemsForTheMissingGoldAndPaysOnAccept) {
   EXPECT_THAT(Names(), ::testing::Contains("spend_currency_gem_buylackgold"));
 }
 
-TEST_F(PurchaseTest, TheGemOfferTakesOnlyTheGoldThePriceNeeds) {
-  User().gold = 90;
-  User().gem = 10;
-  Pay().OnGoldPurchase(100, Collect(), nullptr, ePurchaseLackType::SimpleShop);
-  // The alert stayed open while the player earned gold elsewhere.
-  User().gold = 400;
-  ConfirmLastAlert();
-  EXPECT_EQ(User().gold, 300);
-  EXPECT_EQ(User().gem, 9);
+// The alert may stay open while the gold changes elsewhere: the missing gold
+// is priced again when the player accepts, and only that is paid.
+TEST_F(PurchaseTest, TheGemOfferIsPricedAgainAtTheAcceptAndPaysOnlyThat) {
+  struct Case {
+    const char* name;
+    int goldAtAccept;
+    int goldAfter, gemsAfter;
+  };
+  for (const Case& c : {Case{"more gold than the price", 400, 300, 10}, Case{"exactly the price", 100, 0, 10},
+                        Case{"still short", 95, 0, 9}, Case{"gold spent meanwhile", 0, 0, 4}}) {
+    SCOPED_TRACE(c.name);
+    results.clear();
+    User().gold = 90;
+    User().gem = 10;
+    Pay().OnGoldPurchase(100, Collect(), nullptr, ePurchaseLackType::SimpleShop);
+    EXPECT_EQ(Alerts().back().Price(), 1.f) << "priced at the opening for the 10 gold missing then";
+    User().gold = c.goldAtAccept;
+    ConfirmLastAlert();
+    EXPECT_THAT(results, ElementsAre(eResult::Failure, eResult::Success));
+    EXPECT_EQ(User().gold, c.goldAfter);
+    EXPECT_EQ(User().gem, c.gemsAfter);
+  }
 }
 
 TEST_F(PurchaseTest, TooFewGemsForTheOfferLeadToTheShopAndChangeNothing) {

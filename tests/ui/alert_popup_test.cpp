@@ -146,7 +146,7 @@ TEST_F(AlertPopupTest, AButtonClosesItsOwnDialogPastAPopupAboveAndUnderTheCloseL
 
 TEST_F(AlertPopupTest, DrawnOverTheLobbyAndGoneAfterConfirm) {
   Open(AlertPopupParam::Create().SetDescription("Leave the game?"));
-  engine.Step();
+  engine.StepSeconds(0.25);  // past the opening clip
   const Framebuffer& frame = Frame();
   SaveShot(frame, "alert_over_lobby");
   Rgba8 centre = frame.GetPixel(270, 480);
@@ -154,6 +154,7 @@ TEST_F(AlertPopupTest, DrawnOverTheLobbyAndGoneAfterConfirm) {
   EXPECT_TRUE(Near(centre, {0x33, 0x40, 0x5E, 255}, 24)) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
   EXPECT_LT(int(corner.r) + corner.g + corner.b, 60) << "the corner is dimmed";
   dynamic_cast<UIAlertPopupState*>(lobby->Popup)->View()->OnConfirmClick();
+  engine.StepSeconds(0.2);  // past the closing clip
   const Framebuffer& after = Frame();
   EXPECT_FALSE(Near(after.GetPixel(270, 480), {0x33, 0x40, 0x5E, 255}, 24)) << "the panel is gone";
 }

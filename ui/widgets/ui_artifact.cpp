@@ -50,9 +50,11 @@ void UIArtifact::OnEnter(BaseCardData* record) {
 }
 
 std::string UIArtifact::TimerText(TimeSpan remain) {
-  const int mask = remain >= TimeSpan::FromHours(1)
-                       ? eTimeSpanFlag::Hour | eTimeSpanFlag::Minute | eTimeSpanFlag::Second
-                       : eTimeSpanFlag::Minute | eTimeSpanFlag::Second;
+  // An upgrade of a day or more names its days ("1 Day 01:30:00"), so a long
+  // wait never reads as a short one.
+  const int mask = remain >= TimeSpan::FromHours(1) ? eTimeSpanFlag::Day | eTimeSpanFlag::Hour | eTimeSpanFlag::Minute |
+                                                          eTimeSpanFlag::Second
+                                                    : eTimeSpanFlag::Minute | eTimeSpanFlag::Second;
   return TimeSpanExtensions::ToStringColon(remain, mask);
 }
 

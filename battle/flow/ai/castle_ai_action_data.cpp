@@ -66,7 +66,7 @@ class Action_EnemyCastle final : public Chooser {
  public:
   GameActor* GetTarget() const override {
     std::vector<GameActor*> areas =
-        CastleAIUnits::CastleHitAreas(ActorManager::Instance().GetEnemyBossActor(teamType));
+        Aimable(CastleAIUnits::CastleHitAreas(ActorManager::Instance().GetEnemyBossActor(teamType)));
     return ListExtensions::Random(RandomStream::Battle, areas);
   }
 };
@@ -78,7 +78,7 @@ class Action_ByCastleY final : public Chooser {
   GameActor* GetTarget() const override {
     GameActor* castle = ActorManager::Instance().GetMineBossActor(teamType);
     if (!castle) return nullptr;
-    Units units = SideUnits(side_, teamType);
+    Units units = Aimable(SideUnits(side_, teamType));
     const Transform* from = &castle->transform();
     // The far search never picks a unit level with the castle.
     return farthest_ ? Util::GetFarY<UnitCharacter>(from, units, Eligible)
@@ -94,7 +94,7 @@ class Action_Random final : public Chooser {
  public:
   explicit Action_Random(Side side) : side_(side) {}
   GameActor* GetTarget() const override {
-    return RandomOf(SideUnits(side_, teamType), [](UnitCharacter& u) { return Chooser::IsTargetUnit(u); });
+    return RandomOf(Aimable(SideUnits(side_, teamType)), [](UnitCharacter& u) { return Chooser::IsTargetUnit(u); });
   }
 
  private:
@@ -107,7 +107,7 @@ class Action_DeckOrEligible final : public Chooser {
  public:
   explicit Action_DeckOrEligible(eCardDeckType deck) : deck_(deck) {}
   GameActor* GetTarget() const override {
-    return RandomOf(CastleAIUnits::Opposing(teamType), [this](UnitCharacter& u) {
+    return RandomOf(Aimable(CastleAIUnits::Opposing(teamType)), [this](UnitCharacter& u) {
       return CastleAIUnits::DeckType(u) == deck_ || Chooser::IsTargetUnit(u);
     });
   }
@@ -119,14 +119,14 @@ class Action_DeckOrEligible final : public Chooser {
 class Action_MineUnit_MaxMP final : public Chooser {
  public:
   GameActor* GetTarget() const override {
-    return BestOf(CastleAIUnits::Own(teamType), 0.f, Cost, [](float s, float best) { return s > best; });
+    return BestOf(Aimable(CastleAIUnits::Own(teamType)), 0.f, Cost, [](float s, float best) { return s > best; });
   }
 };
 
 class Action_MinHP final : public Chooser {
  public:
   GameActor* GetTarget() const override {
-    return BestOf(CastleAIUnits::Own(teamType), std::numeric_limits<float>::max(), Share,
+    return BestOf(Aimable(CastleAIUnits::Own(teamType)), std::numeric_limits<float>::max(), Share,
                   [](float s, float best) { return s < best; });
   }
 };
@@ -135,7 +135,7 @@ class Action_MaxHP final : public Chooser {
  public:
   explicit Action_MaxHP(Side side) : side_(side) {}
   GameActor* GetTarget() const override {
-    return BestOf(SideUnits(side_, teamType), 0.f, Share, [](float s, float best) { return s > best; });
+    return BestOf(Aimable(SideUnits(side_, teamType)), 0.f, Share, [](float s, float best) { return s > best; });
   }
 
  private:
@@ -145,7 +145,7 @@ class Action_MaxHP final : public Chooser {
 class Action_MineUnit_DeckMelLongDef final : public Chooser {
  public:
   GameActor* GetTarget() const override {
-    return RandomOf(CastleAIUnits::Own(teamType), [](UnitCharacter& u) {
+    return RandomOf(Aimable(CastleAIUnits::Own(teamType)), [](UnitCharacter& u) {
       return Chooser::IsTargetUnit(u) &&
              CastleAIUnits::IsDeck(u, {eCardDeckType::Melee, eCardDeckType::Long, eCardDeckType::Defence});
     });
@@ -176,7 +176,10 @@ CastleAIActionData::CastleAIActionData(eTeamType team) : teamType(team) {
   d[T::MineUnit_MaxHP] = std::make_unique<Action_MaxHP>(Side::Own);
   d[T::EnemyUnit_MaxHP] = std::make_unique<Action_MaxHP>(Side::Opposing);
   d[T::MineUnit_DeckMelLongDef] = std::make_unique<Action_MineUnit_DeckMelLongDef>();
-  for (auto& [type, chooser] : d) chooser->SetTeamType(team);
+  for (auto& [type, chooser] : d) {
+    chooser->SetTeamType(team);
+    chooser->aimable = &aimable;
+  }
 }
 
 CastleAIActionData::~CastleAIActionData() = default;

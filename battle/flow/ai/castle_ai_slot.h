@@ -30,6 +30,9 @@ class CastleAISlot {
   virtual Vector2 StartPosition() const = 0;
   // The longest pull in world units; 0 without a controller.
   virtual float GetMaxDistance() const = 0;
+  // Whether the active controller would launch with this pull (it points
+  // back for the side and is long enough); false without a controller.
+  virtual bool IsShotControll(Vector2 pull) const = 0;
 };
 
 }  // namespace qm

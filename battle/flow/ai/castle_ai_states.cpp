@@ -198,7 +198,16 @@ void CastleAIState_Shot::OnEnter() {
   Shooter = slot ? slot->ShotActor() : nullptr;
   TablePvPActionData = RowOf(Shooter.Get());
   ActionData->SetPvPActionData(TablePvPActionData);
+  // The press lands on the slot's own position: only what a pull from there
+  // can launch at is chosen. A slot without a pull launches at nothing, so
+  // its rule chooses as it would.
+  const Vector3 slotAt = slot ? slot->SlotPosition() : Vector3{};
+  if (MaxSpeed() > 0)
+    ActionData->SetAimable([this, slotAt](const GameActor& actor) { return IsLaunchable(slotAt, actor.position()); });
+  else
+    ActionData->SetAimable(nullptr);
   Target = ActionData->GetTarget();
+  if (GameActor* target = Target.Get()) _targetPosition = target->position();
   Owner->OnPointerDown();
   randomAddAngle = Battle().Range(0.f, Owner->randomAngle);
   Vector2 press = slot ? slot->StartPosition() : Vector2{};
@@ -225,9 +234,18 @@ GameUnit* CastleAIState_Shot::TargetUnit() const { return dynamic_cast<GameUnit*
 Vector3 CastleAIState_Shot::targetPosition() {
   GameActor* target = Target.Get();
   if (target && target->IsAlive() && !isCushion) {
-    Vector3 point = CheckTargetPosition(target->position());
-    point = CheckPredictionPosition(point);
-    _targetPosition = ConvertAngle(point);
+    const Vector3 at = target->position();
+    const Vector3 aimed = CheckTargetPosition(at);
+    const Vector3 point = ConvertAngle(CheckPredictionPosition(aimed));
+    if (MaxSpeed() <= 0) {
+      _targetPosition = point;
+    } else {
+      for (Vector3 candidate : {point, aimed, at}) {
+        if (!IsLaunchable(startPosition, candidate)) continue;
+        _targetPosition = candidate;
+        break;
+      }
+    }
   }
   return _targetPosition;
 }
@@ -296,11 +314,31 @@ Vector3 CastleAIState_Shot::ConvertAngle(Vector3 point) const {
 
 Vector3 CastleAIState_Shot::ConvertDragPosition(Vector3 aim) const {
   if (!Owner->CurrentController) return {};
+  return DragPoint(startPosition, aim);
+}
+
+Vector3 CastleAIState_Shot::DragPoint(Vector3 press, Vector3 aim) const {
   // A slot without a pull cannot be aimed: the finger stays on the press point.
   float speed = MaxSpeed();
-  if (speed <= 0) return startPosition;
+  if (speed <= 0) return press;
   float rate = TablePvPActionData ? TablePvPActionData->pvp_shot_addforce_rate : 0.f;
-  return startPosition - (aim - startPosition) * ((1 + rate) / speed);
+  return press - (aim - press) * ((1 + rate) / speed);
+}
+
+Vector2 CastleAIState_Shot::FinalPull(Vector3 press, Vector3 aim) const {
+  CastleAISlot* slot = Owner->CurrentController;
+  if (!slot) return {};
+  // As the slot turns a drag offset into a pull: x max distance x 0.4, clamped.
+  const Vector3 drag = DragPoint(press, aim);
+  const float max = slot->GetMaxDistance();
+  Vector2 pull = Vector2{drag.x - press.x, drag.y - press.y} * MaxSpeed();
+  const float length = pull.Magnitude();
+  return length > max && length > 0 ? pull * (max / length) : pull;
+}
+
+bool CastleAIState_Shot::IsLaunchable(Vector3 press, Vector3 aim) const {
+  CastleAISlot* slot = Owner->CurrentController;
+  return slot && slot->IsShotControll(FinalPull(press, aim));
 }
 
 }  // namespace qm

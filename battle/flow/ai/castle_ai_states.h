@@ -112,7 +112,9 @@ class CastleAIState_Shot : public CastleAIState {
   GameUnit* ShooterUnit() const;
   GameUnit* TargetUnit() const;
   // The aim point: afresh each step while the target lives and no bank shot
-  // was found, else the last one.
+  // was found, else the last one. A point the slot would refuse to launch at
+  // (a lead or an angle error past the slot's line) gives way to the
+  // target's own position, and that to the last launchable point.
   Vector3 targetPosition();
   // The target, or a bank point off a side wall when the straight path is blocked.
   Vector3 CheckTargetPosition(Vector3 target);
@@ -124,8 +126,13 @@ class CastleAIState_Shot : public CastleAIState {
   Vector3 ConvertAngle(Vector3 point) const;
   // The finger position whose pull launches at `aim`.
   Vector3 ConvertDragPosition(Vector3 aim) const;
+  // The pull the slot holds when the drag from `press` aimed at `aim` ends.
+  Vector2 FinalPull(Vector3 press, Vector3 aim) const;
+  // Whether the current slot launches when aimed at `aim` from `press`.
+  bool IsLaunchable(Vector3 press, Vector3 aim) const;
 
  private:
+  Vector3 DragPoint(Vector3 press, Vector3 aim) const;
   float Radius() const;
   bool IsTargetHit(const RaycastHit2D& hit) const;
 };

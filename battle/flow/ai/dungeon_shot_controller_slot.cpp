@@ -48,4 +48,9 @@ float DungeonShotControllerSlot::GetMaxDistance() const {
   return controller ? controller->GetMaxDistance() : 0.f;
 }
 
+bool DungeonShotControllerSlot::IsShotControll(Vector2 pull) const {
+  BaseShotController* controller = Controller();
+  return controller && controller->IsShotControll(pull);
+}
+
 }  // namespace qm

@@ -23,6 +23,7 @@ class DungeonShotControllerSlot final : public CastleAISlot {
   bool IsShotCost() const override;
   Vector2 StartPosition() const override;
   float GetMaxDistance() const override;
+  bool IsShotControll(Vector2 pull) const override;
 
   DungeonShotController* Slot() const { return slot_.Get(); }
 

@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/util_scene.h"
 #include "foundation/util_wait.h"
 #include "ui/ui_manager.h"
@@ -253,7 +254,10 @@ void BaseShotController::OnLaunchEffect() {
   Transform* root = ui ? ui->UIEffectRoot() : nullptr;
   UIGameLaunchPhaseEffect* banner = pool->Spawn<UIGameLaunchPhaseEffect>(LaunchEffectName, root);
   if (!banner) return;
-  Util::TransformIdentity(root, &banner->transform());
+  // The banner's anchors place it (across the middle of the screen); a world
+  // origin would be the screen's bottom-left corner.
+  Util::TransformIdentityLocal(root, &banner->transform());
+  if (auto* rect = dynamic_cast<RectTransform*>(&banner->transform())) rect->SetAnchoredPosition({0, 0});
   banner->OnPlay();
   launchEffect = banner;
 }

@@ -261,19 +261,14 @@ float GameDungeonArenaState::PlayTimeMinutes() const {
 void GameDungeonArenaState::OnClearDungeon() {
   EventStateManager::Send(EventName::OnGameEnd);
   LogEventGameResult(true);
-  Util::WaitSecond(
-      [] {
-        GameData& game = Data::Game();
-        game.Clear_Arena();
-        PopupCallback callback =
-            PopupCallback{}.SetCloseCallback([] { Data::Game().AddCardDeckTrophy(Data::Game().ArenaTropy); });
-        SendUI("OpenGameClearPopup", callback);
-      },
-      2, TaskSegment::Unscaled, std::string(keyOpenGameClearPopupWait));
   auto log = LogData::Create("LogEvent_Play_Dungeon_Win");
   log->SetParameters({LogParameter<>::Create("LogParameter_ParameterValue", Data::User().trophy),
                       LogParameter<>::Create("LogParameter_DungeonPlayTimeMin", PlayTimeMinutes())});
   LogManager::SendEvent(log.get());
+  // The win is the player's from here on, whatever happens to the game.
+  CommitResult(&GameData::CommitArenaClear);
+  Util::WaitSecond([] { SendUI("OpenGameClearPopup", PopupCallback{}); }, 2, TaskSegment::Unscaled,
+                   std::string(keyOpenGameClearPopupWait));
 }
 
 void GameDungeonArenaState::OnFailedDungeon(bool isPause) {
@@ -285,20 +280,11 @@ void GameDungeonArenaState::OnFailedDungeon(bool isPause) {
                       LogParameter<>::Create("LogParameter_RemainPortalHP", dungeon ? dungeon->GetCastleHP(eTeamType::Mine) : 0.0f),
                       LogParameter<>::Create("LogParameter_DungeonPlayTimeMin", PlayTimeMinutes())});
   LogManager::SendEvent(log.get());
+  // The loss and its trophies are written now: closing the game on the
+  // result screen must not undo them.
+  CommitResult(&GameData::CommitArenaFailed);
   Util::WaitSecond(
-      [] {
-        Data::Game().Failed_Arena();
-        PopupCallback callback = PopupCallback{}.SetConfirmCallback([] {
-          SendUI(EventName::LobbyScene);
-          GameData& game = Data::Game();
-          int trophies = TableData::GetDefineInt(FailTrophy);
-          // A card bonus larger than the loss softens it to nothing; it never
-          // turns a loss into a gain.
-          Data::User().SubTrophy(std::max(0, trophies - game.GetCardTrophyBonusCount()));
-          game.SubCardDeckTrophy(trophies);
-        });
-        SendUI("OpenGameFailedPopup", callback);
-      },
+      [] { SendUI("OpenGameFailedPopup", PopupCallback{}.SetConfirmCallback([] { SendUI(EventName::LobbyScene); })); },
       2, TaskSegment::Unscaled);
 }
 

@@ -237,27 +237,20 @@ void GameDungeonPvPState::OnTimeOver() {
 
 void GameDungeonPvPState::OnClearDungeon() {
   EventStateManager::Send(EventName::OnGameEnd);
-  Util::WaitSecond(
-      [] {
-        Data::Game().OnClear_PvP();
-        SendUI("OpenGamePvPWinPopup", PopupCallback{}.SetCloseCallback([] {}));
-      },
-      2, TaskSegment::Unscaled, std::string(keyOpenGameClearPopupWait));
   SendPvPLog("LogEvent_Play_PvP_Win");
+  CommitResult(&GameData::CommitPvPClear);
+  Util::WaitSecond([] { SendUI("OpenGamePvPWinPopup", PopupCallback{}.SetCloseCallback([] {})); }, 2,
+                   TaskSegment::Unscaled, std::string(keyOpenGameClearPopupWait));
 }
 
 void GameDungeonPvPState::OnFailedDungeon(bool isPause) {
   EventStateManager::Send(EventName::OnGameEnd);
-  Util::WaitSecond(
-      [] {
-        Data::Game().OnFailed_PvP();
-        SendUI("OpenGamePvPLosePopup", PopupCallback{}.SetConfirmCallback([] {
-          SendUI(EventName::LobbyScene);
-          Data::User().pvpContinueWin = 0;
-        }));
-      },
-      2, TaskSegment::Unscaled);
   SendPvPLog(isPause ? "LogEvent_Play_PvP_Giveup" : "LogEvent_Play_PvP_Lose");
+  // The crowns and the broken streak are written now, confirmed or not.
+  CommitResult(&GameData::CommitPvPFailed);
+  Util::WaitSecond(
+      [] { SendUI("OpenGamePvPLosePopup", PopupCallback{}.SetConfirmCallback([] { SendUI(EventName::LobbyScene); })); },
+      2, TaskSegment::Unscaled);
 }
 
 void GameDungeonPvPState::OnNetworkNotConnection() {

@@ -5,6 +5,7 @@
 
 #include "app/camera_manager.h"
 #include "app/event_state_manager.h"
+#include "app/localize_manager.h"
 #include "app/pool_manager.h"
 #include "app/sound_manager.h"
 #include "battle/flow/rules/battle_steps.h"
@@ -29,6 +30,8 @@
 #include "foundation/ui_hub_link.h"
 #include "foundation/util_chance.h"
 #include "foundation/util_wait.h"
+#include "ui/ui_state_manager.h"
+#include "ui/ui_toast.h"
 
 namespace qm {
 namespace {
@@ -69,6 +72,14 @@ bool GameDungeonRules::DecideResult(eDungeonEndCause cause) {
                         ? eDungeonEndCause::TimeOver
                         : cause;
   return true;
+}
+
+void GameDungeonRules::CommitResult(bool (GameData::*commit)()) {
+  GameData& game = Data::Game();
+  if ((game.*commit)() || game.BattleResult.toldUnsaved) return;
+  game.BattleResult.toldUnsaved = true;
+  Log::Error("battle result kept in memory, not saved yet: " + game.LastSaveError());
+  UIStateManager::Send(EventName::OnToast, ToastParam::Create(LocalizeManager::Localize(UnsavedResultText)));
 }
 
 bool GameDungeonRules::IsEndRefused(const EventMessage& msg) const {

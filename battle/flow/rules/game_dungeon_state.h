@@ -18,6 +18,7 @@
 namespace qm {
 
 struct CardData;
+class GameData;
 class GameActor;
 class PCStatus;
 
@@ -28,6 +29,7 @@ class GameDungeonRules {
   static constexpr std::string_view StageFailedWait = "StageFailedWait";
   static constexpr std::string_view SuddenDeathSecond = "DefineValue_DUNGEON_SUDDEN_DEATH_SECOND";
   static constexpr std::string_view LuckyCostKey = "Rune_SlingShotCostLucky";
+  static constexpr std::string_view UnsavedResultText = "Localize_Result_1";
 
   virtual ~GameDungeonRules() = default;
 
@@ -68,6 +70,9 @@ class GameDungeonRules {
   float FrameBattleTime() const { return frameBattleTime_; }
   // Marks the outcome as decided, and by what; false when it already was.
   bool DecideResult(eDungeonEndCause cause);
+  // Writes the decided result into the profile and saves it, before any
+  // result popup; a save that fails is told to the player once.
+  static void CommitResult(bool (GameData::*commit)());
 
  private:
   void OnStartStage();

@@ -68,6 +68,17 @@ Route ByName(std::string_view message, std::string_view stateName, bool single) 
   };
 }
 
+// By the registered name when a later layer gave one, else the battle's own stand-in.
+template <class Fallback>
+Route ByNameOr(std::string_view stateName) {
+  return [name = std::string(stateName)](DungeonUI_Running& state, const ParamSet& params) {
+    if (const UIStateType* type = UIPopupRegistry::Current().Find(name))
+      state.AddPopup(*type, params);
+    else
+      state.AddPopup<Fallback>(params);
+  };
+}
+
 const std::unordered_map<std::string_view, Route>& Routes() {
   static const std::unordered_map<std::string_view, Route> routes = {
       {EventName::OpenGameClearPopup, Add<UIGameClearPopupState>()},
@@ -83,7 +94,7 @@ const std::unordered_map<std::string_view, Route>& Routes() {
       {EventName::OpenGameSpecialAbilityPopup, AddWithoutParams<UIGameSpecialAbilityPopupState>()},
       {EventName::OpenGameWaveClearPopup, AddWithoutParams<UIGameWaveClearPopupState>()},
       {EventName::OpenArenaMonsterInfoPopupView, Add<UIArenaMonsterInfoPopupState>()},
-      {EventName::OpenRewardPopup, Add<UIRewardPopupStandIn>()},
+      {EventName::OpenRewardPopup, ByNameOr<UIRewardPopupStandIn>("UIRewardPopupState")},
       {EventName::OpenRewardSummaryPopup,
        ByName(EventName::OpenRewardSummaryPopup, "UIGetRewardSummaryPopupState", false)},
       {EventName::OpenNewCardPopup, ByName(EventName::OpenNewCardPopup, "UINewCardPopupState", false)},
@@ -165,6 +176,11 @@ void DungeonUI_Running::OnEvent(EventMessage& msg) {
     OnLobbyScene();
     return;
   }
+  // A decided battle no longer pauses, describes its monsters or offers to
+  // give up, whoever asks (the HUD's buttons, the back key, regained focus).
+  if (isStopDungeon && (m == EventName::OpenGamePausePopup || m == EventName::OpenGamePvPSurrenderPopup ||
+                        m == EventName::OpenArenaMonsterInfoPopupView))
+    return;
   auto route = Routes().find(m);
   if (route != Routes().end()) route->second(*this, msg.InParams);
 }

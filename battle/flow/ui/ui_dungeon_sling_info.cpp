@@ -101,9 +101,12 @@ void UIDungeonSlingInfoFrame::Reflash(const std::string& id) {
       case eSlingType::Reflect:
       case eSlingType::Penetrate: SetText(TextHitCount, Format(FormatHit(), count)); break;
       case eSlingType::Stop:
-      case eSlingType::Kiting:
-        SetText(TextHitCount, sfxNames[size_t(Engine::Get().random(RandomStream::Cosmetic).Range(0, 2))]);
+      case eSlingType::Kiting: {
+        // Any of the cheers: the whole-number draw leaves out its maximum.
+        const int pick = Engine::Get().random(RandomStream::Cosmetic).Range(0, int(sfxNames.size()));
+        SetText(TextHitCount, sfxNames[size_t(pick)]);
         break;
+      }
       default: break;
     }
     int mask = battle::TargetMask(model->TableActionData_SlingAttack(), model->TeamType());

@@ -7,6 +7,7 @@
 #include "app/popup_callback.h"
 #include "app/sound_manager.h"
 #include "battle/flow/player_pvp_user_data.h"
+#include "battle/flow/ui/ui_button_binding.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/game_actor.h"
 #include "data/arena_data.h"
@@ -341,6 +342,8 @@ void UIDungeonArenaView::Awake() {
   TextPortalHPPer = BindPath<Label>(*this, paths_[2], "TextPortalHPPer");
   GoMonsterInfoButton = BindPath<Transform>(*this, paths_[3], "GoMonsterInfoButton");
   ImageMonsters = BindList<Image>(*this, monsterPaths_, "ImageMonsters");
+  // The button itself is the object: its tap opens the information popup.
+  BindClick(*this, paths_[3], "GoMonsterInfoButton", [this] { OnMonsterInfoClick(); });
 }
 
 void UIDungeonArenaView::OnEnter(UIDungeonArenaModel& model) {

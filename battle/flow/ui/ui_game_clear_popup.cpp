@@ -8,6 +8,7 @@
 #include "data/card_data.h"
 #include "data/data.h"
 #include "data/game_data.h"
+#include "data/granted_reward.h"
 #include "data/table_data.h"
 #include "data/user_data.h"
 #include "foundation/event_name.h"
@@ -173,7 +174,11 @@ void UIBaseGameClearPopupParts::OpenBox(UIBaseGameClearPopupModel& model, std::f
     UIStateManager::Send(EventName::SetLockClosePopup, true);
     if (confirm) confirm();
   };
-  UIStateManager::Send(EventName::OpenRewardPopup, RewardData(*box), std::move(log), std::move(callback));
+  // The box of a committed result is in the profile already: reveal it as granted.
+  if (Data::Game().BattleResult.committed)
+    UIStateManager::Send(EventName::OpenRewardPopup, GrantedReward{*box}, std::move(log), std::move(callback));
+  else
+    UIStateManager::Send(EventName::OpenRewardPopup, RewardData(*box), std::move(log), std::move(callback));
 }
 
 // --- the arena model ---
@@ -188,12 +193,18 @@ int UIGameClearPopupModel::Star() const { return Data::Game().ArenaStar; }
 int UIGameClearPopupModel::Trophy() const { return Data::Game().ArenaTropy; }
 
 bool UIGameClearPopupModel::IsReward() const {
+  if (const BattleResultRecord& result = Data::Game().BattleResult; result.committed) return result.reward.has_value();
   return Data::User().clearRewardCount <= TableData::GetDefineInt("DefineValue_DAY_DUNGEON_CLEAR_REWARD_LIMIT") &&
          !RewardDataList.empty();
 }
 
 void UIGameClearPopupModel::UpdateRewardData() {
   RewardDataList.clear();
+  // A committed result shows the box it granted, and nothing is drawn again.
+  if (const BattleResultRecord& result = Data::Game().BattleResult; result.committed) {
+    if (result.reward) RewardDataList.push_back(result.reward->reward);
+    return;
+  }
   std::string_view gift = Data::Game().HasReward(eRewardType::CardPackBooster) ? GiftBooster : GiftNormal;
   RewardDataList.emplace_back(gift, 1.0f, eRewardCondition::Arena);
 }
@@ -257,8 +268,8 @@ void UIGameClearPopupView::AniBonusTrophy() {
   const int won = game.ArenaTropy, bonus = game.ArenaCardTropy;
   ResultReveal::AniBonusTrophy(
       gameObject(), CharacterSmallIcons, Parts.UIITTropy,
-      [won](UICharacterSmallIcon& icon, const CardData& card) {
-        icon.DramaticTropyValue(float(card.trophy), float(won), "N0", TaskSegment::Unscaled);
+      [won](UICharacterSmallIcon& icon, int before) {
+        icon.DramaticTropyValue(float(before), float(won), "N0", TaskSegment::Unscaled);
       },
       [won, bonus](UIIconAndText& total) { total.Dramatic(float(won), float(bonus), "N0", TaskSegment::Unscaled); });
 }
@@ -292,11 +303,6 @@ void UIGameClearPopupState::OnEvent(EventMessage& msg) {
   } else if (msg.Msg == EventName::CheckRewardPopupLockClose) {
     UIStateManager::Send(EventName::SetRewardPopupLockClose, true);
   }
-}
-
-void UIGameClearPopupState::OnExit() {
-  UIBaseGameClearPopupState<UIGameClearPopupModel, UIGameClearPopupView>::OnExit();
-  Data::Game().AssignQuest(eQuestTimingType::StageClear, nullptr, 1, 1);
 }
 
 }  // namespace qm

@@ -176,7 +176,6 @@ class UIGameClearPopupState : public UIBaseGameClearPopupState<UIGameClearPopupM
   std::string popupName = "UIGameClearPopup";
   std::string_view PopupName() const override { return popupName; }
   void OnEvent(EventMessage& msg) override;
-  void OnExit() override;
 };
 
 }  // namespace qm

@@ -12,7 +12,16 @@
 
 namespace qm {
 
-int UIGameFailedPopupModel::Trophy() const { return Data::User().trophy; }
+int UIGameFailedPopupModel::Trophy() const {
+  // The loss is written when it is decided: the popup counts from before it.
+  const BattleResultRecord& result = Data::Game().BattleResult;
+  return result.committed ? result.trophyBefore : Data::User().trophy;
+}
+
+int UIGameFailedPopupModel::CardTrophyBonus() const {
+  const GameData& game = Data::Game();
+  return game.BattleResult.committed ? game.BattleResult.cardTrophyBonus : game.GetCardTrophyBonusCount();
+}
 
 int UIGameFailedPopupModel::SubTrophy() const { return TableData::GetDefineInt("DefineValue_DUNGEON_FAIL_TROPHY"); }
 
@@ -77,14 +86,13 @@ void UIGameFailedPopupView::AniBonusTrophy() {
   if (!Model) return;
   const int s = Model->SubTrophy();
   const int shown = Model->ShownSubTrophy();
-  const int change = Model->TrophyChange(Data::Game().GetCardTrophyBonusCount());
+  const int change = Model->TrophyChange(Model->CardTrophyBonus());
   ResultReveal::AniBonusTrophy(
       gameObject(), CharacterSmallIcons, UIITTropy,
-      [s](UICharacterSmallIcon& icon, const CardData& card) {
-        const int t = card.trophy;
+      [s](UICharacterSmallIcon& icon, int t) {
         icon.DramaticTropyValue(float(t), float(t - s <= 0 ? -t : -s), "N0", TaskSegment::Unscaled);
       },
-      // The total ends at what the confirm action takes from the player.
+      // The total ends at what the loss took from the player.
       [shown, change](UIIconAndText& total) {
         total.Dramatic(float(-shown), float(change + shown), "N0", TaskSegment::Unscaled);
       });

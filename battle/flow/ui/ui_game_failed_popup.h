@@ -161,9 +161,11 @@ class UIGameFailedPopupModel : public UIBaseGameFailedPopupModel {
   // The profile keeps no count below 0, so a defeat shows no more than the
   // player holds.
   int ShownSubTrophy() const override;
-  // The change the opener's confirm makes to the player's trophies with the
-  // deck's card bonus: the loss softened, never into a gain nor below 0.
+  // The change the loss made to the player's trophies with the deck's card
+  // bonus: the loss softened, never into a gain nor below 0.
   int TrophyChange(int bonus) const;
+  // The deck's bonus trophies that softened the loss.
+  int CardTrophyBonus() const;
 };
 
 class UIGameFailedPopupView : public UIBaseGameFailedPopupView<UIGameFailedPopupModel> {

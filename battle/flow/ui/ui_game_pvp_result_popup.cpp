@@ -1,5 +1,6 @@
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/event_state_manager.h"
@@ -8,6 +9,9 @@
 #include "battle/flow/ui/ui_button_binding.h"
 #include "data/data.h"
 #include "data/game_data.h"
+#include "data/granted_reward.h"
+#include "data/reward_commit.h"
+#include "data/saturate.h"
 #include "data/pvp_data.h"
 #include "data/table_data.h"
 #include "data/table_ladder.h"
@@ -39,10 +43,16 @@ void UIGamePvPWinPopupModel::OnEnter(PopupCallback callback) {
       PurchaseManager::Instance().OnAdsPurchase(std::move(done), LogData::Create("LogEvent_Watch_AD_RV_PvPDeckChange"));
     };
   }
-  PvPData* tier = Data::Game().GetCurrentPvPData();
-  const TablePvPTierData* row = tier ? tier->TablePvPTierData() : nullptr;
-  if (!row) return;
-  RewardDataList.emplace_back(eRewardType::Gold, float(row->reward_gold), std::string(), eRewardCondition::Arena);
+  // A committed result shows the gold it granted.
+  if (const BattleResultRecord& result = Data::Game().BattleResult; result.committed) {
+    if (!result.reward) return;
+    RewardDataList.push_back(result.reward->reward);
+  } else {
+    PvPData* tier = Data::Game().GetCurrentPvPData();
+    const TablePvPTierData* row = tier ? tier->TablePvPTierData() : nullptr;
+    if (!row) return;
+    RewardDataList.emplace_back(eRewardType::Gold, float(row->reward_gold), std::string(), eRewardCondition::Arena);
+  }
   if (Util::IsProbability01(RandomStream::Game, TableData::GetDefineValue("DefineValue_PVP_WIN_REWARD_GOLD_PROBAILITY"))) {
     IsNormalGoldMulti = true;
     GoldMultiRate = TableData::GetDefineValue("DefineValue_PVP_WIN_GOLD_NORMAL_RATE");
@@ -140,7 +150,22 @@ void UIGamePvPWinPopupView::TakeReward(RewardData* reward) {
   Model->IsRewardTaken = true;
   reward->SetRewardTiming(eRewardTiming::PvPWinReward);
   UIStateManager::Send(EventName::SetLockClosePopup, true);
-  UIStateManager::Send(EventName::OpenRewardPopup, RewardData(*reward), PopupCallback());
+  GameData& game = Data::Game();
+  const BattleResultRecord& result = game.BattleResult;
+  if (!result.committed || !result.reward) {
+    UIStateManager::Send(EventName::OpenRewardPopup, RewardData(*reward), PopupCallback());
+    return;
+  }
+  // The win's gold is in the profile already; a watched video adds only what
+  // it multiplies on top, saved before the reveal shows the whole.
+  const int extra = TruncToInt(reward->amount) - TruncToInt(result.reward->reward.amount);
+  if (extra > 0) {
+    RewardData more(eRewardType::Gold, float(extra), std::string(), eRewardCondition::Arena);
+    more.SetRewardTiming(eRewardTiming::PvPWinReward);
+    CommitReward(game, more);
+    game.SaveNow();
+  }
+  UIStateManager::Send(EventName::OpenRewardPopup, GrantedReward{*reward}, std::shared_ptr<LogData>(), PopupCallback());
 }
 
 void UIGamePvPWinPopupView::OnConfirmClick() {
@@ -171,16 +196,18 @@ void UIGamePvPWinPopupState::OnEvent(EventMessage& msg) {
   if (msg.Msg == EventName::CloseRewardPopup) UIStateManager::Send(EventName::LobbyScene);
 }
 
-void UIGamePvPWinPopupState::OnExit() {
-  UIBaseGameClearPopupState<UIGamePvPWinPopupModel, UIGamePvPWinPopupView>::OnExit();
-  Data::Game().AssignQuest(eQuestTimingType::PvPClear, nullptr, 1, 1);
-}
-
 // --- the defeat ---
 
 int UIGamePvPLosePopupModel::Trophy() const { return Data::User().pvpTrophy; }
 
 int UIGamePvPLosePopupModel::SubTrophy() const { return TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN"); }
+
+int UIGamePvPLosePopupModel::ShownSubTrophy() const {
+  // A written loss keeps the (negative) change it made to the crowns.
+  const GameData& game = Data::Game();
+  if (game.PvPResultType != eDungeonResultType::Failed) return SubTrophy();
+  return std::max(-game.PvPTropy, 0);
+}
 
 bool UIGamePvPLosePopupView::LoadFields(const Fields& fields) {
   skipPath_ = fields.String("ButtonSkip");

@@ -72,13 +72,15 @@ class UIGamePvPWinPopupState : public UIBaseGameClearPopupState<UIGamePvPWinPopu
   std::string popupName = "UIGamePvPWinPopup";
   std::string_view PopupName() const override { return popupName; }
   void OnEvent(EventMessage& msg) override;
-  void OnExit() override;
 };
 
 class UIGamePvPLosePopupModel : public UIBaseGameFailedPopupModel {
  public:
   int Trophy() const override;
   int SubTrophy() const override;
+  // The crowns the written loss took from the profile (never below 0, so
+  // fewer than the table's share near 0); the table's share before one is.
+  int ShownSubTrophy() const override;
 };
 
 class UIGamePvPLosePopupView : public UIBaseGameFailedPopupView<UIGamePvPLosePopupModel> {

@@ -12,6 +12,7 @@
 #include "data/card_data.h"
 #include "data/data.h"
 #include "data/game_data.h"
+#include "data/table_data.h"
 #include "ui/ui_path.h"
 #include "ui/ui_sound.h"
 #include "ui/widgets/ui_icon_and_text.h"
@@ -77,12 +78,21 @@ void FlyTrophy(Transform& from, Transform& to, std::function<void()> complete) {
 
 size_t DeckSize(const DeckIcons& icons) { return std::min(Data::Game().CurrentDeckCardList.size(), icons.size()); }
 
+int DeckTrophyBefore(size_t index) {
+  const GameData& game = Data::Game();
+  const BattleResultRecord& record = game.BattleResult;
+  if (record.committed && index < record.deckTrophyBefore.size()) return record.deckTrophyBefore[index];
+  const std::vector<CardData*>& deck = game.CurrentDeckCardList;
+  return index < deck.size() && deck[index] ? deck[index]->trophy : 0;
+}
+
 void EnterDeckIcons(const DeckIcons& icons) {
   const std::vector<CardData*>& deck = Data::Game().CurrentDeckCardList;
   for (size_t i = 0; i < DeckSize(icons); ++i) {
     UICharacterSmallIcon* icon = icons[i].Get();
     if (!icon || !deck[i]) continue;
     icon->OnEnter(deck[i]);
+    if (UIIconAndText* trophy = icon->UIITTropy.get()) trophy->SetText(std::to_string(DeckTrophyBefore(i)));
     icon->SetLevelActive(false);
     icon->gameObject().SetActive(false);
   }
@@ -109,18 +119,20 @@ void AddDeckAppear(Routine& routine, const DeckIcons& icons) {
 }
 
 void AniBonusTrophy(GameObject& owner, const DeckIcons& icons, Ref<UIIconAndText> total,
-                    std::function<void(UICharacterSmallIcon&, const CardData&)> count,
+                    std::function<void(UICharacterSmallIcon&, int trophyBefore)> count,
                     std::function<void(UIIconAndText&)> firstArrival) {
   Routine later;
   later.WaitFrames(2).Do([icons, total, count, firstArrival] {
     const std::vector<CardData*>& deck = Data::Game().CurrentDeckCardList;
+    const int bonusLimit = TableData::GetDefineInt("DefineValue_CARD_TROPHY_BONUS_LIMIT");
     bool first = true;
     for (size_t i = 0; i < DeckSize(icons); ++i) {
       CardData* card = deck[i];
       UICharacterSmallIcon* icon = icons[i].Get();
       if (!card || !icon) continue;
-      count(*icon, *card);
-      if (!card->IsBonusTrophy()) continue;
+      const int before = DeckTrophyBefore(i);
+      count(*icon, before);
+      if (!(before < bonusLimit)) continue;
       std::function<void()> arrival;
       if (first) {
         arrival = [total, firstArrival] {

@@ -39,18 +39,22 @@ void After(GameObject& owner, float seconds, std::function<void()> action);
 // Without the mover template `complete` runs at once, so a bonus is never lost.
 void FlyTrophy(Transform& from, Transform& to, std::function<void()> complete);
 
-// The icons of the deck in play fill with their cards, without levels, and
-// hide until they appear; icons past the deck stay as the template has them.
+// The trophies deck card `index` held before the battle's result: the
+// committed result's record, else (no result yet) the card's own.
+int DeckTrophyBefore(size_t index);
+// The icons of the deck in play fill with their cards (their trophies as
+// before the result), without levels, and hide until they appear; icons past
+// the deck stay as the template has them.
 void EnterDeckIcons(const DeckIcons& icons);
 void ShowDeckIcons(const DeckIcons& icons);
 // One step per deck card: its icon appears, then 0.2 s; then 0.2 s more.
 void AddDeckAppear(Routine& routine, const DeckIcons& icons);
 // The card trophy bonus, two frames from now on real time: each deck card's
-// icon counts by `count`; each bonus card's trophy flies from its icon to
-// `total`, and the first arrival (only it) runs `firstArrival` and plays the
-// bonus sound.
+// icon counts by `count` from the trophies it held before the result; each
+// bonus card's (a bonus by those) trophy flies from its icon to `total`, and
+// the first arrival (only it) runs `firstArrival` and plays the bonus sound.
 void AniBonusTrophy(GameObject& owner, const DeckIcons& icons, Ref<UIIconAndText> total,
-                    std::function<void(UICharacterSmallIcon&, const CardData&)> count,
+                    std::function<void(UICharacterSmallIcon&, int trophyBefore)> count,
                     std::function<void(UIIconAndText&)> firstArrival);
 // How many icons the deck in play fills.
 size_t DeckSize(const DeckIcons& icons);

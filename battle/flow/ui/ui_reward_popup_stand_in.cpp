@@ -2,6 +2,8 @@
 
 #include "data/data.h"
 #include "data/game_data.h"
+#include "data/granted_reward.h"
+#include "data/reward_commit.h"
 #include "data/shop_menu_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/scheduler.h"
@@ -23,21 +25,41 @@ void Run(std::function<void()>& action) {
 void UIRewardPopupStandIn::OnEnter() {
   UISubState_Base::OnEnter();
   revealed_ = ran_ = isLockClose = false;
+  using Granted = EventParam<EventItem<GrantedReward>, EventItem<std::shared_ptr<LogData>>, EventItem<PopupCallback>>;
   using WithLog = EventParam<EventItem<RewardData>, EventItem<std::shared_ptr<LogData>>, EventItem<PopupCallback>>;
   using WithCallback = EventParam<EventItem<RewardData>, EventItem<PopupCallback>>;
+  using WithLogOnly = EventParam<EventItem<RewardData>, EventItem<std::shared_ptr<LogData>>>;
   Reward = RewardData();
+  Log.reset();
   Callback = PopupCallback();
-  if (auto* full = dynamic_cast<const WithLog*>(StateParams.get())) {
+  bool granted = false;
+  if (auto* done = dynamic_cast<const Granted*>(StateParams.get())) {
+    Reward = done->item1.reward;
+    Log = done->item2;
+    Callback = done->item3;
+    granted = true;
+  } else if (auto* full = dynamic_cast<const WithLog*>(StateParams.get())) {
     Reward = full->item1;
     Log = full->item2;
     Callback = full->item3;
   } else if (auto* plain = dynamic_cast<const WithCallback*>(StateParams.get())) {
     Reward = plain->item1;
     Callback = plain->item2;
+  } else if (auto* logged = dynamic_cast<const WithLogOnly*>(StateParams.get())) {
+    Reward = logged->item1;
+    Log = logged->item2;
   } else if (IsType<RewardData>(StateParams)) {
     Reward = Cast<RewardData>(StateParams)->item1;
+  } else if (IsType<PopupCallback>(StateParams)) {
+    Callback = Cast<PopupCallback>(StateParams)->item1;
   }
-  Data::Game().AddReward(Reward);
+  // Granted once, here, before anything shows; a reward already granted is
+  // only revealed. The save is made at once: a gift must outlive a closed game.
+  if (!granted && Reward.rewardType != eRewardType::None) {
+    GameData& game = Data::Game();
+    Reward = CommitReward(game, Reward).reward;
+    game.SaveNow();
+  }
   TaskOptions options;
   options.segment = TaskSegment::Unscaled;
   // The token dies with this opening, so a late reveal never reaches a gone popup.
@@ -65,6 +87,7 @@ void UIRewardPopupStandIn::OnRevealed() {
 
 void UIRewardPopupStandIn::OnEvent(EventMessage& msg) {
   UISubState_Base::OnEvent(msg);
+  if (msg.Msg == EventName::IsRewardGrantPending) msg.OutParams = MakeParamSet(true);
   if (msg.Msg == EventName::SetRewardPopupLockClose && IsType<bool>(msg.InParams)) isLockClose = Cast<bool>(msg.InParams)->item1;
 }
 
@@ -99,8 +122,12 @@ void UIBoostPackagePopupState::OnExit() {
 
 void UIBoostPackagePopupState::OnPurchaseSuccess() {
   // The booster is owned once its package is bought out.
-  ShopGrowthBoosterPackageData* package = Data::Game().ShopMenuGrowthBoosterPackageData().GetProduct(RewardType);
-  if (package) package->OnPurchase();
+  GameData& game = Data::Game();
+  ShopGrowthBoosterPackageData* package = game.ShopMenuGrowthBoosterPackageData().GetProduct(RewardType);
+  if (package) {
+    package->OnPurchase();
+    game.SaveNow();
+  }
   UIStateManager::Send(EventName::OnShopGrowthBoosterPackagePurchase, package);
   SelfRemove(true);
 }

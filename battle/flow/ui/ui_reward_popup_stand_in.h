@@ -1,9 +1,9 @@
-// Stand-ins for the reward popups the battle results open until the reward
-// popups of their own land: the reward popup grants its reward when it opens,
+// Stand-ins for the reward popups the battle results and the lobby open until
+// the reward popups of their own land: the reward popup grants its reward when it opens,
 // reveals it in a moment of real time, then sends "ClosePopup" and
 // "CloseRewardPopup" and leaves; a box's callback is run as the reward
 // summary after it would (its confirm), a single reward's close action once.
-// The booster package popup grants the bought booster and announces it.
+// The booster package popup grants the bought booster, saves and announces it.
 #pragma once
 
 #include <memory>
@@ -17,7 +17,10 @@
 namespace qm {
 
 // "OpenRewardPopup": EventParam<RewardData, std::shared_ptr<LogData>, PopupCallback>
-// (or EventParam<RewardData, PopupCallback>, or EventParam<RewardData>).
+// (or EventParam<RewardData, PopupCallback>, EventParam<RewardData,
+// std::shared_ptr<LogData>> or EventParam<RewardData>), granted and saved at
+// entry with its contents drawn once; or EventParam<GrantedReward,
+// std::shared_ptr<LogData>, PopupCallback>, already granted: only revealed.
 class UIRewardPopupStandIn : public UISubState_Base {
  public:
   // Seconds of real time the reveal stands for.

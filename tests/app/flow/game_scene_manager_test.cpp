@@ -402,5 +402,67 @@ TEST(StartupStopTest, ContentLackingARowEndsTheRunWithAFailureStatusInBothModes)
   }
 }
 
+// The scenes and templates the title, the lobby and the battles are built
+// from are checked before the profile is read: a missing or malformed one
+// is named with its file and place, and the start stops with the failure
+// status (headless at once). A malformed sprite catalogue or build
+// configuration only logs and falls back, as before.
+TEST(StartupStopTest, AMissingOrMalformedSceneOrTemplateStopsTheStartNamingFileAndPlace) {
+  struct Case {
+    const char* name;
+    std::string file;     // under the content folder
+    std::string text;     // written over it; empty removes it
+    std::string named;    // what the stop names
+    bool stops;
+    std::string firstScene = "TitleScene";
+  };
+  const Case cases[] = {
+      {"a malformed arena scene", "scenes/ArenaScene.json", "{\n  \"roots\": [\n    {\"name\": }\n", "ArenaScene.json:3:", true},
+      {"a missing title scene", "scenes/TitleScene.json", "", "TitleScene.json: missing", true, "LobbyScene"},
+      {"a malformed battle template", "Prefab/UI/UIRootDungeonPvP.json", "{\"name\": \"UIRootDungeonPvP\",", "UIRootDungeonPvP.json:1:", true},
+      {"a pool's missing popup template", "Prefab/Popup/UIGameClearPopup.json", "", "UIGameClearPopup.json: missing", true},
+      {"a malformed sprite catalogue", "sprites/lobby.json", "{ not json", "", false},
+      {"a malformed build configuration", "GlobalData/GlobalData.json", "{ not json", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempContent content;
+    const std::filesystem::path dir(content.dir());
+    // The shipped content, with the case's file's own folder copied so it can be changed.
+    const std::filesystem::path shipped(QM_TEST_CONTENT_DIR);
+    const std::string top = c.file.substr(0, c.file.find('/'));
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+      if (entry.path().filename() == top)
+        std::filesystem::copy(entry.path(), dir / top, std::filesystem::copy_options::recursive);
+      else
+        std::filesystem::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir / c.file)) << "the case changes a shipped file";
+    if (c.text.empty()) std::filesystem::remove(dir / c.file);
+    else std::ofstream(dir / c.file, std::ios::binary) << c.text;
+
+    EngineConfig config;
+    config.contentDir = content.dir();
+    config.headless = true;
+    Engine engine(config);
+    StartupHarness run(engine);
+    run.AcceptTerms();
+    ::testing::internal::CaptureStdout();
+    run.Boot(c.firstScene);
+    run.StepSeconds(3);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    if (!c.stops) {
+      EXPECT_EQ(printed.find("Start-up stopped"), std::string::npos) << printed;
+      EXPECT_FALSE(engine.quitRequested());
+      continue;
+    }
+    EXPECT_NE(run.CurrentState(), "LobbyState_Running") << "stopped on the way";
+    EXPECT_NE(printed.find("Start-up stopped: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find(c.named), std::string::npos) << printed;
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(engine.exitStatus(), GameSceneManager::kStartupStoppedExitStatus);
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -236,6 +236,28 @@ TEST_F(BootRunTest, ContentLackingARequiredRowStopsBeforeTheProfileWithAFailureS
 // The shipped sample script plays a new player's first battle and wins it:
 // its gestures pass the tutorial's pages and guided shots, its launches then
 // bring the portal down, and the run prints the win line once.
+// A first scene that cannot be read leaves nothing to show: the game says
+// which file is wrong and where, and ends with the failure status instead
+// of standing on an empty screen.
+TEST_F(BootRunTest, AMalformedFirstSceneStopsTheStartNamingTheFileWithAFailureStatus) {
+  fs::path content = dir / "content";
+  fs::create_directories(content / "scenes");
+  for (const auto& entry : fs::directory_iterator(QM_TEST_CONTENT_DIR))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(QM_TEST_CONTENT_DIR) / "scenes"))
+    fs::copy(entry.path(), content / "scenes" / entry.path().filename());
+  std::ofstream(content / "scenes" / "TitleScene.json", std::ios::binary) << "{\n  \"roots\": [\n    {\"name\": \"Title\",,\n";
+  RunResult run = RunGame({"--headless", "--frames", "600", "--content-dir", content.string(), "--data-dir",
+                           (dir / "data").string()},
+                          dir / "log.txt");
+  EXPECT_EQ(run.code, 3);
+  bool named = false;
+  for (const std::string& line : run.lines)
+    named = named || (line.find("Start-up stopped") != std::string::npos && line.find("TitleScene.json:3:") != std::string::npos);
+  EXPECT_TRUE(named) << "the message names the file and the line";
+  EXPECT_FALSE(fs::exists(dir / "data" / "key_user.bin")) << "no profile was made";
+}
+
 TEST_F(BootRunTest, TheSampleBattleScriptWinsTheFirstBattle) {
   const std::string script = std::string(QM_TEST_SOURCE_DIR) + "/tools/samples/first_battle_win.txt";
   RunResult run = RunGame({"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames",

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,33 +25,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the game; with `output`, both its streams are written there.
-int RunGameInto(std::vector<std::string> args, const std::string& output) {
+// With `output` set, the run's standard output and errors go to that file.
+int RunGame(std::vector<std::string> args, const std::string& output = {}) {
   std::vector<char*> argv;
   std::string binary = QM_GAME_BINARY;
   argv.push_back(binary.data());
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
   if (!output.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
   }
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int spawned = posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int RunGame(std::vector<std::string> args) { return RunGameInto(std::move(args), {}); }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -81,6 +76,8 @@ class HeadlessRunTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("qm_run_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    // The runs keep their painted sprites here, not in the developer's cache.
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
@@ -94,10 +91,89 @@ TEST_F(HeadlessRunTest, ScreenshotShowsTheBootScreenAtKnownPoints) {
   ASSERT_EQ(frame.width(), 540);
   ASSERT_EQ(frame.height(), 960);
   // Pixel rows count from the top of the image.
-  ExpectColour(frame.GetPixel(270, 480), {232, 186, 64}, "the emblem sits in the middle");
   ExpectColour(frame.GetPixel(10, 10), {34, 52, 88}, "sky at the top");
   ExpectColour(frame.GetPixel(10, 950), {74, 128, 66}, "field at the bottom");
-  ExpectColour(frame.GetPixel(270, 300), {34, 52, 88}, "sky above the emblem");
+  ExpectColour(frame.GetPixel(270, 100), {34, 52, 88}, "sky above the emblem");
+  // The emblem: a gold crown on the crest, the name on its ribbon, a glow
+  // around it, drawn with many colours and smooth (anti-aliased) edges.
+  auto near = [](Rgba8 a, Rgba8 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  };
+  EXPECT_TRUE(near(frame.GetPixel(270, 375), {0xF5, 0xC5, 0x42, 255}, 30)) << "the crown in the crest's middle";
+  std::set<uint32_t> colours;
+  int cream = 0;
+  for (int y = 150; y < 660; ++y)
+    for (int x = 20; x < 520; ++x) {
+      const Rgba8 p = frame.GetPixel(x, y);
+      colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+      cream += y > 455 && y < 545 && near(p, {0xFF, 0xF4, 0xD6, 255}, 20);
+    }
+  EXPECT_GT(colours.size(), 150u) << "many colours, not a flat square";
+  EXPECT_GT(cream, 300) << "the name's letters on the ribbon";
+  EXPECT_FALSE(near(frame.GetPixel(60, 405), {34, 52, 88}, 3)) << "the glow lights the sky beside the crest";
+  // Across the crest's left edge the colour steps through in-between shades.
+  int between = 0;
+  for (int x = 120; x < 175; ++x) {
+    const Rgba8 p = frame.GetPixel(x, 330), q = frame.GetPixel(x + 1, 330);
+    between += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b)) > 6;
+  }
+  EXPECT_GT(between, 2) << "smooth edges";
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text after `prefix` up to the end of its line; empty when absent.
+std::string LineAfter(const std::string& text, const std::string& prefix) {
+  const size_t at = text.find(prefix);
+  if (at == std::string::npos) return {};
+  const size_t from = at + prefix.size();
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+bool SamePixels(const fs::path& a, const fs::path& b) {
+  Framebuffer fa, fb;
+  if (!fa.LoadPng(a.string()) || !fb.LoadPng(b.string())) return false;
+  if (fa.width() != fb.width() || fa.height() != fb.height()) return false;
+  return std::equal(fa.data(), fa.data() + size_t(fa.width()) * fa.height(), fb.data());
+}
+
+// Drawing reads the game and never steers it: a replayed run ends in the
+// same state whether it draws every frame, none, or only those it writes
+// out, and a frame written on demand is the frame a fully drawing run shows.
+TEST_F(HeadlessRunTest, DrawingEveryFrameNoneOrOnlyTheAskedOnesLeavesTheSameRun) {
+  const std::vector<std::string> run = {"--headless", "--no-save", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z",
+                                        "--frames", "900", "--input-script",
+                                        std::string(QM_SAMPLES_DIR) + "/first_battle_win.txt", "--print-state-hash"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  const fs::path all = dir / "all.png", asked = dir / "asked.png";
+  ASSERT_EQ(RunGame(with({"--draw-every-frame", "--screenshot", all.string(), "--screenshot-at", "480,820"}),
+                    (dir / "all.txt").string()), 0);
+  ASSERT_EQ(RunGame(with({}), (dir / "none.txt").string()), 0);
+  ASSERT_EQ(RunGame(with({"--screenshot", asked.string(), "--screenshot-at", "480,820"}), (dir / "asked.txt").string()), 0);
+
+  const std::string allLog = ReadText(dir / "all.txt"), noneLog = ReadText(dir / "none.txt"),
+                    askedLog = ReadText(dir / "asked.txt");
+  const std::string hash = LineAfter(allLog, "State hash: ");
+  ASSERT_FALSE(hash.empty()) << allLog;
+  EXPECT_EQ(LineAfter(noneLog, "State hash: "), hash);
+  EXPECT_EQ(LineAfter(askedLog, "State hash: "), hash);
+  EXPECT_NE(LineAfter(allLog, "frames (").find("drew 900"), std::string::npos) << allLog;
+  EXPECT_NE(LineAfter(noneLog, "frames (").find("drew 0"), std::string::npos) << noneLog;
+  EXPECT_NE(LineAfter(askedLog, "frames (").find("drew 3"), std::string::npos) << askedLog;
+
+  for (const char* frame : {"-480.png", "-820.png", ".png"}) {
+    const fs::path a = dir / ("all" + std::string(frame)), b = dir / ("asked" + std::string(frame));
+    ASSERT_TRUE(fs::exists(a) && fs::exists(b)) << frame;
+    EXPECT_TRUE(SamePixels(a, b)) << frame;
+  }
+  EXPECT_FALSE(SamePixels(dir / "asked-480.png", dir / "asked-820.png")) << "the run moved on between the two";
 }
 
 TEST_F(HeadlessRunTest, ScreenSizeFlagAndBadArguments) {
@@ -126,6 +202,16 @@ TEST(CommandLineTest, ParsesEveryFlag) {
   EXPECT_EQ(o->dataDir, "/tmp/d");
   EXPECT_EQ(o->inputScript, "s.txt");
   EXPECT_EQ(o->platform, "android");
+  EXPECT_FALSE(o->drawEveryFrame);
+  auto shots = ParseCommandLine({"--screenshot", "out/shot.png", "--screenshot-at", "120,600", "--draw-every-frame"}, error);
+  ASSERT_TRUE(shots) << error;
+  EXPECT_EQ(shots->screenshotFrames, (std::vector<int>{120, 600}));
+  EXPECT_TRUE(shots->drawEveryFrame);
+  EXPECT_EQ(ScreenshotPathAt("out/shot.png", 120), "out/shot-120.png");
+  EXPECT_EQ(ScreenshotPathAt("out.d/shot", 7), "out.d/shot-7");
+  EXPECT_FALSE(ParseCommandLine({"--screenshot-at", "120"}, error)) << "a frame list needs a file to name";
+  EXPECT_NE(error.find("--screenshot FILE"), std::string::npos) << error;
+  EXPECT_FALSE(ParseCommandLine({"--screenshot", "a.png", "--screenshot-at", "1,,2"}, error));
   for (auto bad : std::vector<std::vector<std::string>>{{"--screen", "10x10"}, {"--screen", "wide"}, {"--frames"},
                                                        {"--frames", "-3"}, {"--platform", "toaster"}}) {
     EXPECT_FALSE(ParseCommandLine(bad, error)) << bad[0];
@@ -234,6 +320,7 @@ TEST_F(HeadlessRunTest, AMissingDataFolderIsMadeAndAnUnusableOneStopsTheStart) {
   EXPECT_TRUE(fs::is_directory(fresh));
   EXPECT_TRUE(fs::exists(fresh / "key_user.bin")) << "the profile was written";
   EXPECT_FALSE(fs::exists(fresh / ".write-check")) << "the write check leaves nothing behind";
+  EXPECT_FALSE(fs::is_empty(dir / "cache" / "quillmarch")) << "the painted sprites were kept for the next start";
 
   // Under a plain file, or naming one: cannot be made; the start stops.
   fs::path file = dir / "a-file";
@@ -269,7 +356,7 @@ TEST_F(HeadlessRunTest, AReadOnlyDataFolderPlaysTheFirstBattleAndSavesNothing) {
   const std::vector<std::string> before = Listing(locked);
   const std::string output = (dir / "run.txt").string();
   const std::string script = std::string(QM_TEST_CONTENT_DIR) + "/../tools/samples/first_battle_win.txt";
-  EXPECT_EQ(RunGameInto({"--headless", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames", "2400",
+  EXPECT_EQ(RunGame({"--headless", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames", "2400",
                          "--input-script", script, "--data-dir", locked.string()},
                         output),
             0);
@@ -319,7 +406,7 @@ TEST_F(HeadlessRunTest, UnusableContentStopsTheStartNamingWhatIsWrong) {
       std::ofstream(content / "tbl_data" / "tbl_data.json", std::ios::binary) << broken;
     }
     const std::string output = (dir / "run.txt").string();
-    EXPECT_EQ(RunGameInto({"--headless", "--frames", "600", "--content-dir", content.string(), "--data-dir", data.string()},
+    EXPECT_EQ(RunGame({"--headless", "--frames", "600", "--content-dir", content.string(), "--data-dir", data.string()},
                           output),
               3);
     const std::string text = ReadText(output);

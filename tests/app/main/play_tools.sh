@@ -25,11 +25,34 @@ case "$(head -n 1 "$out/play_help.txt")" in
     ;;
 esac
 "$game" --help >"$out/game_help.txt" || exit 1
-grep '^  -' "$out/game_help.txt" >"$out/game_options.txt"
-grep '^  -' "$out/play_help.txt" >"$out/play_options.txt"
+# The game's help whole after its usage line, wrapped lines included.
+tail -n +2 "$out/game_help.txt" >"$out/game_options.txt"
+tail -n +3 "$out/play_help.txt" >"$out/play_options.txt"
 if [ ! -s "$out/game_options.txt" ] || ! cmp -s "$out/game_options.txt" "$out/play_options.txt"; then
-  echo "tools/play.sh --help and the game's --help list other options:"
+  echo "tools/play.sh --help does not print the game's help whole:"
   diff "$out/game_options.txt" "$out/play_options.txt"
+  exit 1
+fi
+
+# A first run as an ordinary user on a machine without sudo: the set-up says
+# which command root must run instead of failing inside apt.
+mkdir -p "$out/nosudo"
+for tool in bash env grep dirname mkdir tail cat; do
+  ln -sf "$(command -v "$tool")" "$out/nosudo/$tool"
+done
+printf '#!/bin/sh\necho 1000\n' >"$out/nosudo/id"
+printf '#!/bin/sh\nexit 1\n' >"$out/nosudo/dpkg-query"
+printf '#!/bin/sh\necho "apt-get was run" >&2\nexit 97\n' >"$out/nosudo/apt-get"
+chmod +x "$out/nosudo/id" "$out/nosudo/dpkg-query" "$out/nosudo/apt-get"
+if PATH="$out/nosudo" "$out/nosudo/bash" "$root/tools/setup.sh" >"$out/nosudo.txt" 2>&1; then
+  echo "the set-up without sudo claimed success:"
+  cat "$out/nosudo.txt"
+  exit 1
+fi
+if grep -q "apt-get was run" "$out/nosudo.txt" || ! grep -q "As root, run:" "$out/nosudo.txt" ||
+  ! grep -q "apt-get install -y --no-install-recommends .*libsdl2-dev" "$out/nosudo.txt"; then
+  echo "the set-up without sudo does not name the command to run as root:"
+  cat "$out/nosudo.txt"
   exit 1
 fi
 

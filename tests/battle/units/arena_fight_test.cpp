@@ -91,7 +91,9 @@ TEST_F(ArenaFightTest, TheDefaultDeckClearsThePortalsMonstersAndEverythingGoesBa
   EXPECT_TRUE(actors().MonsterDict.empty()) << "the deck clears the wave";
   EXPECT_TRUE(castle.IsAlive());
   EXPECT_GE(mostInFlight, 1u) << "bolts and arrows flew";
-  Run(2);
+  // A rain outlasting the wave keeps its card, hidden, as its master until
+  // the rain's duration is over.
+  Run(5);
   EXPECT_EQ(Spawned("Skill"), 0) << "every skill left the field by itself";
 
   // Time over: the drains, one death each.

@@ -124,18 +124,18 @@ TEST_F(SlingTest, AKitingSlideHopsBackThreeUnitsOrToOneBeforeANearWallUntouchabl
     UnitMonster* m = Monster("Monster_80001", {0, c.monsterY});
     UnitCharacter* knight = Shoot("Card_70004", {0, c.from}, {0, -8, 0});
     auto& sling = static_cast<SlingKiting&>(*knight->UnitModel()->slingData);
-    float beforeY = c.from, startY = 0, endY = 0;
+    float startY = 0, endY = 0;
     bool hopping = false, hopped = false, untouchable = true;
     Slide(*knight, 3, [&] {
       if (sling.isKiting) {
-        if (!hopping) startY = beforeY;
+        // The hop starts where the crash left it, at the step that kites.
+        if (!hopping) startY = knight->position().y;
         hopping = true;
         untouchable = untouchable && knight->layer() == Reference::LAYER_IGNORERAYCAST();
       } else if (hopping && !hopped) {
         hopped = true;
         endY = knight->position().y;
       }
-      beforeY = knight->position().y;
     });
     ASSERT_TRUE(hopped) << c.from;
     EXPECT_TRUE(untouchable) << c.from;

@@ -56,7 +56,7 @@ TEST_F(UnitTasksTest, EveryLeafIsRegisteredUnderItsOwnName) {
                          "SkeletonAnimationWaitAction", "SkeletonSetAnimationAction", "SkeletonSetDirectionAction",
                          "UnitAnimationAction", "UnitEventAction"};
   for (const char* name : names) EXPECT_TRUE(GraphRunner::Registered(name)) << name;
-  EXPECT_EQ(GraphRunner::TaskCount(), 23u + 5u) << "the leaves and our five";
+  EXPECT_EQ(GraphRunner::TaskCount(), 23u + 7u) << "the leaves and our seven";
 }
 
 TEST_F(UnitTasksTest, DistanceEqualityHasAThresholdOfFiveHundredths) {

@@ -12,6 +12,9 @@
 #include "app/resource_manager.h"
 #include "battle/units/effect_animation_damage.h"
 #include "battle/units/game_actor_hp.h"
+#include "data/card_data.h"
+#include "data/skin_data.h"
+#include "data/table_collection.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -117,6 +120,41 @@ TEST_F(UnitViewScreenshotTest, AUnitWithoutACatalogueEntryKeepsItsTemplatesPictu
   EXPECT_EQ(knight->View()->Sprite()->sprite()->name, "Unit_Default");
   EXPECT_EQ(knight->View()->SpriteGreyScale()->sprite()->name, "Unit_Default");
   EXPECT_EQ(grunt->View()->Sprite()->sprite()->name, "Monster_Default");
+}
+
+// The shipped tables and catalogues: a card wearing a skin shows the skin's
+// generated picture in battle.
+class ShippedSkinScreenshotTest : public UnitViewScreenshotTest {
+ protected:
+  void LoadBattleTables() override {
+    TableLoadResult result = Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json");
+    ASSERT_TRUE(result.ok) << result.message;
+  }
+};
+
+TEST_F(ShippedSkinScreenshotTest, ACardWearingASkinShowsTheSkinsPictureInBattle) {
+  CardData* card = game().GetCardData("Card_10001");
+  ASSERT_NE(card, nullptr);
+  const std::vector<SkinData*>& skins = card->GetSkinDataList();
+  ASSERT_FALSE(skins.empty());
+  const SkinData& skin = *skins.front();
+  ASSERT_NE(skin.TableSkinData(), nullptr);
+  const ResourceSkinData* entry = ResourceManager::Instance()->GetResourceSkin(skin.TableSkinData()->resource_key);
+  ASSERT_NE(entry, nullptr) << "the skin has its catalogue entry";
+  ASSERT_NE(entry->Sprite(), nullptr);
+  UnitCharacter* plain = Character("Card_10001", {-2, -1});
+  card->EquipSkin(skin);
+  UnitCharacter* dressed = Character("Card_10001", {2, -1});
+  ASSERT_TRUE(plain && dressed);
+  EXPECT_EQ(dressed->View()->Sprite()->sprite(), entry->Sprite());
+  EXPECT_NE(plain->View()->Sprite()->sprite(), entry->Sprite());
+  Shoot(::testing::TempDir() + "shipped_skin.png");
+  // The skin's own colour, taken from its picture's middle row.
+  const Sprite& picture = *entry->Sprite();
+  Rgba8 want = picture.texture->GetPixel(int(picture.rect.x + picture.rect.width * 0.25f),
+                                         int(picture.rect.y + picture.rect.height * 0.5f));
+  EXPECT_LT(Nearest({2, -0.4f}, {0.45f, 0.45f}, want), 20) << "the dressed knight wears the skin's colour";
+  EXPECT_GT(Nearest({-2, -0.4f}, {0.45f, 0.45f}, want), 40) << "the plain one does not";
 }
 
 }  // namespace

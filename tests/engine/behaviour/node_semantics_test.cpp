@@ -71,6 +71,29 @@ std::vector<NodeCase> Cases() {
       "RRR",
       "dead( dead? near( near? walk+ walk- "
       "near) dead) dead( dead? near( near? hit+ hit-");
+  // Re-checked branches: while a later branch runs, the leading conditions of
+  // each earlier re-checked one are checked every tick.
+  add("a re-checked branch whose condition comes true interrupts the running one and runs in that tick",
+      N::Selector({N::Sequence({Cond("hit", "FFT"), Act("fall", "RS")}).Rechecked(), Act("walk", "RRRR")}),
+      "RRRS",
+      "hit( hit? walk+ hit? hit? walk- hit) hit( hit? fall+ fall- hit)");
+  add("a branch that is not re-checked waits for the running one",
+      N::Selector({N::Sequence({Cond("hit", "FT"), Act("fall", "S")}), Act("walk", "RRS")}), "RRS",
+      "hit( hit? walk+ walk- hit)");
+  add("only the leading conditions are re-checked, and all must hold",
+      N::Selector({N::Sequence({Cond("a", "FTT"), Cond("b", "FT"), Act("x", "S")}).Rechecked(), Act("walk", "RRRR")}),
+      "RRS",
+      "a( a? walk+ a? b( b? a? b? walk- b) a) a( a? b( b? x+ x- b) a)");
+  add("the highest branch whose guard holds wins; an inverted condition guards too",
+      N::Selector({N::Sequence({Cond("dead", "FFT"), Act("die", "S")}).Rechecked(),
+                   N::Sequence({N::Invert(Cond("calm", "TF")), Act("flee", "RRR")}).Rechecked(), Act("walk", "RRR")}),
+      "RRS",
+      "dead( dead? calm( calm? walk+ dead? calm? walk- calm) calm( calm? flee+ dead? flee- calm) dead) "
+      "dead( dead? die+ die- dead)");
+  add("a branch before a re-checked one is not re-checked",
+      N::Selector({Cond("low", "FT"), N::Sequence({Cond("far", "TF"), Act("walk", "RRS")}).Rechecked(),
+                   Act("idle", "RS")}),
+      "RRS", "low( low? far( far? walk+ walk- far) low)");
   return cases;
 }
 

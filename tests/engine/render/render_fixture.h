@@ -31,6 +31,7 @@ class RenderFixture : public ::testing::Test {
   RenderFixture() {
     engine.SetScreenSize(100, 200);
     render = &engine.AddService(std::make_unique<RenderSystem>());
+    render->SetDrawPolicy(DrawPolicy::EveryFrame);  // these tests watch each step's drawing
     catalogue = &engine.AddService(std::make_unique<SpriteCatalogue>());
     JsonParseResult parsed = ParseJson(kSquares);
     EXPECT_TRUE(parsed.ok);

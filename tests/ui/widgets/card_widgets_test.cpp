@@ -232,7 +232,13 @@ TEST_F(CardWidgetsTest, ArtifactTimerShowsWhileUpgradingAtZeroAndItsLevelOnceOve
     bool timer;
     std::string text;
   };
-  const Case cases[] = {{0, true, "00:00"}, {125, true, "02:05"}, {-1, false, ""}};
+  // A day or more names its days, so 24 h never reads as "00:00:00".
+  const Case cases[] = {{0, true, "00:00"},
+                        {125, true, "02:05"},
+                        {-1, false, ""},
+                        {24 * 3600, true, "1 Day 00:00:00"},
+                        {25.5 * 3600, true, "1 Day 01:30:00"},
+                        {3 * 86400 + 61, true, "3 Day 00:01:01"}};
   for (const Case& c : cases) {
     ArtifactData& artifact = OwnedArtifact("Rune_UserHP");
     TimerManager::Instance().StopTimer(artifact.Key);
@@ -250,10 +256,11 @@ TEST_F(CardWidgetsTest, ArtifactTimerShowsWhileUpgradingAtZeroAndItsLevelOnceOve
   }
 }
 
-TEST_F(CardWidgetsTest, ArtifactTimerShowsHoursFromOneHourOn) {
+TEST_F(CardWidgetsTest, ArtifactTimerShowsHoursFromOneHourOnAndDaysFromOneDayOn) {
   EXPECT_EQ(UIArtifact::TimerText(TimeSpan::FromSeconds(59 * 60 + 59)), "59:59");
   EXPECT_EQ(UIArtifact::TimerText(TimeSpan::FromSeconds(3600)), "01:00:00");
   EXPECT_EQ(UIArtifact::TimerText(TimeSpan::FromSeconds(5 * 3600 + 62)), "05:01:02");
+  EXPECT_EQ(UIArtifact::TimerText(TimeSpan::FromSeconds(86399)), "23:59:59");
 }
 
 TEST_F(CardWidgetsTest, ArtifactTimerCreatedByTheWidgetEndsWithARefreshMessage) {

@@ -6,6 +6,9 @@
 
 #include "data/data.h"
 #include "data/game_data.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/event_name.h"
 #include "app/resolution_manager.h"
 #include "foundation/game_clock.h"
@@ -159,6 +162,59 @@ TEST_F(PopoverTest, APressOrOneBackKeyClosesTheBoxAndTheBackKeyAlsoTheTopPopup) 
   UIStateManager::Send(EventName::ClosePopup);
   EXPECT_EQ(Box<UIPopoverText>(), nullptr);
   EXPECT_TRUE(lobby->IsEmptyPopup()) << "the same back key closed the popup";
+}
+
+TEST_F(PopoverTest, AOneFrameTapOnAnInfoButtonOpensTheBoxAndTheNextTapClosesIt) {
+  // An info button on the lobby's screens, as a player taps it.
+  GameObject& object = engine.world().CreateObject("Info", manager->UICanvasRoot(), std::make_unique<RectTransform>());
+  auto& rect = static_cast<RectTransform&>(object.transform());
+  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect.SetSizeDelta({200, 200});
+  object.AddComponent<Image>();
+  object.AddComponent<Button>().onClick().AddListener(
+      [] { UIStateManager::Send(EventName::OnPopover, PopoverParam::Create("A sturdy knight")); });
+  engine.Step();
+  InputState& input = *engine.FindService<InputState>();
+  auto tap = [&](float x, float y) {
+    input.QueuePointer(PointerAction::Press, x, y);
+    input.QueuePointer(PointerAction::Release, x, y);
+    engine.Step();
+  };
+  tap(270, 480);  // press and release in one frame
+  EXPECT_NE(Box<UIPopoverText>(), nullptr) << "the opening tap's own press does not close it";
+  engine.StepFrames(3);
+  EXPECT_NE(Box<UIPopoverText>(), nullptr) << "it stays open";
+  tap(40, 40);
+  EXPECT_EQ(Box<UIPopoverText>(), nullptr) << "the next tap anywhere closes it";
+  tap(270, 480);
+  EXPECT_NE(Box<UIPopoverText>(), nullptr) << "and the button opens it again";
+}
+
+TEST_F(PopoverTest, ABoxWithoutARowShowsBlankInsteadOfThePreviousBoxAndIsLoggedOnce) {
+  std::vector<std::string> warnings;
+  int listener = Log::AddCallback([&](std::string_view text, std::string_view, LogKind kind) {
+    if (kind == LogKind::Warning) warnings.emplace_back(text);
+  });
+  UIStateManager::Send(EventName::OnPopover,
+                       PopoverRewardInfoParam::Create(RewardData(eRewardType::WoodBox, 1, "RewardBox_Full"), {0, 0, 0}, 1, 0));
+  UIPopoverRewardInfo* info = Box<UIPopoverRewardInfo>();
+  ASSERT_NE(info, nullptr);
+  auto shown = [&] {
+    int n = 0;
+    for (auto& card : info->RewardSmallCards) n += card->gameObject().activeSelf();
+    return n;
+  };
+  ASSERT_GT(shown(), 0);
+  for (int i = 0; i < 2; ++i) {
+    UIStateManager::Send(EventName::OnPopover, PopoverRewardInfoParam::Create(
+                                                   RewardData(eRewardType::WoodBox, 1, "RewardBox_Gone"), {0, 0, 0}, 1, 0));
+    EXPECT_EQ(Box<UIPopoverRewardInfo>(), info);
+    EXPECT_EQ(shown(), 0) << "no card of the box shown before";
+  }
+  Log::RemoveCallback(listener);
+  int named = 0;
+  for (const std::string& w : warnings) named += w.find("RewardBox_Gone") != std::string::npos;
+  EXPECT_EQ(named, 1) << "logged once";
 }
 
 TEST_F(PopoverTest, NearTheLeftEdgeTheRewardBoxSlidesRightWhileItsTailPointsAtTheTap) {

@@ -12,6 +12,7 @@
 #include "data/table_collection.h"
 #include "data/table_ladder.h"
 #include "data/table_monster.h"
+#include "data/table_shop.h"
 #include "data/table_town.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite_catalogue.h"
@@ -49,6 +50,7 @@ TEST_F(WidgetSpritesTest, EverySpriteAWidgetReadsIsInTheCatalogues) {
   for (const auto& row : TableData::GetTableEmblemDictionary()) Need(row.icon_name, "Emblem " + row.Key);
   for (const auto& row : TableData::GetTableMonsterDictionary()) Need(row.small_icon_name, "Monster " + row.Key);
   for (const auto& row : TableData::GetTableTavrendelLevelDictionary()) Need(row.sprite_name, "TavrendelLevel " + row.Key);
+  for (const auto& row : TableData::GetTableShopDictionary()) Need(row.icon_name, "Shop " + row.Key);
 
   for (const EnumEntry& e : EnumTableOf<ePriceType>().entries)
     Need(std::string(ResourceSprites::SpriteName(ePriceType(e.value))), "price type");

@@ -10,8 +10,12 @@
 #include "app/pool_manager.h"
 #include "app/timer_manager.h"
 #include "app/ui_transition.h"
+#include "battle/flow/ai/castle_ai_slot.h"
+#include "battle/flow/ai/castle_ai_states.h"
+#include "battle/flow/ai/dungeon_castle_ai.h"
 #include "battle/flow/aiming/dungeon_castle.h"
 #include "battle/flow/aiming/dungeon_shot_controller.h"
+#include "battle/flow/aiming/shot_controller_skill.h"
 #include "battle/flow/aiming/shot_param.h"
 #include "battle/flow/rules/game_dungeon_arena_state.h"
 #include "battle/flow/rules/game_dungeon_pvp_state.h"
@@ -23,6 +27,10 @@
 #include "battle/units/actor_manager.h"
 #include "battle/units/battle_state_hash.h"
 #include "battle/units/game_actor.h"
+#include "battle/units/unit_character.h"
+#include "battle/units/unit_monster.h"
+#include "data/arena_data.h"
+#include "data/table_ladder.h"
 #include "data/dungeon_data.h"
 #include "data/user_data.h"
 #include "engine/core/scheduler.h"
@@ -30,8 +38,12 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/event_name.h"
 #include "lobby/lobby_ui.h"
+#include "popups/pvp_offers_settings/ui_new_card_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
 
@@ -110,6 +122,7 @@ void BattleRoad::Step() {
   const size_t heard = run.hub->messages.size();
   Player();
   run.Step();
+  WatchTheAI();
   for (size_t i = heard; i < run.hub->messages.size(); ++i)
     log_.push_back(std::to_string(engine.time().frameCount) + " U " + run.hub->messages[i]);
   if (!setupApplied_ && RulesModel()) ApplySetup();
@@ -142,7 +155,11 @@ bool BattleRoad::EnterBattle(const BattleSetup& setup) {
   answered_ = nullptr;
   outcome = BattleOutcome();
   outcome.type = setup.type;
+  aiInShot_ = false;
   GameData& g = game();
+  if (setup.arena > 0)
+    if (const ArenaData* arena = g.GetArenaData(setup.arena - 1))
+      if (const TableArenaData* row = arena->TableArenaData()) g.User().trophy = row->open_trophy;
   // What the lobby's result screens reset after showing the last battle.
   g.ArenaResultType = g.PvPResultType = eDungeonResultType::None;
   if (setup.type == eDungeonType::PvP) {
@@ -177,7 +194,8 @@ DungeonCastleControl* BattleRoad::Castle() const {
 }
 
 // Seeded touches: every second or two, one of the slots is pressed, pulled
-// back and down by a drawn amount over a few frames, and released.
+// back and down by a drawn amount over a few frames, and released. The
+// aiming player (setup.aiming) picks its touches otherwise (AimingPlayer).
 void BattleRoad::Player() {
   if (!setup_.player || !setupApplied_) return;
   GameDungeonModel* model = RulesModel();
@@ -200,11 +218,15 @@ void BattleRoad::Player() {
       input.QueuePointer(PointerAction::Release, x, y);
       ++outcome.playerLaunches;
       touch_.reset();
-      nextTouchFrame_ = frame + 45 + int64_t(touches_() % 60);
+      nextTouchFrame_ = frame + (setup_.aiming ? 10 : 45 + int64_t(touches_() % 60));
     }
     return;
   }
   if (frame < nextTouchFrame_) return;
+  if (setup_.aiming) {
+    AimingPlayer();
+    return;
+  }
   DungeonCastleControl* castle = Castle();
   Camera* camera = Camera::main();
   if (!castle || !camera || castle->ShotControllers.size() < 2) return;
@@ -232,6 +254,94 @@ void BattleRoad::Player() {
   touch_ = touch;
 }
 
+// A player who aims: a card it can pay for, pulled straight back from the
+// enemy unit nearest its castle (the portal or the opposing castle when the
+// field holds none); a unit at full strength, a skill just as far as its
+// target.
+void BattleRoad::AimingPlayer() {
+  DungeonCastleControl* castle = Castle();
+  Camera* camera = Camera::main();
+  ActorManager* actors = ActorManager::Registered();
+  if (!castle || !camera || !actors || castle->ShotControllers.size() < 2) return;
+  DungeonShotController* controller = nullptr;
+  const size_t first = touches_() % 2;
+  for (size_t i = 0; i < 2 && !controller; ++i) {
+    DungeonShotController* slot = castle->ShotControllers[(first + i) % 2].Get();
+    BaseShotController* shot = slot ? slot->shotController.Get() : nullptr;
+    if (shot && shot->IsShotActor() && shot->IsShotCost()) controller = slot;
+  }
+  if (!controller) return;
+  BaseShotController* shot = controller->shotController.Get();
+  const Vector3 home = castle->transform().position();
+  GameActor* target = nullptr;
+  float nearest = 0;
+  auto consider = [&](GameActor* enemy) {
+    GameActorModel* model = enemy ? enemy->ActorModel() : nullptr;
+    if (!model || !enemy->IsAlive() || model->IsGhost()) return;
+    const float d = Vector3::Distance(enemy->position(), home);
+    if (!target || d < nearest) {
+      target = enemy;
+      nearest = d;
+    }
+  };
+  if (setup_.type == eDungeonType::PvP) {
+    for (UnitCharacter* unit : actors->EnemyCharacterDict.Snapshot()) consider(unit);
+  } else {
+    for (UnitMonster* monster : actors->MonsterDict.Snapshot()) consider(monster);
+  }
+  if (!target) target = actors->PortalActor.Get() ? actors->PortalActor.Get() : actors->EnemyCastleActor.Get();
+  if (!target) return;
+  const Vector3 from = controller->transform().position(), to = target->position();
+  Vector3 back = from - to;
+  back.z = 0;
+  const float distance = back.Magnitude();
+  const float max = shot->GetMaxDistance();
+  if (distance <= 0 || max <= 0) return;
+  const bool skill = dynamic_cast<ShotControllerSkill*>(shot) != nullptr;
+  const float length = skill ? std::min(distance, max) : max;
+  // A drag offset d pulls d x max x 0.4, held to max.
+  const Vector3 drag = from + back * (length / distance / (max * 0.4f));
+  const Vector3 at = camera->WorldToScreenPoint(from), end = camera->WorldToScreenPoint(drag);
+  Touch touch;
+  touch.startFrame = engine.time().frameCount;
+  touch.x = at.x;
+  touch.y = at.y;
+  touch.dx = end.x - at.x;
+  touch.dy = end.y - at.y;
+  touch.frames = 6;
+  engine.Service<InputState>().QueuePointer(PointerAction::Press, touch.x, touch.y);
+  touch_ = touch;
+}
+
+// The AI's aims as the field sees them: each end of a Shot that is no stop
+// is a release, and one that launched nothing while a card was payable is a
+// refusal.
+void BattleRoad::WatchTheAI() {
+  DungeonCastleAI* ai = engine.world().FindObjectOfType<DungeonCastleAI>();
+  const bool running = ai && ai->CtrlFSM;
+  const bool inShot = running && ai->CtrlFSM->IsCurrentState<CastleAIState_Shot>();
+  if (aiInShot_ && !inShot && running) {
+    ++outcome.aiReleases;
+    CastleAISlot* slot = ai->CurrentController;
+    if (outcome.aiLaunches == aiLaunchesAtPress_ && slot && slot->IsShotCost()) ++outcome.aiRefusedWithMana;
+  }
+  if (!aiInShot_ && inShot) aiLaunchesAtPress_ = outcome.aiLaunches;
+  aiInShot_ = inShot;
+}
+
+bool BattleRoad::Tap(const Transform* part) {
+  auto* rect = dynamic_cast<const RectTransform*>(part);
+  if (!rect || !rect->gameObject().activeInHierarchy()) return false;
+  auto corners = rect->GetWorldCorners();
+  const float x = (corners[0].x + corners[2].x) * 0.5f, y = (corners[0].y + corners[2].y) * 0.5f;
+  InputState& input = engine.Service<InputState>();
+  input.QueuePointer(PointerAction::Press, x, y);
+  Step();
+  input.QueuePointer(PointerAction::Release, x, y);
+  Step();
+  return true;
+}
+
 UISubState_Base* BattleRoad::TopPopup() const {
   UIState_Base* scene = UIStateManager::IsValid() ? UIStateManager::Instance().GetCurState() : nullptr;
   UISubState_Base* top = scene ? scene->Popup : nullptr;
@@ -248,7 +358,23 @@ std::string BattleRoad::TopPopupName() const {
 // (or skipped) to its end, the win's reward box opened when it is offered,
 // then the confirm.
 void BattleRoad::AnswerPopups() {
+  InputState& input = engine.Service<InputState>();
+  const float midX = float(engine.screenWidth()) / 2, midY = float(engine.screenHeight()) / 2;
+  if (revealTap_) {
+    input.QueuePointer(PointerAction::Release, midX, midY);
+    revealTap_ = false;
+  }
   UISubState_Base* top = TopPopup();
+  // The reward reveals, a new card and the summary are tapped through as a
+  // player taps them, every few frames (a tap during an opening only speeds it).
+  if (dynamic_cast<UIRewardPopupState*>(top) || dynamic_cast<UINewCardPopupState*>(top) ||
+      dynamic_cast<UIGetRewardSummaryPopupState*>(top)) {
+    if (++revealFrames_ % 12 == 0) {
+      input.QueuePointer(PointerAction::Press, midX, midY);
+      revealTap_ = true;
+    }
+    return;
+  }
   // A player answers a result popup once; what follows is the popup's own chain.
   if (!top || top == answered_) return;
   if (auto* pick = dynamic_cast<UIGamePvPArtifactSelectPopupState*>(top)) {

@@ -38,6 +38,13 @@ struct BattleSetup {
   float castleHP = 0;
   // The seeded player launches cards; off, the castle is left alone.
   bool player = true;
+  // With the player on: it launches only cards it can pay for, each at the
+  // enemy unit nearest its castle or, with none on the field, at the portal
+  // (or the opposing castle), rather than loosely up the field.
+  bool aiming = false;
+  // The arena (1 for the first) the player's trophies are set for before
+  // the battle is prepared; 0 keeps the profile's.
+  int arena = 0;
 };
 
 // What one battle ended in.
@@ -52,6 +59,8 @@ struct BattleOutcome {
   int resultPopups = 0;    // result popups opened
   int playerLaunches = 0;  // the player's releases
   int aiLaunches = 0;      // the AI's launches (PvP)
+  int aiReleases = 0;      // the AI's releases at the end of its aims (PvP), stops aside
+  int aiRefusedWithMana = 0;  // releases that launched nothing while the AI's mana covered a card
   bool backInLobby = false;
   std::string shownTrophies;  // the defeat popup's trophy total when its button was pressed
 };
@@ -112,6 +121,9 @@ class BattleRoad {
   void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
   }
+  // A tap (press and release) through the event system at the middle of a
+  // part of the screen; false when the part is no rectangle on screen.
+  bool Tap(const Transform* part);
 
   BattleLeftovers Leftovers() const;
   // Once the lobby's own effects (the goods flights of the result) landed,
@@ -145,6 +157,8 @@ class BattleRoad {
   class Listener;
   void ApplySetup();
   void Player();
+  void AimingPlayer();
+  void WatchTheAI();
   void AnswerPopups();
   DungeonCastleControl* Castle() const;
 
@@ -164,6 +178,10 @@ class BattleRoad {
   int settledFrames_ = 0;  // frames a defeat's reveal has stood complete
   float loggedScale_ = 1;
   int64_t nextTouchFrame_ = 0;
+  bool aiInShot_ = false;
+  int aiLaunchesAtPress_ = 0;
+  int revealFrames_ = 0;   // frames spent on reward reveals, for the taps' pace
+  bool revealTap_ = false;  // a reveal tap pressed, to be released next frame
 };
 
 }  // namespace qm::testing

@@ -49,8 +49,7 @@ TEST(BattleRoadTest, ArenaWinRevealsOpensTheRewardBoxAndConfirmsToTheLobby) {
   setup.enemyHP = 40;
   BattleOutcome o = road.PlayBattle(setup);
   ASSERT_EQ(o.result, eDungeonResultType::Clear) << "launches " << o.playerLaunches;
-  // The portal falls to the launched units, or is the weaker side at time over.
-  EXPECT_TRUE(o.endCause == int(eDungeonEndCause::Portal) || o.endCause == int(eDungeonEndCause::TimeOver)) << o.endCause;
+  EXPECT_EQ(o.endCause, int(eDungeonEndCause::Portal)) << "the portal falls to the launched units";
   EXPECT_GT(o.playerLaunches, 0);
   EXPECT_EQ(o.stars, 3) << "the castle barely touched";
   EXPECT_EQ(o.trophies, 30);
@@ -59,7 +58,7 @@ TEST(BattleRoadTest, ArenaWinRevealsOpensTheRewardBoxAndConfirmsToTheLobby) {
   EXPECT_GT(user.gold, gold) << "the win's gold";
   EXPECT_EQ(road.CountUI("OpenRewardPopup"), 1) << "the day's reward box was opened";
   EXPECT_EQ(road.CountUI(EventName::LobbyScene), 1);
-  EXPECT_EQ(road.CountGame(EventName::OnClearStageDeal), o.endCause == int(eDungeonEndCause::Portal) ? 1 : 0);
+  EXPECT_EQ(road.CountGame(EventName::OnClearStageDeal), 1);
   EXPECT_EQ(road.CountGame(EventName::OnGameEnd), 1);
   ExpectOneRoundTrip(road, states);
   ExpectLeftAsTheLobbyLeavesIt(road);
@@ -172,7 +171,7 @@ TEST(BattleRoadTest, PvPWinAfterTheArtifactPickAgainstTheLaunchingAI) {
   EXPECT_EQ(road.CountGame(EventName::OnStartStage), 1);
   EXPECT_GT(o.aiLaunches, 0) << "the AI aims its own slings";
   ASSERT_EQ(o.result, eDungeonResultType::Clear) << "player launches " << o.playerLaunches;
-  EXPECT_TRUE(o.endCause == int(eDungeonEndCause::Castle) || o.endCause == int(eDungeonEndCause::TimeOver)) << o.endCause;
+  EXPECT_EQ(o.endCause, int(eDungeonEndCause::Castle)) << "the opponent's castle falls";
   EXPECT_GE(o.stars, 1);
   EXPECT_EQ(user.pvpTrophy, crowns + o.trophies);
   EXPECT_GT(o.trophies, 0);

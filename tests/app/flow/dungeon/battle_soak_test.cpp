@@ -9,6 +9,7 @@
 // is one command on a Release build:
 //   QM_SOAK_BATTLES=1000 build/release/tests/app/flow/dungeon/qm_dungeon_states_tests --gtest_filter='*BattleSoak*'
 // (tools/soak.sh builds and runs it; only the first shard plays it).
+// Every 100 battles it prints the process's peak and current resident memory.
 // QM_SOAK_SEED picks the run's seed; a failing battle is named with that seed
 // and its index, so the same two settings replay it.
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ int EnvInt(const char* name, int fallback) {
 // the sanitizers.
 constexpr int kCIBattles = 2;
 constexpr int kCIShards = 12;
+
+// The process's peak and current resident memory in KB, from /proc (0 elsewhere).
+std::pair<long, long> ResidentKb() {
+  long peak = 0, now = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "VmHWM: %ld", &peak);
+      std::sscanf(line, "VmRSS: %ld", &now);
+    }
+    std::fclose(f);
+  }
+  return {peak, now};
+}
 
 // Failures recorded so far in the running test.
 int FailureCount() {
@@ -88,6 +103,12 @@ TEST_P(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNot
     if (o.result == eDungeonResultType::Clear) ++wins[kind];
     if (o.result == eDungeonResultType::Failed) ++losses[kind];
     if (o.endCause == int(eDungeonEndCause::TimeOver)) ++timeOvers[kind];
+    // Memory must stay flat as battles add up: the long soak shows it every 100.
+    if ((i + 1) % 100 == 0) {
+      const auto [peak, now] = ResidentKb();
+      std::printf("Soak RSS at battle %d: peak %ld KB, now %ld KB\n", i + 1, peak, now);
+      std::fflush(stdout);
+    }
     if (FailureCount() > failed) {
       std::printf("Soak failure: %s, battle seed %llu\n", where.c_str(), (unsigned long long)road.game().BattleSeed);
       if (++failures >= 3) break;  // the first failures say enough

@@ -73,6 +73,8 @@ TEST_F(DungeonStates, APortalFallingWinsAndWritesTheClear) {
   EXPECT_EQ(game().ArenaResultType, eDungeonResultType::Clear);
   EXPECT_EQ(game().ArenaStar, 3) << "the castle untouched";
   EXPECT_EQ(user().trophy, trophies + game().ArenaTropy + game().ArenaCardTropy);
+  EXPECT_EQ(CountUI("OpenGameClearPopup"), 0) << "written first, shown 2 s later";
+  Run(2.1);
   EXPECT_EQ(CountUI("OpenGameClearPopup"), 1);
 }
 
@@ -83,6 +85,7 @@ TEST_F(DungeonStates, TheCastleFallingLoses) {
   EventStateManager::Send(EventName::OnCastleDealDie, eTeamType::Mine);
   ASSERT_TRUE(RunToResult(5));
   EXPECT_EQ(game().ArenaResultType, eDungeonResultType::Failed);
+  Run(2.1);
   EXPECT_EQ(CountUI("OpenGameFailedPopup"), 1);
   EXPECT_EQ(CountGame(std::string(EventName::OnGameEnd)), 1);
 }

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <cmath>
+#include <optional>
 
 namespace qm::testing {
 namespace {
@@ -31,6 +32,11 @@ class CastleAISlotsTest : public AimingTest {
               R"("card_type": "Character", "grade_type": "Normal", "cost": 3, "deck_type": "Melee", "name": "Knight",)"
               R"( "card_key": "Character_70001", "stat_key": "Stat_70001", "sprite_name": "Img_Knight",)"
               R"( "pvp_action_key": "PvPAction_AIBank")");
+    asset.Row("PvPAction_AINear", "PvPAction", R"("EnemyUnit_Exist": ["EnemyUnit_CastleNear"])");
+    asset.Row("Card_AINear", "Card",
+              R"("card_type": "Character", "grade_type": "Normal", "cost": 3, "deck_type": "Melee", "name": "Knight",)"
+              R"( "card_key": "Character_70001", "stat_key": "Stat_70001", "sprite_name": "Img_Knight",)"
+              R"( "pvp_action_key": "PvPAction_AINear")");
     asset.Row("Card_AIStraight", "Card",
               R"("card_type": "Character", "grade_type": "Normal", "cost": 3, "deck_type": "Melee", "name": "Knight",)"
               R"( "card_key": "Character_70001", "stat_key": "Stat_70001", "sprite_name": "Img_Knight",)"
@@ -158,6 +164,55 @@ TEST_F(CastleAISlotsTest, TheTemplateCastleFillsItsSlotsFromTheHandAndItsLaunche
   EXPECT_NEAR(std::atan2(line.x, -line.y) * 57.29578f, 45, 0.1f);
   EXPECT_NEAR(std::atan2(-record.item5.x, record.item5.y) * 57.29578f, 71.57f, 0.1f) << "the pull aimed at the target";
   fromTemplate->OnStopDungeon();
+}
+
+// The player's units at the AI's castle stand level with or above its slots,
+// where no pull of the opponent's (which points up the field) can send a
+// card. The AI passes over them to the next target its rule allows, or to
+// its fallbacks, and launches on every cycle while it can pay.
+class CastleAIUnreachableTest : public CastleAISlotsTest {
+ protected:
+  // Three cycles with a card of the nearest-to-the-castle rule and mana to
+  // spare; each must launch. `aimAt`, when given, is the unit each launch
+  // must fly at.
+  void ExpectEveryCycleLaunches(const std::vector<Vector2>& units, std::optional<size_t> aimAt) {
+    std::vector<UnitCharacter*> placed;
+    for (Vector2 at : units) placed.push_back(PlayerUnit(at));
+    const Vector3 from = slots[0]->transform().position();
+    int cycles = 0;
+    bool inShot = false;
+    castle->OnStartDungeon();
+    for (int round = 0; round < 3; ++round) {
+      Bring(*slots[0], "Card_AINear");
+      SetMana(kAI, 10);
+      const int before = Shots();
+      ASSERT_TRUE(RunUntil(
+          [&] {
+            const bool shot = castle->CtrlFSM && castle->CtrlFSM->IsCurrentState<CastleAIState_Shot>();
+            if (inShot && !shot) ++cycles;
+            inShot = shot;
+            return cycles > round;
+          },
+          8));
+      Frames(2);
+      ASSERT_EQ(Shots(), before + 1) << "cycle " << round << " released without a launch";
+      if (!aimAt) continue;
+      const ShotParam& record =
+          *Cast<CardData*, GameActor*, PCStatus*, Vector3, Vector2, Vector2>(LastGame("CharacterShot")->params);
+      Vector3 target = placed[*aimAt]->position();
+      Vector2 wanted = Vector2{from.x - target.x, from.y - target.y}.Normalized();
+      EXPECT_GT(Vector2::Dot(record.item5.Normalized(), wanted), 0.99f) << "pulled straight back from the unit down the field";
+    }
+    castle->OnStopDungeon();
+  }
+};
+
+TEST_F(CastleAIUnreachableTest, TheNearestUnitAboveTheSlotsLineGivesWayToTheNextOneDownTheField) {
+  ExpectEveryCycleLaunches({{-2.5f, 4.6f}, {-1.f, 5.f}, {1, -1}}, 2);
+}
+
+TEST_F(CastleAIUnreachableTest, WithEveryUnitAtTheAICastleItStillLaunches) {
+  ExpectEveryCycleLaunches({{-2.5f, 4.6f}, {-1.f, 5.f}, {-2.f, 4.f}}, std::nullopt);
 }
 
 TEST_F(CastleAISlotsTest, TheCastlePictureFollowsItsHealthFromTheOpponentsCatalogue) {

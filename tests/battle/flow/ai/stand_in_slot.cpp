@@ -41,7 +41,7 @@ bool StandInSlot::OnPointerDrag(Vector3 position) {
 
 void StandInSlot::OnPointerUp() {
   ++releases;
-  bool valid = pressed_ && pull.y >= 0 && pull.Magnitude() >= 0.2f && IsShotCost();
+  bool valid = pressed_ && IsShotControll(pull) && IsShotCost();
   pressed_ = false;
   if (!valid) return;
   launches.push_back({CastleAITime(), pull});

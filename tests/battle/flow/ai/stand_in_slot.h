@@ -34,6 +34,7 @@ class StandInSlot : public CastleAISlot {
   bool IsShotCost() const override;
   Vector2 StartPosition() const override { return start_; }
   float GetMaxDistance() const override { return maxDistance_; }
+  bool IsShotControll(Vector2 pull) const override { return pull.y >= 0 && pull.Magnitude() >= 0.2f; }
 
   std::vector<float> presses;
   std::vector<Vector3> drags;

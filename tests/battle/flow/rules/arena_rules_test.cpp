@@ -121,7 +121,7 @@ struct LossCase {
 
 class LossTrophyTest : public RulesTest, public ::testing::WithParamInterface<LossCase> {};
 
-TEST_P(LossTrophyTest, ConfirmingALossTakesTheFailTrophiesLessTheCardBonus) {
+TEST_P(LossTrophyTest, ALossTakesTheFailTrophiesLessTheCardBonusWhenDecidedNotOnConfirm) {
   const LossCase& c = GetParam();
   std::vector<CardData*>& deck = game().CurrentDeckCardList;
   for (const char* key : {"Card_70001", "Card_70002", "Card_70003", "Card_70004"})
@@ -130,8 +130,13 @@ TEST_P(LossTrophyTest, ConfirmingALossTakesTheFailTrophiesLessTheCardBonus) {
   for (size_t i = 0; i < deck.size(); ++i) deck[i]->trophy = int(i) < c.bonusCards ? 0 : 50;
   ASSERT_EQ(game().GetCardTrophyBonusCount(), 2 * c.bonusCards);
   user().trophy = c.trophies;
+  std::vector<int> before;
+  for (CardData* card : deck) before.push_back(card->trophy);
   EnterRules();
   EventStateManager::Send(EventName::OnCastleDie, eTeamType::Mine);
+  EXPECT_EQ(user().trophy, c.expected) << "taken as the loss is decided";
+  for (size_t i = 0; i < deck.size(); ++i) EXPECT_EQ(deck[i]->trophy, std::max(0, before[i] - 10));
+  EXPECT_EQ(game().BattleResult.trophyBefore, c.trophies) << "kept for the popup";
   Run(2.1f);
   ASSERT_EQ(ui->received.empty(), false);
   const RecordingUIHub::Entry* popup = nullptr;
@@ -139,10 +144,8 @@ TEST_P(LossTrophyTest, ConfirmingALossTakesTheFailTrophiesLessTheCardBonus) {
     if (e.msg == "OpenGameFailedPopup") popup = &e;
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(IsType<PopupCallback>(popup->params));
-  std::vector<int> before;
-  for (CardData* card : deck) before.push_back(card->trophy);
   Cast<PopupCallback>(popup->params)->item1.OnConfirmCallback()();
-  EXPECT_EQ(user().trophy, c.expected);
+  EXPECT_EQ(user().trophy, c.expected) << "the confirm takes nothing more";
   for (size_t i = 0; i < deck.size(); ++i) EXPECT_EQ(deck[i]->trophy, std::max(0, before[i] - 10));
   EXPECT_EQ(CountUI(std::string(EventName::LobbyScene)), 1);
 }

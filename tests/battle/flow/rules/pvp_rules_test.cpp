@@ -146,7 +146,7 @@ TEST_F(PvPRules, StartWaitsHalfASecondThenTwoArtifactChoicesThenTheStage) {
 TEST_F(PvPRules, NoNetworkAtTheStartStopsTimeAndItsConfirmGivesTheBattleUp) {
   EnterPvPRules();
   engine.device().reachability = NetworkReachability::NotReachable;
-  int streak = user().pvpContinueWin = 3;
+  user().pvpContinueWin = 3;
   EventStateManager::Send(EventName::OnStartDungeon);
   Run(0.6f);
   EXPECT_EQ(CountUI(std::string(EventName::OpenGamePvPArtifactSelectPopup)), 0);
@@ -166,7 +166,7 @@ TEST_F(PvPRules, NoNetworkAtTheStartStopsTimeAndItsConfirmGivesTheBattleUp) {
   Run(2.1f);
   EXPECT_EQ(game().PvPResultType, eDungeonResultType::Failed);
   EXPECT_EQ(CountUI("OpenGamePvPLosePopup"), 1);
-  EXPECT_EQ(user().pvpContinueWin, streak) << "the streak goes only on the popup's confirm";
+  EXPECT_EQ(user().pvpContinueWin, 0) << "the given-up battle's loss ends the streak, confirmed or not";
 }
 
 TEST_F(PvPRules, BothCastlesFillTheirManaEachAtItsOwnPace) {
@@ -239,19 +239,20 @@ TEST_F(PvPRules, WinShowsItsPopupTwoRealSecondsAfterTheEnd) {
   EXPECT_EQ(CountUI(std::string(EventName::LobbyScene)), 0);
 }
 
-TEST_F(PvPRules, ConfirmingTheLossGoesToTheLobbyAndEndsTheStreak) {
+TEST_F(PvPRules, ALossEndsTheStreakWhenDecidedAndItsConfirmOnlyGoesToTheLobby) {
   EnterPvPRules();
   user().pvpContinueWin = 4;
   EventStateManager::Send(EventName::OnStartStage);
   EventStateManager::Send(EventName::OnCastleDie, eTeamType::Mine);
+  EXPECT_EQ(game().PvPResultType, eDungeonResultType::Failed);
+  EXPECT_EQ(user().pvpContinueWin, 0) << "written with the loss, before any popup";
   Run(2.1f);
   const RecordingUIHub::Entry* popup = LastUI("OpenGamePvPLosePopup");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(game().PvPResultType, eDungeonResultType::Failed);
-  EXPECT_EQ(user().pvpContinueWin, 4);
+  user().pvpContinueWin = 2;  // a streak the confirm must not touch
   ASSERT_TRUE(IsType<PopupCallback>(popup->params));
   Cast<PopupCallback>(popup->params)->item1.OnConfirmCallback()();
-  EXPECT_EQ(user().pvpContinueWin, 0);
+  EXPECT_EQ(user().pvpContinueWin, 2);
   EXPECT_EQ(CountUI(std::string(EventName::LobbyScene)), 1);
 }
 

@@ -189,9 +189,10 @@ TEST_F(Rules, EndPhaseThenResultInOrderAtTheirScalesAndRealWaits) {
   ASSERT_TRUE(RunUntilGame(std::string(EventName::OnGameEnd), 1));
   EXPECT_FLOAT_EQ(engine.time().timeScale, 0);
   double endAt = engine.time().unscaledTime;
-  EXPECT_EQ(game().ArenaResultType, eDungeonResultType::None) << "written 2 s of real time later";
+  EXPECT_EQ(game().ArenaResultType, eDungeonResultType::Clear) << "written as the outcome is decided";
+  EXPECT_TRUE(game().BattleResult.committed);
+  EXPECT_EQ(CountUI("OpenGameClearPopup"), 0) << "the popup follows 2 s of real time later";
   while (engine.time().unscaledTime - endAt < 2.1) engine.Step();
-  EXPECT_EQ(game().ArenaResultType, eDungeonResultType::Clear);
   EXPECT_EQ(CountUI("OpenGameClearPopup"), 1);
 
   std::vector<std::string> order;

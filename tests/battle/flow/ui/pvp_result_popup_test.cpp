@@ -154,6 +154,37 @@ TEST_F(PvPResultTest, TheGoldIsTakenOnceByTheConfirmOrOneWatchedVideo) {
   }
 }
 
+// The win's gold is granted as the battle decides the win: the popup's
+// confirm reveals it without granting it again, and a watched video adds
+// only what it multiplies on top.
+TEST_F(PvPResultTest, ACommittedWinsGoldIsRevealedAsGrantedAndAVideoAddsOnlyItsExtra) {
+  for (const bool video : {false, true}) {
+    SCOPED_TRACE(video ? "a watched video" : "the confirm");
+    game().BattleResult = BattleResultRecord{};  // a new battle
+    const int before = user().gold;
+    ASSERT_TRUE(game().CommitPvPClear());
+    ASSERT_TRUE(game().BattleResult.reward.has_value());
+    EXPECT_EQ(user().gold, before + 150) << "granted with the win";
+    UIGamePvPWinPopupState* popup = OpenWin();
+    UIGamePvPWinPopupView* view = popup->View();
+    view->OnSkipClick();
+    if (video) {
+      view->OnOpenBoxClick();
+      ASSERT_EQ(videos.size(), 1u);
+      videos[0](eResult::Success);
+      videos.clear();
+    } else {
+      view->OnConfirmClick();
+    }
+    ASSERT_NE(Reward(), nullptr);
+    EXPECT_FLOAT_EQ(Reward()->Reward.amount, video ? 300 : 150) << "the reveal shows the whole";
+    EXPECT_EQ(user().gold, before + (video ? 300 : 150)) << "never the base twice";
+    Run(UIRewardPopupStandIn::RevealSeconds + 0.1f);
+    EXPECT_EQ(user().gold, before + (video ? 300 : 150));
+    LeaveScene<PvPScene>();
+  }
+}
+
 TEST_F(PvPResultTest, AWinWithoutATierStillLeadsToTheLobby) {
   UIGamePvPWinPopupState* popup = OpenWin();
   popup->Model->RewardDataList.clear();  // no current tier
@@ -204,6 +235,33 @@ TEST_F(PvPResultTest, TheDefeatShowsTheCrownsLostAndItsButtonRunsOnce) {
   EXPECT_FALSE(popup->View()->AnimationButtonFrame->gameObject().activeInHierarchy());
   Run(1.1f);
   EXPECT_TRUE(popup->View()->AnimationButtonFrame->gameObject().activeInHierarchy());
+  LeaveScene<PvPScene>();
+}
+
+// The defeat shows the crowns the profile lost, which near 0 are fewer than
+// the table's share.
+TEST_F(PvPResultTest, TheDefeatShowsTheChangeTheLossMadeToTheCrowns) {
+  const int share = TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN");
+  ASSERT_GT(share, 5);
+  struct Case {
+    int held;
+    std::string shown;
+  };
+  const Case cases[] = {{0, "0"}, {5, "-5"}, {100, "-" + std::to_string(share)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    LeaveScene<PvPScene>();
+    game().User().pvpTrophy = c.held;
+    game().OnFailed_PvP();
+    auto* popup = hub->AddPopup<UIGamePvPLosePopupState>(CreateEventParam(PopupCallback()));
+    ASSERT_TRUE(popup && popup->View());
+    Run(4);
+    EXPECT_EQ(popup->View()->UIITTropy->Text->text(), c.shown) << "crowns now " << game().User().pvpTrophy;
+    LeaveScene<PvPScene>();
+    popup = hub->AddPopup<UIGamePvPLosePopupState>(CreateEventParam(PopupCallback()));
+    popup->View()->OnSkipClick();
+    EXPECT_EQ(popup->View()->UIITTropy->Text->text(), c.shown) << "skipped";
+  }
   LeaveScene<PvPScene>();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/localize_manager.h"
 #include "app/pool_manager.h"
@@ -123,6 +124,21 @@ TEST_F(SlingInfoTest, TheHitLineFollowsTheSlingKind) {
         EXPECT_NE(std::find(cheers.begin(), cheers.end(), line), cheers.end()) << line;
     }
   }
+}
+
+// The cheer is drawn anew on every hit of a stopping or hopping slide, and
+// over enough hits each of the three comes up.
+TEST_F(SlingInfoTest, EveryCheerComesUp) {
+  UnitCharacter* unit = Sliding("Card_70002", {0, -3});
+  ASSERT_NE(unit, nullptr);
+  const std::string id = unit->Model()->Guid();
+  std::map<std::string, int> seen;
+  for (int hit = 0; hit < 200; ++hit) {
+    info->OnShow(id, 1);
+    ++seen[Card(id)->TextHitCount->text()];
+  }
+  for (const char* cheer : {"Nice!", "Good!", "Perfect!"}) EXPECT_GT(seen[cheer], 20) << cheer;
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(SlingInfoTest, TwoSlidingUnitsHaveACardEach) {

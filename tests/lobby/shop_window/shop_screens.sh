@@ -1,0 +1,74 @@
+#!/bin/sh
+# Runs the game with tutorials and content locks off, so the title hands
+# over to the lobby, plays tools/samples/shop.txt to open the shop tab and
+# checks a shot of it by pixels: "headless" lets the game write the shot,
+# "window" shoots a real window on a virtual X display from outside.
+# The window run skips (77) only when xvfb-run or ImageMagick's import is
+# missing, and not even then when QM_REQUIRE_WINDOW_TEST=1.
+# usage: shop_screens.sh headless|window <game binary> <checker> <source folder> <output folder>
+mode="$1"
+game="$2"
+check="$3"
+source="$4"
+out="$5"
+content="$source/content"
+taps="$source/tools/samples/shop.txt"
+rm -rf "$out"
+mkdir -p "$out/content/GlobalData"
+for entry in "$content"/*; do
+  name="$(basename "$entry")"
+  [ "$name" = "GlobalData" ] || ln -s "$entry" "$out/content/$name"
+done
+cp "$content/GlobalData/Links.json" "$out/content/GlobalData/"
+sed -e 's/"IsShowTutorial": true/"IsShowTutorial": false/' -e 's/"IsShowPrologue": true/"IsShowPrologue": false/' \
+  -e 's/"IsContentLock": true/"IsContentLock": false/' \
+  "$content/GlobalData/GlobalData.json" >"$out/content/GlobalData/GlobalData.json"
+shot="$out/shop.png"
+export SDL_AUDIODRIVER=dummy
+if [ "$mode" = "headless" ]; then
+  "$game" --headless --no-save --seed 42 --start-time 2026-01-01T00:00:00Z --content-dir "$out/content" \
+    --frames 900 --input-script "$taps" --screenshot "$shot" >"$out/run.txt" 2>&1
+  if [ ! -f "$shot" ]; then
+    echo "no screenshot was written; the run:"
+    cat "$out/run.txt"
+    exit 1
+  fi
+  exec "$check" "$shot"
+fi
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v import >/dev/null 2>&1; then
+  if [ "${QM_REQUIRE_WINDOW_TEST:-0}" = "1" ]; then
+    echo "xvfb-run or import is missing and QM_REQUIRE_WINDOW_TEST=1: failing instead of skipping"
+    exit 1
+  fi
+  echo "xvfb-run or import is missing: window test skipped"
+  exit 77
+fi
+unset SDL_VIDEODRIVER
+# The display libraries' exit-time caches are no leaks of ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+xvfb-run -a -s "-screen 0 600x1000x24" sh -c '
+  "$1" --frames 3000 --fixed-frames --no-save --content-dir "$2" --input-script "$3" >"$5/window.txt" 2>&1 &
+  pid=$!
+  tries=0
+  while [ $tries -lt 300 ]; do
+    sleep 0.5
+    tries=$((tries + 1))
+    if grep -q "^Game state: LobbyState_Running" "$5/window.txt" && import -window root "$4" 2>/dev/null; then
+      if "$6" "$4" >/dev/null 2>&1; then break; fi
+    fi
+  done
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  exit 0
+' sh "$game" "$out/content" "$taps" "$shot" "$out" "$check"
+if ! grep -q "^Quillmarch " "$out/window.txt" || grep -q "^Quillmarch .*(headless)" "$out/window.txt"; then
+  echo "the game did not run in a window:"
+  cat "$out/window.txt"
+  exit 1
+fi
+if [ ! -f "$shot" ]; then
+  echo "no screenshot was taken; the run:"
+  cat "$out/window.txt"
+  exit 1
+fi
+exec "$check" "$shot"
