@@ -39,7 +39,7 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Common_8", "Localize_Common_9", "Localize_Language_1", "Localize_Null_0",
     "Localize_Popup_King_Advice_1", "Localize_Popup_King_Advice_2", "Localize_Popup_King_Advice_3",
     "Localize_Popup_King_Advice_4", "Localize_Profile_1", "Localize_Profile_2", "Localize_Profile_3",
-    "Localize_Profile_4", "Localize_Profile_5", "Localize_Profile_6", "Localize_Profile_7", "Localize_PushMessage_1", "Localize_PushMessage_2",
+    "Localize_Profile_4", "Localize_Profile_5", "Localize_Profile_6", "Localize_Profile_7", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_Result_1",
     "Localize_PushMessage_3", "Localize_PushMessage_4", "Localize_PushMessage_5", "Localize_PushMessage_6",
     "Localize_PushMessage_7", "Localize_PushMessage_8", "Localize_Rune_3", "Localize_StatStringValue_1",
     "Localize_StatStringValue_10", "Localize_StatStringValue_11", "Localize_StatStringValue_2",
