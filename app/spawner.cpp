@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
 
 namespace qm {
 namespace {
@@ -53,6 +54,9 @@ void Spawner::Initialize(Transform& parent) {
     if (!first) first = copy;
   }
   if (!first) return;
+  // A copy with a canvas of its own would draw over the screen while shown,
+  // so it waits hidden.
+  if (first->GetComponent<Canvas>()) return;
   // The warm-up showing: hidden again two frames later, unless the copy was
   // spawned meanwhile.
   first->SetActive(true);

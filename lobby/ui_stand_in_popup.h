@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/popup_callback.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "engine/core/scheduler.h"
 #include "ui/ui_sub_state_base.h"
 

@@ -12,7 +12,7 @@
 #include "battle/flow/ui/ui_game_failed_popup.h"
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
 #include "battle/flow/ui/ui_pvp_artifact_popup.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/game_actor.h"
 #include "data/data.h"
@@ -68,17 +68,6 @@ Route ByName(std::string_view message, std::string_view stateName, bool single) 
   };
 }
 
-// By the registered name when a later layer gave one, else the battle's own stand-in.
-template <class Fallback>
-Route ByNameOr(std::string_view stateName) {
-  return [name = std::string(stateName)](DungeonUI_Running& state, const ParamSet& params) {
-    if (const UIStateType* type = UIPopupRegistry::Current().Find(name))
-      state.AddPopup(*type, params);
-    else
-      state.AddPopup<Fallback>(params);
-  };
-}
-
 const std::unordered_map<std::string_view, Route>& Routes() {
   static const std::unordered_map<std::string_view, Route> routes = {
       {EventName::OpenGameClearPopup, Add<UIGameClearPopupState>()},
@@ -94,7 +83,7 @@ const std::unordered_map<std::string_view, Route>& Routes() {
       {EventName::OpenGameSpecialAbilityPopup, AddWithoutParams<UIGameSpecialAbilityPopupState>()},
       {EventName::OpenGameWaveClearPopup, AddWithoutParams<UIGameWaveClearPopupState>()},
       {EventName::OpenArenaMonsterInfoPopupView, Add<UIArenaMonsterInfoPopupState>()},
-      {EventName::OpenRewardPopup, ByNameOr<UIRewardPopupStandIn>("UIRewardPopupState")},
+      {EventName::OpenRewardPopup, Add<UIRewardPopupStandIn>()},
       {EventName::OpenRewardSummaryPopup,
        ByName(EventName::OpenRewardSummaryPopup, "UIGetRewardSummaryPopupState", false)},
       {EventName::OpenNewCardPopup, ByName(EventName::OpenNewCardPopup, "UINewCardPopupState", false)},

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/localize_manager.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "data/card_data.h"
 #include "data/data.h"
 #include "data/game_data.h"

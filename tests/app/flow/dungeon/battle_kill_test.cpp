@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"ArenaWin", Setup(eDungeonType::Arena, 25, 40, 0, true), eDungeonResultType::Clear, false},
         Outcome{"ArenaLoss", Setup(eDungeonType::Arena, 60, 0, 1, false), eDungeonResultType::Failed, false},
         Outcome{"ArenaTimeOver", Setup(eDungeonType::Arena, 15, 2000, 1800, false), eDungeonResultType::None, true},
-        Outcome{"PvPWin", Setup(eDungeonType::PvP, 20, 100, 0, true), eDungeonResultType::Clear, false},
+        Outcome{"PvPWin", Setup(eDungeonType::PvP, 40, 40, 0, true), eDungeonResultType::Clear, false},
         Outcome{"PvPLoss", Setup(eDungeonType::PvP, 60, 0, 1, false), eDungeonResultType::Failed, false},
         Outcome{"PvPTimeOver", Setup(eDungeonType::PvP, 15, 2000, 1800, false), eDungeonResultType::None, true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });

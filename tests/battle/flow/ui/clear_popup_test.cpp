@@ -10,7 +10,7 @@
 
 #include "battle/flow/ui/battle_freeze.h"
 #include "battle/flow/ui/ui_game_clear_popup.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
 #include "data/card_data.h"
 #include "data/table_data.h"

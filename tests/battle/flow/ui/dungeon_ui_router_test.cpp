@@ -10,7 +10,7 @@
 #include "battle/flow/ui/ui_game_failed_popup.h"
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
 #include "battle/flow/ui/ui_pvp_artifact_popup.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"

@@ -98,6 +98,7 @@ TEST_F(ArtifactPopupTest, ATapMovesThePickAndTheTimeOutStoresIt) {
   EXPECT_FALSE(view->TextSelectAbility->text().empty());
 
   ShowOnScreen(*view);
+  RunReal(0.25f);  // past the popup's open clip
   const Framebuffer& frame = Frame();
   SaveShot(frame, "battle_artifact_choice");
   // The outline of the picked widget (the middle one) and none round the first.

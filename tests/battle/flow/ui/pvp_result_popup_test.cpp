@@ -7,7 +7,7 @@
 
 #include "battle/flow/ui/battle_freeze.h"
 #include "battle/flow/ui/ui_game_pvp_result_popup.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
 #include "data/table_data.h"
 #include "data/user_data.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/flow/ui/ui_game_clear_popup.h"
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 #include "battle_ui_fixture.h"
 #include "data/card_data.h"
 #include "data/granted_reward.h"

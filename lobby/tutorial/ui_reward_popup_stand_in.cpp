@@ -1,4 +1,4 @@
-#include "battle/flow/ui/ui_reward_popup_stand_in.h"
+#include "lobby/tutorial/ui_reward_popup_stand_in.h"
 
 #include "data/data.h"
 #include "data/game_data.h"
