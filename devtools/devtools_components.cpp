@@ -1,0 +1,28 @@
+#include "devtools/devtools_components.h"
+
+#include <string>
+
+#include "devtools/cheat_system.h"
+#include "devtools/console.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace qm {
+
+void RegisterDevtoolsComponents(ComponentRegistry& registry) {
+  registry.Register<Ostrel::Console>("Console");
+  registry.Register<CheatSystem>("CheatSystem");
+}
+
+bool LoadDevToolsScene(Engine& engine) {
+  Resources* resources = engine.FindService<Resources>();
+  if (!resources || !resources->BuildSceneFile(std::string(kDevToolsSceneName), false)) {
+    Log::Error("The developer tools' scene \"" + std::string(kDevToolsSceneName) + "\" did not load");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qm
