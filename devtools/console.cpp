@@ -8,6 +8,7 @@
 
 #include "devtools/console_keys.h"
 #include "devtools/console_view.h"
+#include "devtools/ui_ostrel.h"
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -123,21 +124,28 @@ void Console::OnDestroy() {
 Console::~Console() { OnDestroy(); }
 
 void Console::SetView(ConsoleView* v) { gView = v; }
-ConsoleView* Console::View() { return gView; }
+ConsoleView* Console::View() {
+  if (gView) return gView;
+  return UIOstrel::Instance();
+}
 
 ConsoleView* Console::view() {
-  if (!gView && !warnedNoView_) {
+  ConsoleView* v = View();
+  if (!v && !warnedNoView_) {
     // Without its panel the console still runs lines; it says so once.
     warnedNoView_ = true;
     qm::Log::Warning("Console: no console panel in the scene; lines still run, nothing is drawn");
   }
-  return gView;
+  return v;
 }
 
-std::string Console::Input() const { return gView ? gView->GetInput() : std::string(); }
+std::string Console::Input() const {
+  ConsoleView* v = View();
+  return v ? v->GetInput() : std::string();
+}
 
 void Console::SetInput(const std::string& text, bool appendBlank) {
-  if (gView) gView->SetInputField(text, appendBlank);
+  if (ConsoleView* v = View()) v->SetInputField(text, appendBlank);
 }
 
 void Console::Update() {
@@ -145,18 +153,19 @@ void Console::Update() {
   ConsoleView* v = view();
   InputState* input = Engine::Get().FindService<InputState>();
   if (!input) return;
-  if (input->GetKeyDown(consoleKey)) ToggleUI();
+  // Raw reads: while the panel is open the keyboard is claimed from the game.
+  if (input->RawKeyDown(consoleKey)) ToggleUI();
   if (!v) return;
   if (!Input().empty()) {
-    if (input->GetKeyDown(Key::Tab) && !candidates.empty()) {
+    if (input->RawKeyDown(Key::Tab) && !candidates.empty()) {
       const std::string chosen = candidates[size_t(std::clamp(selectedCandidate, 0, int(candidates.size()) - 1))];
       candidates.clear();
       SetInput(chosen, true);
-    } else if (input->GetKeyDown(Key::Escape)) {
+    } else if (input->RawKeyDown(Key::Escape)) {
       candidates.clear();
     }
   }
-  const bool up = input->GetKeyDown(Key::Up), down = input->GetKeyDown(Key::Down);
+  const bool up = input->RawKeyDown(Key::Up), down = input->RawKeyDown(Key::Down);
   if (!up && !down) return;
   Browse(up ? 1 : -1);
 }
@@ -172,7 +181,7 @@ void Console::Browse(int step) {
   }
   if (candidates.empty()) return;
   selectedCandidate = std::clamp(selectedCandidate - step, 0, int(candidates.size()) - 1);
-  if (gView) gView->HilightHelp(selectedCandidate);
+  if (ConsoleView* v = View()) v->HilightHelp(selectedCandidate);
 }
 
 void Console::ToggleUI() {
@@ -187,7 +196,8 @@ void Console::OnValueChanged() {
     inHistory = false;
     lastText.clear();
   }
-  if (gView) gView->ClearHelp();
+  ConsoleView* v = View();
+  if (v) v->ClearHelp();
   if (!showHelp || !helpEnabled || IsBlankOnly(input)) return;
   std::string remembered;
   if (selectedCandidate >= 0 && selectedCandidate < int(candidates.size())) remembered = candidates[size_t(selectedCandidate)];
@@ -197,9 +207,9 @@ void Console::OnValueChanged() {
     if (Upper(command.CommandName).starts_with(upper)) candidates.push_back(command.CommandName);
   auto found = std::find(candidates.begin(), candidates.end(), remembered);
   selectedCandidate = !remembered.empty() && found != candidates.end() ? int(found - candidates.begin()) : 0;
-  if (!gView) return;
-  for (size_t i = 0; i < candidates.size(); ++i) gView->AddHelp(int(i), candidates[i]);
-  gView->HilightHelp(selectedCandidate);
+  if (!v) return;
+  for (size_t i = 0; i < candidates.size(); ++i) v->AddHelp(int(i), candidates[i]);
+  v->HilightHelp(selectedCandidate);
 }
 
 void Console::OnSubmit() { Submit(Input()); }
@@ -224,9 +234,9 @@ void Console::Submit(std::string input) {
   }
   history.insert(history.begin(), input);
   selectedHistory = -1;
-  if (gView) {
-    gView->AddTextHistory(input);
-    gView->ClearInputField();
+  if (ConsoleView* v = View()) {
+    v->AddTextHistory(input);
+    v->ClearInputField();
   }
   if (index >= 0 && index < int(consoleCommands.size())) {
     // Copied: a command may add or remove commands while it runs.

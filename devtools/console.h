@@ -64,7 +64,8 @@ class Console : public Component {
   void OnSubmit();
   void ToggleUI();
 
-  // The panel of the console; it registers when it wakes.
+  // The panel the console drives: the scene's UIOstrel, unless another
+  // panel was set here (a test's recording panel).
   static void SetView(ConsoleView* view);
   static ConsoleView* View();
 

@@ -4,6 +4,7 @@
 
 #include "devtools/cheat_system.h"
 #include "devtools/console.h"
+#include "devtools/ui_ostrel.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -14,6 +15,8 @@ namespace qm {
 void RegisterDevtoolsComponents(ComponentRegistry& registry) {
   registry.Register<Ostrel::Console>("Console");
   registry.Register<CheatSystem>("CheatSystem");
+  registry.Register<UIOstrel>("UIOstrel");
+  registry.Register<UIOstrelHelp>("UIOstrelHelp");
 }
 
 bool LoadDevToolsScene(Engine& engine) {

@@ -10,7 +10,7 @@ class ComponentRegistry;
 class Engine;
 
 inline constexpr std::string_view kDevToolsSceneName = "DevToolsScene";
-inline constexpr std::string_view kDevtoolsComponentNames[] = {"Console", "CheatSystem"};
+inline constexpr std::string_view kDevtoolsComponentNames[] = {"Console", "CheatSystem", "UIOstrel", "UIOstrelHelp"};
 
 void RegisterDevtoolsComponents(ComponentRegistry& registry);
 
