@@ -17,7 +17,7 @@
 #include "devtools/cheat_system.h"
 #include "devtools/console.h"
 #include "foundation/event_name.h"
-#include "lobby_fixture.h"
+#include "cheat_fixture.h"
 
 namespace qm::lobbytest {
 namespace {
@@ -31,23 +31,15 @@ class RewardCatch : public UISubState_Base {
   }
 };
 
-class CollectionCheatsTest : public LobbyFixture {
+class CollectionCheatsTest : public CheatFixture {
  protected:
   void SetUp() override {
-    StartProfile();
-    GameObject& ostrel = engine.world().CreateObject("Ostrel");
-    ostrel.AddComponent<Ostrel::Console>();
-    ostrel.AddComponent<CheatSystem>();
-    engine.Step();
+    CheatFixture::SetUp();
     RecordUI();
     RewardCatch::into = &rewards;
     hub->AddSubStateImmediately<RewardCatch>();
   }
   void TearDown() override { RewardCatch::into = nullptr; }
-  void Type(const std::string& line) { Ostrel::Console::RunCommand(line); }
-  bool Printed(const std::string& text) const {
-    return Ostrel::Console::singleton->ConsoleText().find(text) != std::string::npos;
-  }
   CardData* UnownedCard() {
     for (auto& card : User().cardDataList)
       if (!card->isExist) return card.get();

@@ -18,24 +18,17 @@
 #include "foundation/util_level.h"
 #include "foundation/event_name.h"
 #include "foundation/game_clock.h"
-#include "lobby_fixture.h"
+#include "cheat_fixture.h"
 
 namespace qm::lobbytest {
 namespace {
 
-class PlayerCheatsTest : public LobbyFixture {
+class PlayerCheatsTest : public CheatFixture {
  protected:
   void SetUp() override {
-    StartProfile();
-    GameObject& ostrel = engine.world().CreateObject("Ostrel");
-    ostrel.AddComponent<Ostrel::Console>();
-    ostrel.AddComponent<CheatSystem>();
-    engine.Step();
+    CheatFixture::SetUp();
     RecordUI();
   }
-  void Type(const std::string& line) { Ostrel::Console::RunCommand(line); }
-  const std::string& Output() const { return Ostrel::Console::singleton->ConsoleText(); }
-  bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
   int64_t OffsetSeconds() const { return UtilTime::Offset().Ticks / kTicksPerSecond; }
 };
 

@@ -14,20 +14,13 @@
 #include "devtools/cheat_system.h"
 #include "devtools/console.h"
 #include "devtools/console_script.h"
-#include "lobby_fixture.h"
+#include "cheat_fixture.h"
 
 namespace qm::lobbytest {
 namespace {
 
-class StateScriptsTest : public LobbyFixture {
+class StateScriptsTest : public CheatFixture {
  protected:
-  void SetUp() override {
-    StartProfile();
-    GameObject& ostrel = engine.world().CreateObject("Ostrel");
-    ostrel.AddComponent<Ostrel::Console>();
-    ostrel.AddComponent<CheatSystem>();
-    engine.Step();
-  }
   void Play(const std::string& name) {
     const std::string file = std::string(QM_TEST_SOURCE_DIR) + "/tests/states/" + name;
     std::ifstream in(file);
@@ -37,9 +30,8 @@ class StateScriptsTest : public LobbyFixture {
     std::vector<std::string> errors;
     ASSERT_TRUE(ParseConsoleScript(text.str(), file, lines, errors)) << (errors.empty() ? file : errors.front());
     ASSERT_FALSE(lines.empty()) << file;
-    for (const ConsoleScriptLine& line : lines) Ostrel::Console::RunCommand(line.line);
-    EXPECT_EQ(Ostrel::Console::singleton->ConsoleText().find("<color=#FF0000>"), std::string::npos)
-        << Ostrel::Console::singleton->ConsoleText();
+    for (const ConsoleScriptLine& line : lines) Type(line.line);
+    EXPECT_FALSE(Printed("<color=#FF0000>")) << Output();
   }
 };
 
