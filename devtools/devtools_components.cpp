@@ -4,6 +4,7 @@
 
 #include "devtools/cheat_system.h"
 #include "devtools/console.h"
+#include "devtools/test_scripts.h"
 #include "devtools/ui_ostrel.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
@@ -17,6 +18,11 @@ void RegisterDevtoolsComponents(ComponentRegistry& registry) {
   registry.Register<CheatSystem>("CheatSystem");
   registry.Register<UIOstrel>("UIOstrel");
   registry.Register<UIOstrelHelp>("UIOstrelHelp");
+  registry.Register<FollowMouse>("FollowMouse");
+  registry.Register<MoveUpDown>("MoveUpDown");
+  registry.Register<NavTest>("NavTest");
+  registry.Register<PatrolWaypoint>("PatrolWaypoint");
+  registry.Register<TestBehavieor>("TestBehavieor");
 }
 
 bool LoadDevToolsScene(Engine& engine) {

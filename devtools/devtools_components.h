@@ -1,5 +1,6 @@
 // The component names of the developer tools, which only the test build's
-// own scene, "DevToolsScene", places.
+// own scenes place: "DevToolsScene" (console, panel, cheats) and
+// "DevTestScene" (the movement and input probes).
 #pragma once
 
 #include <string_view>
@@ -10,7 +11,10 @@ class ComponentRegistry;
 class Engine;
 
 inline constexpr std::string_view kDevToolsSceneName = "DevToolsScene";
-inline constexpr std::string_view kDevtoolsComponentNames[] = {"Console", "CheatSystem", "UIOstrel", "UIOstrelHelp"};
+inline constexpr std::string_view kDevToolsTestSceneName = "DevTestScene";
+inline constexpr std::string_view kDevtoolsComponentNames[] = {
+    "Console", "CheatSystem", "UIOstrel", "UIOstrelHelp", "FollowMouse", "MoveUpDown", "NavTest", "PatrolWaypoint",
+    "TestBehavieor"};
 
 void RegisterDevtoolsComponents(ComponentRegistry& registry);
 

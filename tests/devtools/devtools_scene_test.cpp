@@ -24,13 +24,14 @@ std::string Read(const fs::path& file) {
 TEST(DevToolsSceneTest, OnlyTheTestBuildsSceneNamesTheTools) {
   const fs::path content = QM_TEST_CONTENT_DIR;
   const fs::path ownScene = content / "scenes" / (std::string(kDevToolsSceneName) + ".json");
+  const fs::path testScene = content / "scenes" / (std::string(kDevToolsTestSceneName) + ".json");
   const fs::path ownTemplates = content / "Prefab" / "DevTools";
   ASSERT_TRUE(fs::exists(ownScene));
   int files = 0;
   for (const fs::path& folder : {content / "scenes", content / "Prefab"})
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      if (entry.path() == ownScene || entry.path().parent_path() == ownTemplates) continue;
+      if (entry.path() == ownScene || entry.path() == testScene || entry.path().parent_path() == ownTemplates) continue;
       ++files;
       std::string text = Read(entry.path());
       text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
