@@ -130,9 +130,11 @@ TEST_F(ConsolePanelTest, CandidateLinesAreMadeOnceAndOnlyHiddenLater) {
   EXPECT_FALSE(BandHas(292, 316, kYellow));
   EXPECT_TRUE(BandHas(316, 340, kYellow));
 
-  Press(Key::Backspace), Press(Key::Backspace), Press(Key::Backspace);
+  Press(Key::Backspace), Press(Key::Backspace), Press(Key::Backspace);  // "O" lists more names
+  const size_t made = panel->helpLines().size();
+  EXPECT_GT(made, 5u);
   TypeText("Gold");
-  EXPECT_EQ(panel->helpLines().size(), 5u);
+  EXPECT_EQ(panel->helpLines().size(), made);
   EXPECT_EQ(ShownLines(), 1);
   EXPECT_EQ(panel->helpLines()[0]->text(), "Gold");
 
