@@ -59,6 +59,14 @@ ScriptableGlobalData LoadAsset() {
   Fields fields(*json, resources->FilePath(std::string(GlobalData::DataPath)));
   data.IsTestMode = fields.Bool("IsTestMode", data.IsTestMode);
   data.IsDestroyData = fields.Bool("IsDestroyData", data.IsDestroyData);
+#ifndef QM_DEVTOOLS
+  // The asset is a file a player can edit: outside a test build neither flag
+  // may skip the network waits, the cloud cool-downs or erase the profile.
+  if (data.IsTestMode || data.IsDestroyData)
+    Log::WarnOnce("GlobalData test flags", "GlobalData: IsTestMode and IsDestroyData are read as false outside a test build");
+  data.IsTestMode = false;
+  data.IsDestroyData = false;
+#endif
   data.IsShowTutorial = fields.Bool("IsShowTutorial", data.IsShowTutorial);
   data.IsContentLock = fields.Bool("IsContentLock", data.IsContentLock);
   data.IsShowPrologue = fields.Bool("IsShowPrologue", data.IsShowPrologue);

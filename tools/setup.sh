@@ -14,8 +14,9 @@ packages=(
 )
 if [[ "${QM_SETUP_TEST_TOOLS:-0}" == 1 ]]; then
   # The window test, the fuzzers (llvm-14 holds the symbolizer that names the
-  # functions of a crash report) and screenshots from outside the game.
-  packages+=(xvfb xauth imagemagick clang libclang-rt-14-dev llvm-14)
+  # functions of a crash report), screenshots from outside the game, and
+  # ccache, so the player's build reuses the benchmark build's objects.
+  packages+=(xvfb xauth imagemagick clang libclang-rt-14-dev llvm-14 ccache)
 fi
 
 missing=()

@@ -2,7 +2,9 @@
 # Builds everything and runs every test: the unit and scenario tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the window test under a
 # virtual display, each benchmark once (numbers printed, goals in their
-# sources), and the fuzzers for a short while.
+# sources), the player's build's checks and the fuzzers for a short while.
+# The test and bench builds are test builds (QM_DEVTOOLS): they carry the
+# developer console and cheats.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QM_SETUP_TEST_TOOLS=1 "$root/tools/setup.sh"
@@ -16,7 +18,8 @@ python3 "$root/tools/tables/build_tbl_data.py" --check
 
 echo "== Tests (sanitizers on)"
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WERROR=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF -DQM_WERROR=ON \
+  -DQM_DEVTOOLS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export QM_REQUIRE_WINDOW_TEST=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
@@ -41,12 +44,19 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 
 echo "== Benchmarks (one short run each)"
 bench="$root/build/bench"
-cmake -S "$root" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON -DQM_WERROR=ON >/dev/null
+# Through ccache when there is one, so the player's build below reuses these objects.
+launch=()
+if command -v ccache >/dev/null; then launch=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON -DQM_WERROR=ON \
+  -DQM_DEVTOOLS=ON "${launch[@]}" >/dev/null
 cmake --build "$bench" -j "$jobs"
 while IFS= read -r program; do
   echo "-- $(basename "$program")"
   "$program" --benchmark_min_time=0.05 --benchmark_color=false
 done < <(find "$bench/bench" -type f -executable -not -path '*/CMakeFiles/*' | sort)
+
+echo "== The player's build (no developer tools)"
+"$root/tools/check_player_build.sh"
 
 if [[ -x "$root/tools/fuzz.sh" ]]; then
   echo "== Fuzzing"

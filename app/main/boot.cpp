@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "app/app_components.h"
@@ -32,6 +34,10 @@
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
+#ifdef QM_DEVTOOLS
+#include "devtools/console_script.h"
+#include "devtools/devtools_components.h"
+#endif
 
 namespace qm {
 
@@ -48,6 +54,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterRulesComponents(registry);
   RegisterStartupComponents(registry);
   RegisterLobbyComponents(registry);
+#ifdef QM_DEVTOOLS
+  RegisterDevtoolsComponents(registry);
+#endif
 }
 
 Application MakeGameApplication() {
@@ -86,6 +95,11 @@ Application MakeGameApplication() {
       engine.SetExitStatus(GameSceneManager::kStartupStoppedExitStatus);
       engine.RequestQuit(GameSceneManager::kStartupStoppedExitStatus);
     }
+#ifdef QM_DEVTOOLS
+    else {
+      LoadDevToolsScene(engine);
+    }
+#endif
   };
   app.frame = [](Engine& engine) -> const Framebuffer* {
     RenderSystem* render = engine.FindService<RenderSystem>();
@@ -98,6 +112,47 @@ Application MakeGameApplication() {
               std::to_string(render ? render->framesDrawn() : 0));
   };
   return app;
+}
+
+bool IsTestBuild() {
+#ifdef QM_DEVTOOLS
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool AddConsoleOptions(Application& app, const RunOptions& options, std::string& error) {
+  if (options.consoleLines.empty() && options.consoleScript.empty()) return true;
+#ifndef QM_DEVTOOLS
+  (void)app;
+  error = "--console and --console-script need a test build (configure with -DQM_DEVTOOLS=ON)";
+  return false;
+#else
+  std::vector<ConsoleScriptLine> script;
+  if (!options.consoleScript.empty()) {
+    std::ifstream file(options.consoleScript, std::ios::binary);
+    if (!file) {
+      error = "cannot read the console script " + options.consoleScript;
+      return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> errors;
+    if (!ParseConsoleScript(text.str(), options.consoleScript, script, errors)) {
+      error = "the console script has bad lines, nothing runs:";
+      for (const std::string& e : errors) error += "\n  " + e;
+      return false;
+    }
+  }
+  std::vector<std::string> lines = SplitConsoleLines(options.consoleLines);
+  auto setup = app.setup;
+  app.setup = [setup, lines = std::move(lines), script = std::move(script)](Engine& engine) {
+    if (setup) setup(engine);
+    StartConsoleLines(engine, lines, script);
+  };
+  return true;
+#endif
 }
 
 }  // namespace qm

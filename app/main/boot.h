@@ -4,6 +4,8 @@
 // whose GameStart boots the run.
 #pragma once
 
+#include <string>
+
 #include "engine/backend/application.h"
 #include "engine/core/math.h"
 
@@ -24,5 +26,13 @@ class ComponentRegistry;
 void RegisterGameComponents(ComponentRegistry& registry);
 
 Application MakeGameApplication();
+
+// True in the test build, which carries the developer tools.
+bool IsTestBuild();
+
+// Hands the --console and --console-script lines to the run. False, with
+// `error` saying why and nothing to run, in the player's build or for a
+// script that cannot be read or has bad lines (each named with its line).
+bool AddConsoleOptions(Application& app, const RunOptions& options, std::string& error);
 
 }  // namespace qm

@@ -20,5 +20,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmarch: %s\n%s", error.c_str(), qm::CommandLineHelp().c_str());
     return 2;
   }
-  return qm::RunApplication(*options, qm::MakeGameApplication());
+  qm::Application app = qm::MakeGameApplication();
+  if (!qm::AddConsoleOptions(app, *options, error)) {
+    std::fprintf(stderr, "quillmarch: %s\n", error.c_str());
+    return 2;
+  }
+  return qm::RunApplication(*options, app);
 }

@@ -48,6 +48,8 @@ std::string CommandLineHelp() {
          "  --content-dir DIR    where the game's content lives\n"
          "  --cache-dir DIR      where painted sprites are kept between runs (default: the XDG cache home)\n"
          "  --input-script FILE  scripted input: taps, drags and keys at given frames\n"
+         "  --console \"A; B\"    test build: developer console lines, run once the first scene is ready\n"
+         "  --console-script FILE  test build: \"<frame> <console line>\" lines run at their frames\n"
          "  --platform NAME      android (take the phone's branches) or desktop (the default)\n"
          "  --no-save            keep everything in memory\n"
          "  --fixed-frames       a window run steps fixed 1/60 s frames like a headless run\n"
@@ -124,6 +126,10 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& args,
       if (!value(o.contentDir)) return std::nullopt;
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) return std::nullopt;
+    } else if (a == "--console") {
+      if (!value(o.consoleLines)) return std::nullopt;
+    } else if (a == "--console-script") {
+      if (!value(o.consoleScript)) return std::nullopt;
     } else if (a == "--platform") {
       if (!value(o.platform)) return std::nullopt;
       if (o.platform != "android" && o.platform != "desktop") {

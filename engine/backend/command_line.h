@@ -34,6 +34,10 @@ struct RunOptions {
   // local offset it was given with; empty: the real time and time zone.
   std::optional<int64_t> startTime;
   int startOffsetMinutes = 0;
+  // Developer console lines (a test build's): --console "A; B" runs once the
+  // first scene is ready, --console-script FILE at the frames it names.
+  std::string consoleLines;
+  std::string consoleScript;
   bool printStateHash = false;       // print the state hash at exit
   std::vector<int> stateHashFrames;  // and after each of these frames
 };

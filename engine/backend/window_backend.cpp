@@ -18,6 +18,7 @@ Key TranslateKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + (k - SDLK_F1));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Key(int(Key::Keypad1) + (k - SDLK_KP_1));
   switch (k) {
     case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
     case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
@@ -51,6 +52,12 @@ Key TranslateKey(SDL_Keycode k) {
     case SDLK_RCTRL: return Key::RightCtrl;
     case SDLK_LALT: return Key::LeftAlt;
     case SDLK_RALT: return Key::RightAlt;
+    case SDLK_KP_0: return Key::Keypad0;
+    case SDLK_KP_PERIOD: return Key::KeypadPeriod;
+    case SDLK_KP_DIVIDE: return Key::KeypadDivide;
+    case SDLK_KP_MULTIPLY: return Key::KeypadMultiply;
+    case SDLK_KP_MINUS: return Key::KeypadMinus;
+    case SDLK_KP_PLUS: return Key::KeypadPlus;
     default: return Key::None;
   }
 }

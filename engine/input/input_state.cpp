@@ -48,9 +48,9 @@ void InputState::PlayScript(InputScript script) {
 
 bool InputState::scriptPlaying() const { return script_ && scriptNext_ < script_->events.size(); }
 
-bool InputState::GetKey(Key key) const { return key < Key::Count && keysHeld_[size_t(key)]; }
-bool InputState::GetKeyDown(Key key) const { return key < Key::Count && keysDown_[size_t(key)]; }
-bool InputState::GetKeyUp(Key key) const { return key < Key::Count && keysUp_[size_t(key)]; }
+bool InputState::GetKey(Key key) const { return !keyboardClaimed_ && key < Key::Count && keysHeld_[size_t(key)]; }
+bool InputState::GetKeyDown(Key key) const { return !keyboardClaimed_ && RawKeyDown(key); }
+bool InputState::GetKeyUp(Key key) const { return !keyboardClaimed_ && key < Key::Count && keysUp_[size_t(key)]; }
 
 void InputState::OnEarlyUpdate(Engine& engine) {
   keysDown_.reset();

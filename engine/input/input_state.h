@@ -48,11 +48,19 @@ class InputState : public EngineSystem {
   bool GetKey(Key key) const;
   bool GetKeyDown(Key key) const;
   bool GetKeyUp(Key key) const;
-  bool anyKeyDown() const { return keysDown_.any(); }
+  bool anyKeyDown() const { return !keyboardClaimed_ && keysDown_.any(); }
   bool backKeyDown() const { return GetKeyDown(kBackKey); }
 
   // UTF-8 text typed this frame (empty when none).
-  const std::string& inputString() const { return text_; }
+  const std::string& inputString() const { return keyboardClaimed_ ? noText_ : text_; }
+
+  // While the keyboard is claimed (an open developer console), the game reads
+  // no key and no typed text; the claimant reads them through the Raw forms,
+  // which always answer.
+  void SetKeyboardClaimed(bool claimed) { keyboardClaimed_ = claimed; }
+  bool keyboardClaimed() const { return keyboardClaimed_; }
+  bool RawKeyDown(Key key) const { return key < Key::Count && keysDown_[size_t(key)]; }
+  const std::string& rawInputString() const { return text_; }
 
   // The primary pointer, with the same edge rules as keys.
   bool pointerHeld() const { return pointerHeld_; }
@@ -90,6 +98,8 @@ class InputState : public EngineSystem {
 
   std::bitset<size_t(Key::Count)> keysHeld_, keysDown_, keysUp_;
   std::string text_;
+  const std::string noText_;
+  bool keyboardClaimed_ = false;
   Vector2 pointerPosition_;
   bool pointerHeld_ = false;
   bool pointerDown_ = false;

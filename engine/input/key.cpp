@@ -21,6 +21,8 @@ constexpr std::array<std::string_view, size_t(Key::Count)> kNames = {
     "period", "slash",
     "insert", "delete", "home", "end", "pageup", "pagedown",
     "leftshift", "rightshift", "leftctrl", "rightctrl", "leftalt", "rightalt",
+    "keypad0", "keypad1", "keypad2", "keypad3", "keypad4", "keypad5", "keypad6", "keypad7", "keypad8", "keypad9",
+    "keypadperiod", "keypaddivide", "keypadmultiply", "keypadminus", "keypadplus",
 };
 
 }  // namespace

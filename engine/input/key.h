@@ -18,6 +18,9 @@ enum class Key : uint8_t {
   Backquote, Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Quote, Comma, Period, Slash,
   Insert, Delete, Home, End, PageUp, PageDown,
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+  // The number pad (its Enter arrives as Return).
+  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus,
   Count,
 };
 

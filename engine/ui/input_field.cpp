@@ -131,31 +131,33 @@ void InputField::Update() {
   InputState* input = engine ? engine->FindService<InputState>() : nullptr;
   if (!input) return;
   int before = caret_;
-  if (!input->inputString().empty()) Insert(input->inputString());
-  if (input->GetKeyDown(Key::Backspace) && caret_ > 0) {
+  auto keyDown = [&](Key key) { return rawKeyboard_ ? input->RawKeyDown(key) : input->GetKeyDown(key); };
+  const std::string& typed = rawKeyboard_ ? input->rawInputString() : input->inputString();
+  if (!typed.empty()) Insert(typed);
+  if (keyDown(Key::Backspace) && caret_ > 0) {
     size_t from = Utf8Offset(text_, caret_ - 1), to = Utf8Offset(text_, caret_);
     std::string next = text_;
     next.erase(from, to - from);
     --caret_;
     Apply(std::move(next), true);
   }
-  if (input->GetKeyDown(Key::Delete) && caret_ < Utf8Length(text_)) {
+  if (keyDown(Key::Delete) && caret_ < Utf8Length(text_)) {
     size_t from = Utf8Offset(text_, caret_), to = Utf8Offset(text_, caret_ + 1);
     std::string next = text_;
     next.erase(from, to - from);
     Apply(std::move(next), true);
   }
-  if (input->GetKeyDown(Key::Left)) caret_ = std::max(0, caret_ - 1);
-  if (input->GetKeyDown(Key::Right)) caret_ = std::min(Utf8Length(text_), caret_ + 1);
-  if (input->GetKeyDown(Key::Home)) caret_ = 0;
-  if (input->GetKeyDown(Key::End)) caret_ = Utf8Length(text_);
+  if (keyDown(Key::Left)) caret_ = std::max(0, caret_ - 1);
+  if (keyDown(Key::Right)) caret_ = std::min(Utf8Length(text_), caret_ + 1);
+  if (keyDown(Key::Home)) caret_ = 0;
+  if (keyDown(Key::End)) caret_ = Utf8Length(text_);
   if (caret_ != before) blinkStart_ = engine->time().unscaledTime;
-  if (input->GetKeyDown(Key::Return)) {
+  if (keyDown(Key::Return)) {
     onSubmit_.Invoke(text_);
     DeactivateInputField();
     return;
   }
-  if (input->GetKeyDown(Key::Escape)) {
+  if (keyDown(Key::Escape)) {
     DeactivateInputField();
     return;
   }
@@ -230,6 +232,7 @@ bool InputField::LoadFields(const Fields& f) {
   characterLimit_ = std::max(0, f.Int("characterLimit", characterLimit_));
   textPath_ = f.String("textComponent", textPath_);
   placeholderPath_ = f.String("placeholder", placeholderPath_);
+  rawKeyboard_ = f.Bool("rawKeyboard", rawKeyboard_);
   return f.ok();
 }
 

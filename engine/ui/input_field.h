@@ -47,7 +47,11 @@ class InputField : public Selectable, public IPointerClickHandler, public ISelec
   void OnSelect() override;
   void OnDeselect() override;
 
-  // "text", "characterLimit", "textComponent" and "placeholder" (paths from this object), plus the selectable's.
+  // Reads the keyboard while it is claimed (the developer console's own line).
+  void SetRawKeyboard(bool raw) { rawKeyboard_ = raw; }
+
+  // "text", "characterLimit", "textComponent" and "placeholder" (paths from
+  // this object), "rawKeyboard", plus the selectable's.
   bool LoadFields(const Fields& fields) override;
 
  protected:
@@ -63,6 +67,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ISelec
 
   std::string text_;
   int characterLimit_ = 0;
+  bool rawKeyboard_ = false;
   int caret_ = 0;
   bool focused_ = false;
   double blinkStart_ = 0;

@@ -17,35 +17,12 @@
 
 #include "engine/backend/command_line.h"
 #include "engine/render/framebuffer.h"
-
-extern char** environ;
+#include "tests/app/main/run_game.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// With `output` set, the run's standard output and errors go to that file.
-int RunGame(std::vector<std::string> args, const std::string& output = {}) {
-  std::vector<char*> argv;
-  std::string binary = QM_GAME_BINARY;
-  argv.push_back(binary.data());
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  if (!output.empty()) {
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-  }
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;

@@ -32,6 +32,7 @@ TEST(KeyNameTest, NamesTheConsoleUses) {
       {"space", Key::Space},   {"backspace", Key::Backspace}, {"tab", Key::Tab},   {"up", Key::Up},
       {"down", Key::Down},     {"left", Key::Left},     {"right", Key::Right},     {"backquote", Key::Backquote},
       {"F5", Key::F5},         {"Escape", Key::Escape}, {"SPACE", Key::Space},
+      {"keypadplus", Key::KeypadPlus}, {"KEYPAD0", Key::Keypad0}, {"keypad9", Key::Keypad9},
       {"", std::nullopt},      {"f13", std::nullopt},   {"esc", std::nullopt},     {"a ", std::nullopt},
       {"none", std::nullopt},  {"averyveryverylongkeyname", std::nullopt},
   };
