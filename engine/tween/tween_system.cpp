@@ -231,13 +231,16 @@ void TweenSystem::EnsureStarted(TweenCore& core) {
 }
 
 void TweenSystem::Advance(TweenCore& core, double delta) {
-  if (!core.playing || core.killed) return;
-  if (core.complete && !core.backwards) return;
-  if (core.holdFrame == engine_->time().frameCount) return;
+  if (core.killed) return;
+  // Paused and kept complete tweens die with their target too, or they would
+  // stay for ever.
   if (!TargetAlive(core)) {
     MarkKilled(core);
     return;
   }
+  if (!core.playing) return;
+  if (core.complete && !core.backwards) return;
+  if (core.holdFrame == engine_->time().frameCount) return;
   if (delta <= 0 && core.started) return;  // nothing moves (scaled time at time scale 0)
 
   if (core.backwards) {

@@ -294,6 +294,32 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweenQuietly) {
   EXPECT_EQ(completed, 0);
 }
 
+// A tween that stands idle, paused or kept complete, holds its callbacks and
+// whatever they capture: it must die with its target as a playing one does,
+// or every destroyed object that had one leaves it behind for good.
+TEST_F(TweenTest, IdleTweensDieWithTheirTarget) {
+  struct Case {
+    const char* name;
+    bool pause;     // paused before it ends
+    bool keep;      // auto-kill off, run to its end
+  };
+  for (const Case& c : {Case{"paused", true, false}, Case{"kept complete", false, true},
+                        Case{"kept and paused", true, true}}) {
+    SCOPED_TRACE(c.name);
+    GameObject& doomed = engine.world().CreateObject("doomed");
+    const size_t before = tweens.activeCount();
+    Tween t = tweens.MoveLocal(doomed.transform(), {1, 1, 0}, 0.2f).SetAutoKill(!c.keep);
+    Run(c.pause ? 0.1 : 0.5);
+    if (c.pause) t.Pause();
+    Run(0.1);
+    ASSERT_TRUE(t.IsActive()) << "idle, not dead, while its target lives";
+    engine.world().Destroy(doomed);
+    Run(0.1);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(tweens.activeCount(), before);
+  }
+}
+
 TEST_F(TweenTest, CallbacksMayKillRestartAndCreateTweens) {
   int completions = 0;
   Tween self;

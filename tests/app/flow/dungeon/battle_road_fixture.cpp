@@ -38,6 +38,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/event_name.h"
 #include "lobby/lobby_ui.h"
@@ -90,7 +91,7 @@ std::string BattleLeftovers::Describe() const {
   for (const auto& t : battleTasks) out << " " << t;
   out << ", timers";
   for (const auto& t : battleTimers) out << " " << t;
-  out << ", objects " << objects;
+  out << ", objects " << objects << ", tweens " << tweens;
   return out.str();
 }
 
@@ -487,12 +488,24 @@ BattleLeftovers BattleRoad::Leftovers() const {
     for (std::string_view key : kBattleTimers)
       if (TimerManager::Instance().IsTimer(key)) left.battleTimers.emplace_back(key);
   left.objects = const_cast<Engine&>(engine).world().liveObjectCount();
+  if (TweenSystem* tweens = const_cast<Engine&>(engine).FindService<TweenSystem>()) left.tweens = tweens->activeCount();
   return left;
 }
 
 BattleLeftovers BattleRoad::SettledLeftovers() {
   StepUntil([&] { return Leftovers().poolSpawned == 0; }, 600);
   return Leftovers();
+}
+
+void BattleRoad::ForgetLogs() {
+  log_.clear();
+  log_.shrink_to_fit();
+  for (auto* record : {&run.hub->messages, &run.hub->uiRequests}) {
+    record->clear();
+    record->shrink_to_fit();
+  }
+  run.hub->progress.clear();
+  run.hub->progress.shrink_to_fit();
 }
 
 uint64_t BattleRoad::StateHash() const { return const_cast<Engine&>(engine).Service<qm::StateHash>().Total(); }

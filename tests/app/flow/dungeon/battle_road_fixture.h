@@ -73,6 +73,7 @@ struct BattleLeftovers {
   std::vector<std::string> battleTimers;  // battle keyed timers still set
   size_t objects = 0;                     // live world objects
   size_t poolCopies = 0;                  // copies every pool holds, idle or spawned
+  size_t tweens = 0;                      // live tweens
   std::vector<std::string> spawnedNames, registered;  // what the counts above are
   std::string Describe() const;
 };
@@ -133,6 +134,9 @@ class BattleRoad {
   uint64_t StateHash() const;
   // "<frame> G|U <message>" for every message, in order.
   const std::vector<std::string>& MessageLog() const { return log_; }
+  // Drops the message log and what the UI probe recorded so far, so a long
+  // soak's memory is the game's and not its own records'.
+  void ForgetLogs();
   int CountUI(std::string_view msg) const;
   int CountGame(std::string_view msg) const;
 

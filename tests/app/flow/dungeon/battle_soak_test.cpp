@@ -70,6 +70,7 @@ TEST_P(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNot
   int failures = 0;
   BattleLeftovers level;
   bool levelSet = false;
+  size_t firstTweens = 0;
   for (int i = 0; i < battles; ++i) {
     BattleSetup setup;
     setup.type = i % 2 == 0 ? eDungeonType::Arena : eDungeonType::PvP;
@@ -85,6 +86,7 @@ TEST_P(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNot
     const std::string where = "battle " + std::to_string(i) + " (" + kind + ") of QM_SOAK_SEED=" + std::to_string(seed);
     SCOPED_TRACE(where);
     const int failed = FailureCount();
+    road.ForgetLogs();  // what the soak measures is the game's memory, not the road's own records
     BattleOutcome o = road.PlayBattle(setup);
     EXPECT_NE(o.result, eDungeonResultType::None) << "no result";
     EXPECT_LE(o.gameSeconds, setup.playSeconds + 60);
@@ -98,6 +100,9 @@ TEST_P(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNot
     if (levelSet && left.poolCopies == level.poolCopies) {
       EXPECT_EQ(left.objects, level.objects) << "world objects with the pools unchanged";
     }
+    // Tweens die with what they move: the lobby's own few stay, none pile up.
+    if (i == 0) firstTweens = left.tweens;
+    EXPECT_LE(left.tweens, firstTweens + 4) << "live tweens after the first battle: " << firstTweens;
     if (!levelSet || left.poolCopies != level.poolCopies) level = left;
     levelSet = i >= 1;
     if (o.result == eDungeonResultType::Clear) ++wins[kind];
