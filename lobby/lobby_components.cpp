@@ -5,11 +5,13 @@
 #include "lobby/tutorial/tutorial_components.h"
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_view.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
 
 namespace qm {
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
+  RegisterOfferPopupComponents(registry);
   RegisterShopComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");

@@ -1,0 +1,37 @@
+#include "popups/pvp_offers_settings/offer_popups.h"
+
+#include "engine/assets/component_registry.h"
+#include "popups/pvp_offers_settings/ui_free_card_pack_popup.h"
+#include "popups/pvp_offers_settings/ui_new_card_popup.h"
+#include "popups/pvp_offers_settings/ui_piggy_bank_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
+#include "ui/ui_popup_registry.h"
+
+namespace qm {
+
+namespace {
+template <class S>
+void AddMissing(UIPopupRegistry& registry, const char* name) {
+  if (!registry.Find(name)) registry.Add<S>(name);
+}
+}  // namespace
+
+void RegisterOfferPopups(UIPopupRegistry& registry) {
+  AddMissing<UIRewardPopupState>(registry, "UIRewardPopupState");
+  AddMissing<UIGetRewardSummaryPopupState>(registry, "UIGetRewardSummaryPopupState");
+  AddMissing<UINewCardPopupState>(registry, "UINewCardPopupState");
+  AddMissing<UIPiggyBankPopupState>(registry, "UIPiggyBankPopupState");
+  AddMissing<UIFreeCardPackPopupState>(registry, "UIFreeCardPackPopupState");
+}
+
+void RegisterOfferPopupComponents(ComponentRegistry& registry) {
+  registry.Register<UIRewardSinglePopupView>("UIRewardSinglePopupView");
+  registry.Register<UIRewardBoxPopupView>("UIRewardBoxPopupView");
+  registry.Register<UIGetRewardSummaryPopupView>("UIGetRewardSummaryPopupView");
+  registry.Register<UINewCardPopupView>("UINewCardPopupView");
+  registry.Register<UIPiggyBankPopupView>("UIPiggyBankPopupView");
+  registry.Register<UIFreeCardPackPopupView>("UIFreeCardPackPopupView");
+}
+
+}  // namespace qm
