@@ -133,7 +133,7 @@ void UIFreeCardPackPopupView::RemoveTick() {
 void UIFreeCardPackPopupView::OnRefresh() {
   if (!Model) return;
   UserData& user = Data::User();
-  const int hours = int(TableData::GetDefineValue("DefineValue_FREE_CARDPACK_REWARD_COOL_HOUR"));
+  const int hours = TableData::GetDefineInt("DefineValue_FREE_CARDPACK_REWARD_COOL_HOUR");
   if (Label* desc = TextButtonDesc.Get()) desc->SetText(Format(LocalizeManager::Localize("Localize_Common_176"), hours));
   if (Image* image = ImageReward.Get()) image->SetSprite(ResourceSprites::SpriteIconName(Model->RewardData));
   if (Model->IsLastReward()) {
@@ -170,7 +170,7 @@ void UIFreeCardPackPopupView::OnRefresh() {
     Show(GoAdsButton, true);
     if (Label* count = TextAdsCount.Get())
       count->SetText(Format("({0} / {1})", user.adsFreeRewardCardPackCount,
-                            int(TableData::GetDefineValue("DefineValue_FREE_CARDPACK_REWARD_ADS_LIMIT"))));
+                            TableData::GetDefineInt("DefineValue_FREE_CARDPACK_REWARD_ADS_LIMIT")));
     LogManager::SendEventADImpression(LogData::Create("LogEvent_Encounter_AD_RV_FreeCardPack").get());
   }
 }

@@ -395,7 +395,11 @@ void UIRewardPopupState::OnEnter() {
 void UIRewardPopupState::OnEvent(EventMessage& msg) {
   UISubState_Base::OnEvent(msg);
   if (!Model) return;
-  if (msg.Msg == EventName::OnRewardBoxFrameClick || msg.Msg == EventName::OnRewardSingleFrameClick) {
+  // While a reward is on show its chain is still running: a store waits
+  // with its confirmation until every gift of it has been saved and shown.
+  if (msg.Msg == EventName::IsRewardGrantPending) {
+    msg.OutParams = MakeParamSet(true);
+  } else if (msg.Msg == EventName::OnRewardBoxFrameClick || msg.Msg == EventName::OnRewardSingleFrameClick) {
     OnFrameClick();
   } else if (msg.Msg == EventName::SetRewardPopupLockClose && IsType<bool>(msg.InParams)) {
     Model->IsLockClose = Cast<bool>(msg.InParams)->item1;

@@ -207,17 +207,18 @@ TEST_F(LobbyRouterTest, TheSeasonEndsGiftIsGrantedOnceAndARestartKeepsItOnce) {
   ASSERT_NE(alert, nullptr);
   alert->View()->OnConfirmClick();
   const testing::Holding before = testing::HeldBy(user);
-  StandInRewardPopupState* gift = nullptr;
+  UIRewardPopupState* gift = nullptr;
   for (int i = 0; i < 400 && !gift; ++i) {
     Run(0.02);
-    gift = dynamic_cast<StandInRewardPopupState*>(lobby->Popup);
+    gift = dynamic_cast<UIRewardPopupState*>(lobby->Popup);
   }
   ASSERT_NE(gift, nullptr) << "the season's gift opens";
-  const testing::Holding granted = testing::Granted(gift->Reward);
+  ASSERT_NE(gift->Model, nullptr);
+  const testing::Holding granted = testing::Granted(gift->Model->RewardData);
   EXPECT_NE(granted, testing::Holding{}) << "the gift gives something";
   EXPECT_EQ(testing::HeldBy(user), before + granted) << "granted as it opens";
-  Run(4);
-  EXPECT_EQ(dynamic_cast<StandInRewardPopupState*>(lobby->Popup), nullptr);
+  TapThroughRewards(8);  // the gift's reveal (and its summary, for a box) tapped through
+  EXPECT_EQ(dynamic_cast<UIRewardPopupState*>(lobby->Popup), nullptr);
   EXPECT_EQ(testing::HeldBy(user), before + granted) << "once";
 
   // A restart reads the profile as saved: the gift is there, the season is
