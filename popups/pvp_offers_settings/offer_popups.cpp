@@ -1,11 +1,13 @@
 #include "popups/pvp_offers_settings/offer_popups.h"
 
 #include "engine/assets/component_registry.h"
+#include "popups/pvp_offers_settings/ui_ad_reward_chance_popup.h"
 #include "popups/pvp_offers_settings/ui_free_card_pack_popup.h"
 #include "popups/pvp_offers_settings/ui_new_card_popup.h"
 #include "popups/pvp_offers_settings/ui_piggy_bank_popup.h"
 #include "popups/pvp_offers_settings/ui_reward_popup.h"
 #include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
+#include "popups/pvp_offers_settings/ui_simple_shop_popup.h"
 #include "ui/ui_popup_registry.h"
 
 namespace qm {
@@ -23,6 +25,8 @@ void RegisterOfferPopups(UIPopupRegistry& registry) {
   AddMissing<UINewCardPopupState>(registry, "UINewCardPopupState");
   AddMissing<UIPiggyBankPopupState>(registry, "UIPiggyBankPopupState");
   AddMissing<UIFreeCardPackPopupState>(registry, "UIFreeCardPackPopupState");
+  AddMissing<UISimpleShopPopupState>(registry, "UISimpleShopPopupState");
+  AddMissing<UIAdRewardChancePopupState>(registry, "UIAdRewardChancePopupState");
 }
 
 void RegisterOfferPopupComponents(ComponentRegistry& registry) {
@@ -32,6 +36,8 @@ void RegisterOfferPopupComponents(ComponentRegistry& registry) {
   registry.Register<UINewCardPopupView>("UINewCardPopupView");
   registry.Register<UIPiggyBankPopupView>("UIPiggyBankPopupView");
   registry.Register<UIFreeCardPackPopupView>("UIFreeCardPackPopupView");
+  registry.Register<UISimpleShopPopupView>("UISimpleShopPopupView");
+  registry.Register<UIAdRewardChancePopupView>("UIAdRewardChancePopupView");
 }
 
 }  // namespace qm

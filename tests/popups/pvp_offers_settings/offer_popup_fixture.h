@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/global_data.h"
 #include "lobby/lobby_popup_router.h"
+#include "lobby/shop/shop_components.h"
 #include "lobby_fixture.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/ui_popup_registry.h"
@@ -41,6 +42,7 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
   // Before the popup pool builds the popups' templates.
   static void RegisterPopupComponents(ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
+    RegisterShopComponents(registry);
     RegisterOfferPopupComponents(registry);
   }
 
