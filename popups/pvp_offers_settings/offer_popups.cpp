@@ -4,6 +4,7 @@
 #include "popups/pvp_offers_settings/ui_ad_reward_chance_popup.h"
 #include "popups/pvp_offers_settings/ui_free_card_pack_popup.h"
 #include "popups/pvp_offers_settings/ui_new_card_popup.h"
+#include "popups/pvp_offers_settings/ui_package_offer_popups.h"
 #include "popups/pvp_offers_settings/ui_piggy_bank_popup.h"
 #include "popups/pvp_offers_settings/ui_reward_popup.h"
 #include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
@@ -27,6 +28,8 @@ void RegisterOfferPopups(UIPopupRegistry& registry) {
   AddMissing<UIFreeCardPackPopupState>(registry, "UIFreeCardPackPopupState");
   AddMissing<UISimpleShopPopupState>(registry, "UISimpleShopPopupState");
   AddMissing<UIAdRewardChancePopupState>(registry, "UIAdRewardChancePopupState");
+  AddMissing<UIPersonalPackagePromoPopupState>(registry, "UIPersonalPackagePromoPopupState");
+  AddMissing<UIBoostPackagePopupState>(registry, "UIBoostPackagePopupState");
 }
 
 void RegisterOfferPopupComponents(ComponentRegistry& registry) {
@@ -38,6 +41,8 @@ void RegisterOfferPopupComponents(ComponentRegistry& registry) {
   registry.Register<UIFreeCardPackPopupView>("UIFreeCardPackPopupView");
   registry.Register<UISimpleShopPopupView>("UISimpleShopPopupView");
   registry.Register<UIAdRewardChancePopupView>("UIAdRewardChancePopupView");
+  registry.Register<UIPersonalPackagePromoPopupView>("UIPersonalPackagePromoPopupView");
+  registry.Register<UIBoostPackagePopupView>("UIBoostPackagePopupView");
 }
 
 }  // namespace qm

@@ -41,26 +41,13 @@ void UIAdRewardChancePopupView::Awake() {
 
 void UIAdRewardChancePopupView::OnEnter(UIAdRewardChancePopupModel& model) {
   UIBasePopupView<UIAdRewardChancePopupModel>::OnEnter(model);
-  opening_ = std::make_shared<int>(0);
   OnRefresh();
-  SetShown(AnimationClose, false);
-  Engine::Get().tasks().StopTag(KeyChanceCloseAnim);
-  std::weak_ptr<int> opening = opening_;
-  Engine::Get().tasks().After(
-      kCloseDelay,
-      [this, opening] {
-        if (opening.expired() || !Model) return;
-        Model->IsPossibleClose = true;
-        SetShown(AnimationClose, true);
-        if (AnimationPlayer* close = AnimationClose.Get()) close->OnPlay();
-      },
-      TaskOptions{TaskSegment::Scaled, std::string(KeyChanceCloseAnim)});
+  closeDelay_.Start(KeyChanceCloseAnim, kCloseDelay, AnimationClose, [this] {
+    if (Model) Model->IsPossibleClose = true;
+  });
 }
 
-void UIAdRewardChancePopupView::OnExit() {
-  Engine::Get().tasks().StopTag(KeyChanceCloseAnim);
-  opening_.reset();
-}
+void UIAdRewardChancePopupView::OnExit() { closeDelay_.Stop(); }
 
 void UIAdRewardChancePopupView::OnRefresh() {
   if (!Model) return;
@@ -73,7 +60,7 @@ void UIAdRewardChancePopupView::OnRefresh() {
 
 void UIAdRewardChancePopupView::OnAdsClick() {
   if (!Model) return;
-  std::weak_ptr<int> opening = opening_;
+  std::weak_ptr<int> opening = closeDelay_.Token();
   UIAdRewardChancePopupModel* model = Model;
   PurchaseManager::Instance().OnAdsPurchase(
       [opening, model](eResult result) {

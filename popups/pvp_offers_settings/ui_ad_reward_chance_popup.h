@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "popups/pvp_offers_settings/offer_close_delay.h"
 #include "ui/ui_base_popup_view.h"
 #include "ui/ui_model.h"
 #include "ui/ui_popup_sub_state.h"
@@ -54,8 +55,8 @@ class UIAdRewardChancePopupView : public UIBasePopupView<UIAdRewardChancePopupMo
 
  private:
   std::string descPath_, amountPath_, iconPath_, closePath_, adsPath_;
-  // Lives as long as one opening, so a late video answer can tell the popup has gone.
-  std::shared_ptr<int> opening_;
+  // Its token also tells a late video answer that the popup has gone.
+  DelayedCloseControl closeDelay_;
 };
 
 class UIAdRewardChancePopupState : public UIPopupSubState<UIAdRewardChancePopupModel, UIAdRewardChancePopupView> {

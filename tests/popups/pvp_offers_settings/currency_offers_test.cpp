@@ -46,14 +46,6 @@ class CurrencyOffersTest : public OfferPopupTest {
     return Top<UIAdRewardChancePopupState>();
   }
   static bool Shown(const Ref<AnimationPlayer>& part) { return part && part->gameObject().activeInHierarchy(); }
-  // The profile as a restart reads it.
-  std::unique_ptr<GameData> Saved() {
-    auto saved = std::make_unique<GameData>();
-    saved->Initialize();
-    saved->LoadData();
-    saved->OnStart();
-    return saved;
-  }
   LocalBackendService backend;
 };
 
@@ -86,7 +78,7 @@ TEST_F(CurrencyOffersTest, TheChanceRefusesClosingForThreeSecondsAndAWatchedVide
   EXPECT_EQ(User().gem, gems + 50);
   EXPECT_EQ(User().adsChanceRewardCount, count + 1);
   EXPECT_TRUE(Logged("watch_ad_rv_popup_chance")) << "the watch";
-  auto saved = Saved();
+  auto saved = SavedProfile();
   EXPECT_EQ(saved->User().gem, gems + 50) << "saved before it shows";
   EXPECT_EQ(saved->User().adsChanceRewardCount, count + 1) << "in the same save";
   StepReal(1);
@@ -168,7 +160,7 @@ TEST_F(CurrencyOffersTest, TheSimpleShopToastsAShortageAndGrantsAPurchaseSavedBe
   EXPECT_GT(amount, 0);
   EXPECT_EQ(User().gold, goldBefore + amount) << "what shows is what was granted";
   EXPECT_EQ(User().gem, 5);
-  EXPECT_EQ(Saved()->User().gold, goldBefore + amount) << "saved before it shows";
+  EXPECT_EQ(SavedProfile()->User().gold, goldBefore + amount) << "saved before it shows";
   StepReal(1);
   TapScreen();
   EXPECT_EQ(Top<UISimpleShopPopupState>(), shop) << "the shop stays";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -108,6 +109,14 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
   }
   // A tap on the middle of the screen (the reveals' frame covers it).
   void TapScreen() { TapAt(270, 480); }
+  // The profile as a restart reads it.
+  std::unique_ptr<GameData> SavedProfile() {
+    auto saved = std::make_unique<GameData>();
+    saved->Initialize();
+    saved->LoadData();
+    saved->OnStart();
+    return saved;
+  }
   void StepReal(double seconds) {
     const double until = engine.time().unscaledTime + seconds;
     while (engine.time().unscaledTime < until - 1e-6) engine.Step();
