@@ -50,6 +50,11 @@ std::vector<std::string> BuiltContentKeys() {
     range(std::string("Localize_Contentsinfo_") + topic + "_", 1, 4);
   }
   for (const KeyRange& r : kRowRanges) range(r.prefix, r.from, r.to);
+  // The reward summary's ad impression: "LogEvent_Encounter_AD_RV_" and the
+  // sub name of the gold-multiply video record its opener handed on.
+  for (const char* video : {"GoldMulitply_FreePack", "GoldMultiply_Attendance", "GoldMultiply_BattlePass",
+                            "GoldMultiply_Quest", "GoldMultiply_Shop_Daily", "GoldMultiply_WinReward"})
+    keys.push_back(std::string("LogEvent_Encounter_AD_RV_") + video);
   for (int b = 1; b <= 5; ++b) keys.push_back("Tavrendel_" + std::to_string(b * 10000 + 1));
   return keys;
 }

@@ -6,11 +6,13 @@
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_view.h"
 #include "popups/progress/progress_popups.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
 
 namespace qm {
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
+  RegisterOfferPopupComponents(registry);
   RegisterShopComponents(registry);
   RegisterProgressComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");

@@ -9,6 +9,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_install.h"
 #include "lobby/lobby_scene_binding.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
@@ -23,6 +24,8 @@ void InstallGameUI(Engine& engine) {
   // The lobby opens the battle's pre-battle popup by name: the lobby sits
   // above the battle screens and so cannot name the class itself.
   UIPopupRegistry::Current().Add<UIBattleFindInvaderState>("UIBattleFindInvaderState");
+  // The reward and offer popups, which the battle opens by name as well.
+  RegisterOfferPopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

@@ -90,29 +90,34 @@ void UIShopPersonalPackageFrame::RenewalElement(UIShopElementPackage& element, S
   element.SetCommonBG(ShopColors(*row));
 }
 
-void UIShopPersonalPackageFrame::Buy(ShopPersonalPackageData& entry) {
-  const TableShopData* row = entry.TableShopData();
-  if (!row) return;
+LogRecord PersonalPackageRecord(const TableShopData& row, std::string_view place) {
   LogRecord record;
-  auto product = [row] { return LogParameter<>::Create("LogParameter_ProductName", row->log_name); };
-  auto place = [] { return LogParameter<>::Create("LogParameter_PurchasePlace", std::string_view("Shop")); };
-  switch (row->price_type) {
+  auto product = [&row] { return LogParameter<>::Create("LogParameter_ProductName", row.log_name); };
+  auto where = [place] { return LogParameter<>::Create("LogParameter_PurchasePlace", place); };
+  switch (row.price_type) {
     case ePriceType::Gold:
       record = LogData::Create("LogEvent_Spend_Currency_Gold_Shop_Personal");
-      record->SetParameters({product(), place()});
+      record->SetParameters({product(), where()});
       break;
     case ePriceType::Gem:
       record = LogData::Create("LogEvent_Spend_Currency_Gem_Shop_Personal");
-      record->SetParameters({product(), place()});
+      record->SetParameters({product(), where()});
       break;
     case ePriceType::Ads:
-      record = LogData::Create("LogEvent_Watch_AD_RV_Shop_Personal");
+      record = LogData::Create(place == "Shop" ? "LogEvent_Watch_AD_RV_Shop_Personal"
+                                               : "LogEvent_Watch_AD_RV_Popup_Shop_Personal");
       record->SetParameters(product());
       break;
-    case ePriceType::Cash: record = Suffixed("LogEvent_Purchase_IAP", *row); break;
+    case ePriceType::Cash: record = Suffixed("LogEvent_Purchase_IAP", row); break;
     default: break;
   }
-  BuyShopPackage(entry, std::move(record), eventName, Sender<ShopPersonalPackageData>());
+  return record;
+}
+
+void UIShopPersonalPackageFrame::Buy(ShopPersonalPackageData& entry) {
+  const TableShopData* row = entry.TableShopData();
+  if (!row) return;
+  BuyShopPackage(entry, PersonalPackageRecord(*row, "Shop"), eventName, Sender<ShopPersonalPackageData>());
 }
 
 void UIShopBattlePassPackageFrame::OnRefresh() {

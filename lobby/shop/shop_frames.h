@@ -138,6 +138,10 @@ class UIShopGemFrame : public UIShopFrameOf<ShopMenuGemData, ShopGemData> {
   }
 };
 
+// The analytics record of buying a personal offer by its price type; `place`
+// ("Shop" or "Popup") names where it was bought.
+LogRecord PersonalPackageRecord(const TableShopData& row, std::string_view place);
+
 // The buy action of the package frames.
 void BuyShopPackage(ShopPackageData& entry, LogRecord record, const std::string& eventName,
                     std::function<void(ShopData&)> send);

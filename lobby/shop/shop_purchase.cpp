@@ -9,6 +9,8 @@
 #include "data/table_shop.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "foundation/event_message.h"
+#include "foundation/event_param.h"
 
 namespace qm {
 
@@ -117,6 +119,14 @@ ShopData* FindShopEntry(eShopType section, std::string_view key) {
     default: return nullptr;
   }
 }
+
+namespace {
+struct GrantedMark {};
+}  // namespace
+
+void MarkShopPurchaseGranted(EventMessage& msg) { msg.OutParams = MakeParamSet(GrantedMark{}); }
+
+bool IsShopPurchaseGranted(const EventMessage& msg) { return IsType<GrantedMark>(msg.OutParams); }
 
 bool AcceptShopPurchase(std::string_view message, ShopData* entry) {
   if (!entry) return false;

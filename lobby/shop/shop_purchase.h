@@ -18,6 +18,7 @@
 
 namespace qm {
 
+class EventMessage;
 struct ShopData;
 
 // Payments made and not yet granted, per entry. A service of the running engine.
@@ -58,6 +59,11 @@ ShopData* FindShopEntry(eShopType section, std::string_view key);
 // payment is taken; without one, only an entry still for sale passes
 // (popups of other screens pay for themselves). A refusal is logged.
 bool AcceptShopPurchase(std::string_view message, ShopData* entry);
+
+// A purchase message that a popup selling outside the shop tab has granted
+// already: the shop tab, which hears the same message, leaves it.
+void MarkShopPurchaseGranted(EventMessage& msg);
+bool IsShopPurchaseGranted(const EventMessage& msg);
 
 // One buy: what to pay and what to send once paid.
 struct ShopBuyOrder {

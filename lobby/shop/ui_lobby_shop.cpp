@@ -503,6 +503,7 @@ bool UILobbyShopState::OnPurchaseMessage(EventMessage& msg) {
 
 void UILobbyShopState::OnEvent(EventMessage& msg) {
   UISubState_Base::OnEvent(msg);
+  if (IsShopPurchaseGranted(msg)) return;
   if (OnPurchaseMessage(msg)) return;
   const std::string& m = msg.Msg;
   if (m == EventName::OnRestore || m == EventName::OnNewDay) {

@@ -102,7 +102,7 @@ void UIRewardPopupStandIn::OnExit() {
   UIStateManager::Send(EventName::OnRefreshGoods);
 }
 
-void UIBoostPackagePopupState::OnEnter() {
+void UIBoostPackagePopupStandIn::OnEnter() {
   UISubState_Base::OnEnter();
   RewardType = eRewardType::None;
   Callback = PopupCallback();
@@ -115,12 +115,12 @@ void UIBoostPackagePopupState::OnEnter() {
   }
 }
 
-void UIBoostPackagePopupState::OnExit() {
+void UIBoostPackagePopupStandIn::OnExit() {
   UISubState_Base::OnExit();
   Run(Callback.onCloseCallback);
 }
 
-void UIBoostPackagePopupState::OnPurchaseSuccess() {
+void UIBoostPackagePopupStandIn::OnPurchaseSuccess() {
   // The booster is owned once its package is bought out.
   GameData& game = Data::Game();
   ShopGrowthBoosterPackageData* package = game.ShopMenuGrowthBoosterPackageData().GetProduct(RewardType);

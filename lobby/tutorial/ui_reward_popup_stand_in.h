@@ -46,7 +46,7 @@ class UIRewardPopupStandIn : public UISubState_Base {
 };
 
 // "OpenBoostPackagePopup": EventParam<eRewardType, PopupCallback>.
-class UIBoostPackagePopupState : public UISubState_Base {
+class UIBoostPackagePopupStandIn : public UISubState_Base {
  public:
   eRewardType RewardType = eRewardType::None;
   PopupCallback Callback;

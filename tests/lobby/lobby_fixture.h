@@ -12,6 +12,8 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_state.h"
+#include "ui/ui_state_base.h"
 #include "foundation/global_data.h"
 #include "game_data_fixture.h"
 #include "lobby/tutorial/tutorial_components.h"
@@ -35,7 +37,8 @@ class UIRecorder : public UISubState_Base {
 
 class LobbyFixture : public uitest::UIFixture {
  protected:
-  LobbyFixture() {
+  // `registerMore` adds the components of higher layers before the pools read their templates.
+  explicit LobbyFixture(void (*registerMore)(ComponentRegistry&) = nullptr) : uitest::UIFixture(registerMore) {
     engine.device().persistentDataPath = folder.path();
     engine.device().clock.Set(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)));  // 2027-01-01
     UtilTime::BindServerClock(&server);
@@ -71,6 +74,31 @@ class LobbyFixture : public uitest::UIFixture {
   }
   int Count(std::string_view msg) const { return int(std::count(messages.begin(), messages.end(), std::string(msg))); }
   void RecordUI() { hub->AddSubStateImmediately<UIRecorder>(); }
+  // Runs at most `seconds` of game time, tapping the screen's middle every
+  // few frames while a reward reveal, a new card or the reward summary is on
+  // top, as a player taps through them (a tap during an opening only speeds
+  // it); it stops once the last of them has closed.
+  void TapThroughRewards(double seconds) {
+    const double until = engine.time().time + seconds;
+    bool seen = false;
+    for (int frame = 0; engine.time().time < until - 1e-6; ++frame) {
+      UIState_Base* scene = hub->GetCurState();
+      UISubState_Base* top = scene ? scene->Popup : nullptr;
+      while (top && top->Popup) top = top->Popup;
+      const std::string name = top ? top->Type().Name() : std::string();
+      const bool reveal = name.find("UIRewardPopupState") != std::string::npos ||
+                          name.find("UINewCardPopupState") != std::string::npos ||
+                          name.find("UIGetRewardSummaryPopupState") != std::string::npos;
+      if (seen && !reveal) return;
+      seen = seen || reveal;
+      if (reveal && frame % 12 == 0) {
+        engine.Service<InputState>().QueuePointer(PointerAction::Press, 270, 480);
+        engine.Step();
+        engine.Service<InputState>().QueuePointer(PointerAction::Release, 270, 480);
+      }
+      engine.Step();
+    }
+  }
 
   testing::ScratchFolder folder;
   testing::DeviceClockServer server;

@@ -12,6 +12,7 @@
 #include "foundation/event_name.h"
 #include "lobby/lobby_popup_router.h"
 #include "lobby/ui_stand_in_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_popup.h"
 #include "lobby_screen_fixture.h"
 #include "tests/data/reward_holding.h"
 #include "ui/ui_alert_popup.h"
@@ -168,11 +169,11 @@ TEST_F(LobbyRouterTest, TheSeasonEndWaitsBehindARewardPopupAndStartsWhenTheLobby
   UserData& user = User();
   user.season = 0;  // the season has run out
   ASSERT_TRUE(user.IsSeasonOut());
-  UIStateManager::Send(EventName::OpenRewardPopup, PopupCallback());
-  ASSERT_NE(dynamic_cast<StandInRewardPopupState*>(lobby->Popup), nullptr);
+  UIStateManager::Send(EventName::OpenRewardPopup, RewardData(eRewardType::Gold, 10, ""), PopupCallback());
+  ASSERT_NE(dynamic_cast<UIRewardPopupState*>(lobby->Popup), nullptr);
   EventStateManager::Send(EventName::OnCheckSeason);
   EXPECT_EQ(dynamic_cast<UIAlertPopupState*>(lobby->Popup), nullptr) << "deferred behind the reward popup";
-  Run(UIRewardPopupStandIn::RevealSeconds + 0.1);  // the stand-in closes; the lobby is active again and checks the season
+  TapThroughRewards(1.5);  // the reveal tapped through; the lobby is active again and checks the season
   auto* alert = dynamic_cast<UIAlertPopupState*>(lobby->Popup);
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->Model->Param.PopupButtonMask, 4) << "confirm only";
@@ -183,7 +184,7 @@ TEST_F(LobbyRouterTest, TheSeasonEndWaitsBehindARewardPopupAndStartsWhenTheLobby
   alert->View()->OnConfirmClick();
   EXPECT_GE(user.season, 1) << "the next season started";
   EXPECT_FALSE(user.IsSeasonOut());
-  Run(4);
+  TapThroughRewards(8);  // the season's gift revealed and summed up
   const std::vector<std::string> order = {"OnClearStar", "ClearPopup", "OpenSeasonResultPopup", "OpenRewardPopup",
                                           "OnForceArenaTab", "OnToastMessage"};
   std::vector<std::string> seen;
@@ -206,17 +207,18 @@ TEST_F(LobbyRouterTest, TheSeasonEndsGiftIsGrantedOnceAndARestartKeepsItOnce) {
   ASSERT_NE(alert, nullptr);
   alert->View()->OnConfirmClick();
   const testing::Holding before = testing::HeldBy(user);
-  StandInRewardPopupState* gift = nullptr;
+  UIRewardPopupState* gift = nullptr;
   for (int i = 0; i < 400 && !gift; ++i) {
     Run(0.02);
-    gift = dynamic_cast<StandInRewardPopupState*>(lobby->Popup);
+    gift = dynamic_cast<UIRewardPopupState*>(lobby->Popup);
   }
   ASSERT_NE(gift, nullptr) << "the season's gift opens";
-  const testing::Holding granted = testing::Granted(gift->Reward);
+  ASSERT_NE(gift->Model, nullptr);
+  const testing::Holding granted = testing::Granted(gift->Model->RewardData);
   EXPECT_NE(granted, testing::Holding{}) << "the gift gives something";
   EXPECT_EQ(testing::HeldBy(user), before + granted) << "granted as it opens";
-  Run(4);
-  EXPECT_EQ(dynamic_cast<StandInRewardPopupState*>(lobby->Popup), nullptr);
+  TapThroughRewards(8);  // the gift's reveal (and its summary, for a box) tapped through
+  EXPECT_EQ(dynamic_cast<UIRewardPopupState*>(lobby->Popup), nullptr);
   EXPECT_EQ(testing::HeldBy(user), before + granted) << "once";
 
   // A restart reads the profile as saved: the gift is there, the season is

@@ -16,9 +16,11 @@ namespace qm::lobbytest {
 
 class LobbyScreenFixture : public LobbyFixture {
  protected:
-  LobbyScreenFixture() {
-    RegisterWidgetComponents(engine.Service<ComponentRegistry>());
-    RegisterLobbyComponents(engine.Service<ComponentRegistry>());
+  LobbyScreenFixture() : LobbyFixture(&RegisterScreenComponents) {}
+  // The widgets and the lobby's own, before the popup pool builds the lobby's popups.
+  static void RegisterScreenComponents(ComponentRegistry& registry) {
+    RegisterWidgetComponents(registry);
+    RegisterLobbyComponents(registry);
   }
   // `prepare` runs on the new profile before the lobby opens.
   void OpenLobby(const std::function<void()>& prepare = {}) {

@@ -14,6 +14,7 @@
 #include "lobby/tutorial/ui_cutscene.h"
 #include "lobby/tutorial/ui_tutorial_state.h"
 #include "lobby/ui_stand_in_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_popup.h"
 #include "lobby_screen_fixture.h"
 #include "tests/data/reward_holding.h"
 
@@ -117,22 +118,21 @@ TEST_F(LobbyTutorialTest, AGiftPageGrantsItsGiftOnceAndMovesOnWhenItsRewardPopup
   ASSERT_EQ(Page(), "Tutorial_1009002");
   EXPECT_EQ(Count(EventName::OpenRewardPopup), 1);
   EXPECT_FALSE(lobby->IsLockClosePopup) << "a gift page lets its reward popup close";
-  auto* gift = dynamic_cast<StandInRewardPopupState*>(lobby->Popup);
+  auto* gift = dynamic_cast<UIRewardPopupState*>(lobby->Popup);
   ASSERT_NE(gift, nullptr);
-  const testing::Holding granted = testing::Granted(gift->Reward);
-  EXPECT_EQ(granted.gem, 30) << "the season-pass tutorial's gems";
-  EXPECT_EQ(testing::HeldBy(User()), before + granted);
-  Run(UIRewardPopupStandIn::RevealSeconds + 0.2);  // the reward popup closes by itself
+  const testing::Holding granted = testing::HeldBy(User());
+  EXPECT_EQ(granted.gem - before.gem, 30) << "the season-pass tutorial's gems, granted as the popup opens";
+  TapThroughRewards(3);  // the gift's reveal tapped through
   EXPECT_FALSE(Tutorial()->IsRunning());
   EXPECT_TRUE(Game().IsTutorialComplete(eTutorialType::BattlePass));
-  EXPECT_EQ(testing::HeldBy(User()), before + granted) << "granted once";
+  EXPECT_EQ(testing::HeldBy(User()), granted) << "granted once";
   Run(0.1);
   auto saved = std::make_unique<GameData>();
   saved->Initialize();
   saved->LoadData();
   saved->OnStart();
   EXPECT_TRUE(saved->IsTutorialComplete(eTutorialType::BattlePass));
-  EXPECT_EQ(testing::HeldBy(saved->User()), before + granted) << "the saved profile holds the gift once";
+  EXPECT_EQ(testing::HeldBy(saved->User()), granted) << "the saved profile holds the gift once";
 }
 
 TEST_F(LobbyTutorialTest, TheGuideQuestPagesStartTheGuideAndToastItsEnd) {

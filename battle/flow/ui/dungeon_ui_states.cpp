@@ -68,6 +68,17 @@ Route ByName(std::string_view message, std::string_view stateName, bool single) 
   };
 }
 
+// By the registered name when a later layer gave one, else the battle's own stand-in.
+template <class Fallback>
+Route ByNameOr(std::string_view stateName) {
+  return [name = std::string(stateName)](DungeonUI_Running& state, const ParamSet& params) {
+    if (const UIStateType* type = UIPopupRegistry::Current().Find(name))
+      state.AddPopup(*type, params);
+    else
+      state.AddPopup<Fallback>(params);
+  };
+}
+
 const std::unordered_map<std::string_view, Route>& Routes() {
   static const std::unordered_map<std::string_view, Route> routes = {
       {EventName::OpenGameClearPopup, Add<UIGameClearPopupState>()},
@@ -83,7 +94,7 @@ const std::unordered_map<std::string_view, Route>& Routes() {
       {EventName::OpenGameSpecialAbilityPopup, AddWithoutParams<UIGameSpecialAbilityPopupState>()},
       {EventName::OpenGameWaveClearPopup, AddWithoutParams<UIGameWaveClearPopupState>()},
       {EventName::OpenArenaMonsterInfoPopupView, Add<UIArenaMonsterInfoPopupState>()},
-      {EventName::OpenRewardPopup, Add<UIRewardPopupStandIn>()},
+      {EventName::OpenRewardPopup, ByNameOr<UIRewardPopupStandIn>("UIRewardPopupState")},
       {EventName::OpenRewardSummaryPopup,
        ByName(EventName::OpenRewardSummaryPopup, "UIGetRewardSummaryPopupState", false)},
       {EventName::OpenNewCardPopup, ByName(EventName::OpenNewCardPopup, "UINewCardPopupState", false)},

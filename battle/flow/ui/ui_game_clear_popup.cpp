@@ -15,6 +15,7 @@
 #include "foundation/number_format.h"
 #include "services/log_data.h"
 #include "ui/ui_path.h"
+#include "ui/ui_popup_registry.h"
 #include "ui/ui_sound.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/ui_booster.h"
@@ -296,7 +297,11 @@ void UIGameClearPopupView::OnConfirmClick() { UIStateManager::Send(EventName::Lo
 void UIGameClearPopupState::OnEvent(EventMessage& msg) {
   UIBaseGameClearPopupState<UIGameClearPopupModel, UIGameClearPopupView>::OnEvent(msg);
   if (msg.Msg == EventName::OpenBoostPackagePopup) {
-    AddPopup<UIBoostPackagePopupState>(msg.InParams);
+    // The real package popup when a later layer registered it, else the stand-in.
+    if (const UIStateType* type = UIPopupRegistry::Current().Find("UIBoostPackagePopupState"))
+      AddPopup(*type, msg.InParams);
+    else
+      AddPopup<UIBoostPackagePopupStandIn>(msg.InParams);
   } else if (msg.Msg == EventName::OnShopGrowthBoosterPackagePurchase) {
     if (Model) Model->UpdateRewardData();
     if (UIGameClearPopupView* view = View()) view->OnRefresh();

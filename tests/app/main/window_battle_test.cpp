@@ -76,9 +76,10 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 }
 
 // Frames from the start through tools/samples/first_battle_win.txt's won
-// first battle, its result popup's "Open Box" and the way back, to the lobby
-// uncovered.
-constexpr int kFrames = 2640;
+// first battle, its result popup's "Open Box", the box's reveal and summary
+// tapped through and the way back, to the lobby uncovered (reached by frame
+// 2800; the script's next tap falls after 3000).
+constexpr int kFrames = 2900;
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 

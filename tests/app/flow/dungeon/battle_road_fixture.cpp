@@ -42,6 +42,9 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/event_name.h"
 #include "lobby/lobby_ui.h"
+#include "popups/pvp_offers_settings/ui_new_card_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
 
@@ -356,7 +359,23 @@ std::string BattleRoad::TopPopupName() const {
 // (or skipped) to its end, the win's reward box opened when it is offered,
 // then the confirm.
 void BattleRoad::AnswerPopups() {
+  InputState& input = engine.Service<InputState>();
+  const float midX = float(engine.screenWidth()) / 2, midY = float(engine.screenHeight()) / 2;
+  if (revealTap_) {
+    input.QueuePointer(PointerAction::Release, midX, midY);
+    revealTap_ = false;
+  }
   UISubState_Base* top = TopPopup();
+  // The reward reveals, a new card and the summary are tapped through as a
+  // player taps them, every few frames (a tap during an opening only speeds it).
+  if (dynamic_cast<UIRewardPopupState*>(top) || dynamic_cast<UINewCardPopupState*>(top) ||
+      dynamic_cast<UIGetRewardSummaryPopupState*>(top)) {
+    if (++revealFrames_ % 12 == 0) {
+      input.QueuePointer(PointerAction::Press, midX, midY);
+      revealTap_ = true;
+    }
+    return;
+  }
   // A player answers a result popup once; what follows is the popup's own chain.
   if (!top || top == answered_) return;
   if (auto* pick = dynamic_cast<UIGamePvPArtifactSelectPopupState*>(top)) {

@@ -184,6 +184,8 @@ class BattleRoad {
   int64_t nextTouchFrame_ = 0;
   bool aiInShot_ = false;
   int aiLaunchesAtPress_ = 0;
+  int revealFrames_ = 0;   // frames spent on reward reveals, for the taps' pace
+  bool revealTap_ = false;  // a reveal tap pressed, to be released next frame
 };
 
 }  // namespace qm::testing

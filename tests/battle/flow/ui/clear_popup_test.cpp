@@ -193,11 +193,11 @@ TEST_F(ClearPopupTest, TheBoxIsForTheDaysFirstWinsAndTheBoosterSwitchesItsGift) 
   // The booster bought from the child popup: the gift switches while the popup stays open.
   PopupCallback none;
   UIStateManager::Send(EventName::OpenBoostPackagePopup, eRewardType::CardPackBooster, none);
-  auto* booster = popup->FindSubPopup<UIBoostPackagePopupState>();
+  auto* booster = popup->FindSubPopup<UIBoostPackagePopupStandIn>();
   ASSERT_NE(booster, nullptr);
   booster->OnPurchaseSuccess();
   EXPECT_TRUE(game().HasReward(eRewardType::CardPackBooster));
-  EXPECT_EQ(popup->FindSubPopup<UIBoostPackagePopupState>(), nullptr);
+  EXPECT_EQ(popup->FindSubPopup<UIBoostPackagePopupStandIn>(), nullptr);
   std::set<eRewardType> boosted = draws();
   EXPECT_FALSE(boosted.count(eRewardType::WoodBox)) << "the booster's gift holds no wooden box";
   UIRewardSmallCard* card = view->Parts.RewardCards[0].Get();

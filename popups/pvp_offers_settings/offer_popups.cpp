@@ -1,0 +1,48 @@
+#include "popups/pvp_offers_settings/offer_popups.h"
+
+#include "engine/assets/component_registry.h"
+#include "popups/pvp_offers_settings/ui_ad_reward_chance_popup.h"
+#include "popups/pvp_offers_settings/ui_free_card_pack_popup.h"
+#include "popups/pvp_offers_settings/ui_new_card_popup.h"
+#include "popups/pvp_offers_settings/ui_package_offer_popups.h"
+#include "popups/pvp_offers_settings/ui_piggy_bank_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_popup.h"
+#include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
+#include "popups/pvp_offers_settings/ui_simple_shop_popup.h"
+#include "ui/ui_popup_registry.h"
+
+namespace qm {
+
+namespace {
+template <class S>
+void AddMissing(UIPopupRegistry& registry, const char* name) {
+  if (!registry.Find(name)) registry.Add<S>(name);
+}
+}  // namespace
+
+void RegisterOfferPopups(UIPopupRegistry& registry) {
+  AddMissing<UIRewardPopupState>(registry, "UIRewardPopupState");
+  AddMissing<UIGetRewardSummaryPopupState>(registry, "UIGetRewardSummaryPopupState");
+  AddMissing<UINewCardPopupState>(registry, "UINewCardPopupState");
+  AddMissing<UIPiggyBankPopupState>(registry, "UIPiggyBankPopupState");
+  AddMissing<UIFreeCardPackPopupState>(registry, "UIFreeCardPackPopupState");
+  AddMissing<UISimpleShopPopupState>(registry, "UISimpleShopPopupState");
+  AddMissing<UIAdRewardChancePopupState>(registry, "UIAdRewardChancePopupState");
+  AddMissing<UIPersonalPackagePromoPopupState>(registry, "UIPersonalPackagePromoPopupState");
+  AddMissing<UIBoostPackagePopupState>(registry, "UIBoostPackagePopupState");
+}
+
+void RegisterOfferPopupComponents(ComponentRegistry& registry) {
+  registry.Register<UIRewardSinglePopupView>("UIRewardSinglePopupView");
+  registry.Register<UIRewardBoxPopupView>("UIRewardBoxPopupView");
+  registry.Register<UIGetRewardSummaryPopupView>("UIGetRewardSummaryPopupView");
+  registry.Register<UINewCardPopupView>("UINewCardPopupView");
+  registry.Register<UIPiggyBankPopupView>("UIPiggyBankPopupView");
+  registry.Register<UIFreeCardPackPopupView>("UIFreeCardPackPopupView");
+  registry.Register<UISimpleShopPopupView>("UISimpleShopPopupView");
+  registry.Register<UIAdRewardChancePopupView>("UIAdRewardChancePopupView");
+  registry.Register<UIPersonalPackagePromoPopupView>("UIPersonalPackagePromoPopupView");
+  registry.Register<UIBoostPackagePopupView>("UIBoostPackagePopupView");
+}
+
+}  // namespace qm

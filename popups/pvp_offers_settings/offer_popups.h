@@ -1,0 +1,15 @@
+// The reward and offer popups as the rest of the game finds them: their
+// states under the names the lobby's and the battle's routers open by, and
+// their views' components for the popup templates.
+#pragma once
+
+namespace qm {
+
+class ComponentRegistry;
+class UIPopupRegistry;
+
+// A name already registered (a test's double, say) is left as it is.
+void RegisterOfferPopups(UIPopupRegistry& registry);
+void RegisterOfferPopupComponents(ComponentRegistry& registry);
+
+}  // namespace qm
