@@ -21,9 +21,22 @@ std::string EffectAnimationDamage::Format(float value) {
   return text;
 }
 
+Vector2 EffectAnimationDamage::PlaceOffset(int place) {
+  place = ((place % kPlaces) + kPlaces) % kPlaces;
+  if (place == 0) return {0, 0};
+  // A number is 0.42 high and pops to 1.25 times that as it appears.
+  constexpr float kStep = 0.6f, kSide = 0.24f;
+  return {place % 2 == 1 ? kSide : -kSide, place * kStep};
+}
+
+void EffectAnimationDamage::SetDrawOrder(int rank) {
+  if (TextMesh* text = TextDamage()) text->SetSortingOrder(kBaseOrder + rank);
+}
+
 void EffectAnimationDamage::Initialize() {
   EffectAnimation::Initialize();
   scale = 1;
+  place = -1;
   Engine::Get().Service<TweenSystem>().KillTarget(*this);
 }
 

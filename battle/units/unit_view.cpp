@@ -376,7 +376,18 @@ void GameUnitView::OnDamageEffect(float atk, eDamageFlags flags) {
 }
 
 void GameUnitView::PlayNumber(EffectAnimationDamage& number) {
-  Vector2 head = HeadPoint();
+  // Each number takes the lowest place no other number on this unit holds,
+  // so hits landing together spread instead of piling on one point.
+  int place = 0;
+  auto taken = [this](int at) {
+    return std::any_of(EffectList.begin(), EffectList.end(), [at](const Ref<EffectAnimationDamage>& n) {
+      const EffectAnimationDamage* shown = n.Get();
+      return shown && shown->place == at;
+    });
+  };
+  while (place < EffectAnimationDamage::kPlaces && taken(place)) ++place;
+  number.place = place;
+  const Vector2 head = HeadPoint() + EffectAnimationDamage::PlaceOffset(place);
   number.transform().SetLocalPosition({head.x, head.y, 0});
   Ref<GameUnitView> self = Self();
   Ref<EffectAnimationDamage> tracked(&number);
@@ -385,6 +396,10 @@ void GameUnitView::PlayNumber(EffectAnimationDamage& number) {
   });
   number.Play();
   EffectList.push_back(tracked);
+  // The list runs oldest first: the newest number draws on top.
+  int rank = 0;
+  for (const Ref<EffectAnimationDamage>& shown : EffectList)
+    if (EffectAnimationDamage* n = shown.Get()) n->SetDrawOrder(rank++);
 }
 
 void GameUnitView::OnHealEffect(float heal) {

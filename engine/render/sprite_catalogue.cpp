@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/sprite_atlas_cache.h"
+#include "engine/render/sprite_figure.h"
 
 namespace qm {
 
@@ -55,6 +56,66 @@ void AddPaint(PaintKey& key, const Resolved& r) {
   key.Add(r.name).AddValue(r.placeholder).Add(p.shape).AddValue(p.width).AddValue(p.height);
   key.AddValue(p.fill).AddValue(p.outline).AddValue(p.hasOutline).AddValue(p.twoTone).AddValue(p.radius);
   key.Add(p.symbol).AddValue(p.symbolColor).Add(p.text).AddValue(p.textColor);
+  if (p.shape == "figure") {
+    const FigureParts& f = p.figure;
+    key.Add(f.kind).Add(f.head).Add(f.weapon).Add(f.offhand).AddValue(f.skin).AddValue(f.accent).AddValue(f.ground);
+  }
+}
+
+bool Listed(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The figure of an entry: its "figure" object over its style's. Returns what
+// was missing or unknown (then the kind's default parts are used), empty
+// when the figure is whole.
+std::string ReadFigure(const JsonValue& entry, const JsonValue* style, FigureParts& out) {
+  const JsonValue* own = entry.Find("figure");
+  const JsonValue* styled = style ? style->Find("figure") : nullptr;
+  auto field = [&](std::string_view name) -> const JsonValue* {
+    if (own && own->IsObject())
+      if (const JsonValue* v = own->Find(name)) return v;
+    if (styled && styled->IsObject())
+      if (const JsonValue* v = styled->Find(name)) return v;
+    return nullptr;
+  };
+  std::string problem;
+  auto note = [&](const std::string& what) { problem += (problem.empty() ? "" : ", ") + what; };
+  std::string kind = field("kind") ? std::string(field("kind")->AsString()) : "";
+  if (!Listed(FigureKindNames(), kind)) {
+    note(kind.empty() ? "no figure kind" : "unknown figure kind \"" + kind + "\"");
+    kind = styled && styled->IsObject() ? std::string((*styled)["kind"].AsString()) : "";
+  }
+  const FigureParts defaults = DefaultFigure(kind);
+  out = defaults;
+  if (const JsonValue* v = field("skin")) ReadColor(*v, out.skin);
+  if (const JsonValue* v = field("accent")) ReadColor(*v, out.accent);
+  struct Slot {
+    const char* name;
+    const std::vector<std::string>& known;
+    std::string FigureParts::*part;
+    bool required;
+  };
+  const Slot slots[] = {{"head", FigureHeadNames(), &FigureParts::head, true},
+                        {"weapon", FigureWeaponNames(), &FigureParts::weapon, true},
+                        {"offhand", FigureOffhandNames(), &FigureParts::offhand, false}};
+  FigureParts read = out;
+  read.offhand = "none";
+  for (const Slot& slot : slots) {
+    const JsonValue* v = own && own->IsObject() ? own->Find(slot.name) : nullptr;
+    if (!v) {
+      if (slot.required) note(std::string("no ") + slot.name);
+      continue;
+    }
+    std::string name(v->AsString());
+    if (!Listed(slot.known, name)) {
+      note(std::string("unknown ") + slot.name + " \"" + name + "\"");
+      continue;
+    }
+    read.*slot.part = name;
+  }
+  if (problem.empty()) out = read;
+  return problem;
 }
 
 std::string ReplaceN(const std::string& pattern, long long n) {
@@ -321,6 +382,14 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
             r.border.x + r.border.z >= r.paint.width || r.border.y + r.border.w >= r.paint.height)
           fail("\"border\" must leave a centre inside the size");
       }
+    }
+    if (r.paint.shape == "figure") {
+      const std::string problem = ReadFigure(e, style, r.paint.figure);
+      r.paint.figure.ground = r.pivot.y;
+      // A figure is never blank: what it lacks comes from its kind.
+      if (!problem.empty())
+        Log::WarnOnce("sprite-figure:" + where, "Sprite catalogue: " + where + ": " + problem + "; drawing the default " +
+                                                    r.paint.figure.kind + " figure");
     }
     if (const JsonValue* v = FieldOf(e, style, "pixelsPerUnit")) {
       float ppu = v->AsFloat(0);

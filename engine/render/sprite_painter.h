@@ -28,6 +28,17 @@ class SpriteTextPainter {
   virtual CoverageMask RenderText(std::string_view text, int pixelHeight, bool bold) const = 0;
 };
 
+// The parts of a figure (shape "figure"), by name; sprite_figure.h lists them.
+struct FigureParts {
+  std::string kind;     // the build: how the body stands and what it wears by default
+  std::string head;     // headgear
+  std::string weapon;   // held in the front hand
+  std::string offhand;  // carried on the back arm; "none" for nothing
+  Color skin = Color::FromRgba8(0xF2, 0xC4, 0x9B);
+  Color accent = Color::FromRgba8(0xE8, 0xC0, 0x4A);
+  float ground = 0.04f;  // the feet's line, as a share of the height from the bottom
+};
+
 // Everything that decides one picture, defaults applied.
 struct SpritePaintSpec {
   std::string shape = "roundrect";
@@ -42,6 +53,7 @@ struct SpritePaintSpec {
   Color symbolColor = Color::FromRgba8(0xFF, 0xF4, 0xD6);
   std::string text;         // empty: none
   Color textColor = Color::White();
+  FigureParts figure;       // shape "figure" only; fill is the body's colour
 };
 
 // The shape and symbol names PaintSprite knows.

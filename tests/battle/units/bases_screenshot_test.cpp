@@ -63,7 +63,7 @@ TEST_F(BasesScreenshotTest, TheCastleAndTheHalvedPortalShowOnTheGround) {
   ASSERT_EQ(shot.height(), 960);
 
   // Beside each symbol, in the body of its picture.
-  EXPECT_TRUE(Near(At(shot, {-1.0f, -6.2f}), Color::FromHex("#3C8DDE"), 48)) << "the player's castle";
+  EXPECT_TRUE(Near(At(shot, {-1.0f, -5.95f}), Color::FromHex("#3C8DDE"), 48)) << "the player's castle: its tower roof";
   EXPECT_TRUE(Near(At(shot, {-0.62f, 5.6f}), Color::FromHex("#E94F64"), 48)) << "the portal's last picture";
   EXPECT_TRUE(Near(At(shot, {1.1f, 5.6f}), Color::FromHex("#F5C542"), 48)) << "the summon gauge, filling clockwise from the top";
   EXPECT_TRUE(Near(At(shot, {-1.1f, 5.6f}), kGround, 2)) << "the part of the gauge still to fill";

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/text/text_mesh.h"
 #include "engine/text/graphics.h"
 #include "view_fixture.h"
 
@@ -106,6 +107,59 @@ TEST_F(UnitViewScreenshotTest, BarsAndNumbersAfterAHitAndGroundOnceTheyFaded) {
   EXPECT_EQ(PixelAt(gruntBar), kGround);
 }
 
+// The pixels a number adds to the frame, as a box of framebuffer pixels.
+struct PixelBox {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < x0; }
+  bool Overlaps(const PixelBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+TEST_F(UnitViewScreenshotTest, NumbersLandingOnOneUnitInOneFrameSpreadApartNewestOnTop) {
+  UnitCharacter* knight = Character("Card_71001", {0, -2});
+  ASSERT_TRUE(knight);
+  Run(0.3f);  // past the entry's card flip
+  GameUnitView& view = *knight->View();
+  // A melee round: three hits and a heal in the same frame, one of them a heavy hit.
+  view.OnDamage(12, eDamageFlags::Normal);
+  view.OnDamage(345, eDamageFlags::ArenaSpecial);
+  view.OnHeal(8);
+  view.OnDamage(67, eDamageFlags::Normal);
+  ASSERT_EQ(view.EffectList.size(), 4u);
+  std::vector<EffectAnimationDamage*> numbers;
+  for (const Ref<EffectAnimationDamage>& n : view.EffectList) numbers.push_back(n.Get());
+  for (size_t i = 1; i < numbers.size(); ++i)
+    EXPECT_GT(numbers[i]->TextDamage()->sortingOrder(), numbers[i - 1]->TextDamage()->sortingOrder()) << "newest on top";
+
+  for (float step : {0.05f, 0.15f, 0.3f}) {  // while they pop, rise and settle
+    Run(step);
+    for (EffectAnimationDamage* n : numbers) n->gameObject().SetActive(false);
+    graphics_->Render(engine);
+    const Framebuffer base = graphics_->framebuffer();
+    std::vector<PixelBox> boxes;
+    for (EffectAnimationDamage* n : numbers) {
+      n->gameObject().SetActive(true);
+      graphics_->Render(engine);
+      n->gameObject().SetActive(false);
+      const Framebuffer& fb = graphics_->framebuffer();
+      PixelBox box;
+      for (int y = 0; y < fb.height(); ++y)
+        for (int x = 0; x < fb.width(); ++x)
+          if (Distance(fb.GetPixel(x, y), base.GetPixel(x, y)) > 30)
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+      EXPECT_FALSE(box.empty()) << "every number shows";
+      boxes.push_back(box);
+    }
+    for (EffectAnimationDamage* n : numbers) n->gameObject().SetActive(true);
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << "numbers " << i << " and " << j << " after " << step << " s";
+    // The heavy hit reads larger than the plain ones.
+    EXPECT_GT(boxes[1].y1 - boxes[1].y0, boxes[0].y1 - boxes[0].y0);
+  }
+  Shoot(::testing::TempDir() + "unit_numbers_spread.png");
+  EXPECT_EQ(numbers[2]->TextDamage()->color().r, EffectAnimationDamage::kHealColor.r) << "the heal in green";
+}
+
 }  // namespace
 }  // namespace qm::testing
 
@@ -149,9 +203,9 @@ TEST_F(ShippedSkinScreenshotTest, ACardWearingASkinShowsTheSkinsPictureInBattle)
   EXPECT_EQ(dressed->View()->Sprite()->sprite(), entry->Sprite());
   EXPECT_NE(plain->View()->Sprite()->sprite(), entry->Sprite());
   Shoot(::testing::TempDir() + "shipped_skin.png");
-  // The skin's own colour, taken from its picture's middle row.
+  // The skin's own colour, taken from its picture's middle: the figure's chest.
   const Sprite& picture = *entry->Sprite();
-  Rgba8 want = picture.texture->GetPixel(int(picture.rect.x + picture.rect.width * 0.25f),
+  Rgba8 want = picture.texture->GetPixel(int(picture.rect.x + picture.rect.width * 0.5f),
                                          int(picture.rect.y + picture.rect.height * 0.5f));
   EXPECT_LT(Nearest({2, -0.4f}, {0.45f, 0.45f}, want), 20) << "the dressed knight wears the skin's colour";
   EXPECT_GT(Nearest({-2, -0.4f}, {0.45f, 0.45f}, want), 40) << "the plain one does not";

@@ -29,6 +29,7 @@ TEST_F(UnitViewTest, TheNumberSitsAtTheHeadPointMirroredByFacing) {
   UnitCharacterView& view = *unit->View();
   for (bool flip : {false, true}) {
     unit->UnitModel()->IsFlipX = flip;
+    Run(1.0f);  // the last number has played out, so this one takes the first place
     view.OnDamage(10, eDamageFlags::Normal);
     ASSERT_FALSE(view.EffectList.empty());
     EffectAnimationDamage* number = view.EffectList.back().Get();
