@@ -8,6 +8,7 @@
 #include "data/content_keys.h"
 #include "data/data.h"
 #include "data/table_data.h"
+#include "engine/json/json.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -44,11 +45,82 @@ TuningRange TuningRangeOf(std::string_view key) {
 }
 
 std::string ContentCheckResult::Message() const {
-  if (missingKeys.empty()) return {};
-  std::string text = "the content lacks rows the game needs: ";
-  for (size_t i = 0; i < missingKeys.size(); ++i) text += (i ? ", " : "") + missingKeys[i];
+  std::string text;
+  if (!missingKeys.empty()) {
+    text = "the content lacks rows the game needs: ";
+    for (size_t i = 0; i < missingKeys.size(); ++i) text += (i ? ", " : "") + missingKeys[i];
+  }
+  if (!badRows.empty()) {
+    text += std::string(text.empty() ? "" : "; ") + "rows hold what the game cannot use: ";
+    for (size_t i = 0; i < badRows.size(); ++i) text += (i ? ", " : "") + badRows[i];
+  }
   return text;
 }
+
+namespace {
+
+// Every reference of kRowReferences that names no row.
+void CheckReferences(const TableLoader& loader, std::vector<std::string>& bad) {
+  for (const RowReference& reference : kRowReferences) {
+    const std::vector<TableRowRef>* rows = loader.Rows(reference.schema);
+    if (!rows) continue;
+    for (const TableRowRef& row : *rows) {
+      const JsonValue* value = row.row->Find(reference.column);
+      if (!value) continue;
+      auto check = [&](const JsonValue& named) {
+        const std::string_view key = named.AsString();
+        if (key.empty()) return;
+        for (std::string_view target : reference.targets) {
+          if (!target.empty() && loader.FindRow(target, key)) return;
+        }
+        std::string schemas(reference.targets[0]);
+        if (!reference.targets[1].empty()) schemas += " or " + std::string(reference.targets[1]);
+        bad.push_back(std::string(row.key) + "." + std::string(reference.column) + ": " + std::string(key) +
+                      " is no " + schemas + " row");
+      };
+      if (value->IsArray()) {
+        for (const JsonValue& element : value->Items()) check(element);
+      } else {
+        check(*value);
+      }
+    }
+  }
+}
+
+// Columns of a row whose numbers are costs, prices, amounts or counts.
+bool IsAmountColumn(std::string_view column) {
+  for (std::string_view part : {"cost", "price", "amount", "count", "reward_gold", "reward_gem", "gold_rate", "gem_min",
+                                "gem_max"}) {
+    if (Contains(column, part)) return true;
+  }
+  return false;
+}
+
+void CheckAmounts(const TableLoader& loader, std::vector<std::string>& bad) {
+  for (std::string_view schema : loader.SchemaNames()) {
+    const std::vector<TableRowRef>* rows = loader.Rows(schema);
+    if (!rows) continue;
+    for (const TableRowRef& row : *rows) {
+      for (const JsonMember& member : row.row->Members()) {
+        if (!IsAmountColumn(member.name)) continue;
+        auto check = [&](const JsonValue& number) {
+          if (!number.IsNumber()) return;
+          const double value = number.AsDouble();
+          if (value >= 0 && value <= kIntMax) return;
+          bad.push_back(std::string(row.key) + "." + member.name + ": " + Number(value) +
+                        (value < 0 ? " is below 0" : " is above " + Number(kIntMax)));
+        };
+        if (member.value.IsArray()) {
+          for (const JsonValue& element : member.value.Items()) check(element);
+        } else {
+          check(member.value);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
 
 ContentCheckResult CheckContent(TableData& tables, const std::vector<std::string>& required) {
   ContentCheckResult result;
@@ -56,6 +128,8 @@ ContentCheckResult CheckContent(TableData& tables, const std::vector<std::string
   for (const std::string& key : required) {
     if (!loader.HasKey(key)) result.missingKeys.push_back(key);
   }
+  CheckReferences(loader, result.badRows);
+  CheckAmounts(loader, result.badRows);
   TableDictionary<TableDefineValueData>& values = tables.TableDefineValueDictionaryGetter();
   std::vector<std::string> keys;
   for (const TableDefineValueData& row : values) keys.push_back(row.Key);

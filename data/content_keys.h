@@ -39,7 +39,7 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Common_8", "Localize_Common_9", "Localize_Language_1", "Localize_Null_0",
     "Localize_Popup_King_Advice_1", "Localize_Popup_King_Advice_2", "Localize_Popup_King_Advice_3",
     "Localize_Popup_King_Advice_4", "Localize_Profile_1", "Localize_Profile_2", "Localize_Profile_3",
-    "Localize_Profile_4", "Localize_Profile_5", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_Result_1",
+    "Localize_Profile_4", "Localize_Profile_5", "Localize_Profile_6", "Localize_Profile_7", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_Result_1",
     "Localize_PushMessage_3", "Localize_PushMessage_4", "Localize_PushMessage_5", "Localize_PushMessage_6",
     "Localize_PushMessage_7", "Localize_PushMessage_8", "Localize_Rune_3", "Localize_StatStringValue_1",
     "Localize_StatStringValue_10", "Localize_StatStringValue_11", "Localize_StatStringValue_2",
@@ -219,6 +219,67 @@ inline constexpr std::string_view kNamedRowKeys[] = {
 inline constexpr std::string_view kLadderRowKeys[] = {
     "Arena_1", "Arena_2", "Arena_3", "Arena_4", "Arena_5", "Arena_6",
     "PvPTier_1", "PvPTier_2", "PvPTier_3", "PvPTier_4",
+};
+
+// A column whose value names a row the code looks up, and the schemas that
+// row may stand in (a card's `card_key` names a character or a skill, a
+// pass tier's gift a gift or the name list of the limited skins). An
+// empty value names none; a list column names one row per element.
+struct RowReference {
+  std::string_view schema;
+  std::string_view column;
+  std::string_view targets[2];
+};
+
+inline constexpr RowReference kRowReferences[] = {
+    {"Card", "card_key", {"Character", "Skill"}},
+    {"Card", "stat_key", {"Stat"}},
+    {"Card", "stat_increase_key", {"StatIncrease"}},
+    {"Card", "stat_view_key", {"StatView"}},
+    {"Card", "pvp_action_key", {"PvPAction"}},
+    {"Card", "skin_key_list", {"Skin"}},
+    {"Character", "attack_action_key", {"Action"}},
+    {"Character", "sling_enter_action_key", {"Action"}},
+    {"Character", "sling_attack_action_key1", {"Action"}},
+    {"Character", "sling_end_action_key", {"Action"}},
+    {"Character", "dead_action_key", {"Action"}},
+    {"Character", "hit_action_key", {"Action"}},
+    {"Character", "kill_action_key", {"Action"}},
+    {"Skill", "action_key", {"Action"}},
+    {"Skill", "kill_action_key", {"Action"}},
+    {"Monster", "stat_key", {"Stat"}},
+    {"Monster", "stat_increase_key", {"StatIncrease"}},
+    {"Monster", "action_key", {"Action"}},
+    {"Monster", "sling_attack_action_key1", {"Action"}},
+    {"Monster", "special_action_key", {"Action"}},
+    {"Monster", "dead_action_key", {"Action"}},
+    {"Monster", "sling_end_action_key", {"Action"}},
+    {"Monster", "kill_action_key", {"Action"}},
+    {"Action", "projectile_action_key", {"Action"}},
+    {"Action", "projectile_action_key2", {"Action"}},
+    {"Action", "abnormal_key_1", {"Abnormal"}},
+    {"Action", "abnormal_key_2", {"Abnormal"}},
+    {"Skin", "card_key", {"Card"}},
+    {"Skin", "inapp_key", {"InApp"}},
+    {"Shop", "inapp_key", {"InApp"}},
+    {"Shop", "gift_key_list", {"Gift"}},
+    {"Shop", "condition_key", {"Card", "Rune"}},
+    {"Arena", "season_gift_key", {"Gift"}},
+    {"Arena", "desc_monster_key", {"Monster"}},
+    {"ArenaReward", "gift_key", {"Gift"}},
+    {"PvPReward", "gift_key", {"Gift"}},
+    {"PvPTier", "season_gift_key", {"Gift"}},
+    {"Attendance", "gift_key_list", {"Gift"}},
+    {"Guide", "gift_key_list", {"Gift"}},
+    {"BattlePass", "free_gift_key", {"Gift", "DefineNameList"}},
+    {"BattlePass", "premium_gift_key", {"Gift", "DefineNameList"}},
+    {"PvPBattlePass", "free_gift_key", {"Gift", "DefineNameList"}},
+    {"PvPBattlePass", "premium_gift_key", {"Gift", "DefineNameList"}},
+    {"LevelQuest", "gift_key", {"Gift"}},
+    {"QuestTask", "gift_key_1", {"Gift"}},
+    {"QuestTask", "gift_key_exp", {"Gift"}},
+    {"Tutorial", "gift_key", {"Gift"}},
+    {"NickName", "emblem_key", {"Emblem"}},
 };
 
 // The lists above, in order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/profile_bounds.h"
 #include "data/profile_json.h"
 #include "data/saturate.h"
 #include "data/table_data.h"
@@ -162,7 +163,7 @@ bool GameData::SaveData() {
   if (IsLockSaveData) return true;
   if (!saveBlocked_.empty()) {
     lastSaveError_ = saveBlocked_;
-    AddLoadNotice(ProfileLoadNotice::CannotSave);
+    AddLoadNotice(saveBlockedNotice_);
     return false;
   }
   std::string text = WriteProfileJson(*userData);
@@ -172,8 +173,8 @@ bool GameData::SaveData() {
   ProfileSaveResult saved = storage.Save(text);
   lastSaveError_ = saved.error;
   // A save that fails before the player was told (a read-only folder, a full
-  // disk) is told with the load's notice.
-  if (!saved.ok) AddLoadNotice(ProfileLoadNotice::CannotSave);
+  // disk) is told with the load's notice: the profile read, it cannot be saved.
+  if (!saved.ok) AddLoadNotice(ProfileLoadNotice::SaveFailed);
   return saved.ok;
 }
 
@@ -181,6 +182,7 @@ bool GameData::KeepLoadedFile(ProfileStorage& storage, std::string_view suffix, 
   const std::string kept = storage.CopyAside(loadReport_.path, suffix);
   if (kept.empty()) {
     saveBlocked_ = loadReport_.path + ": " + std::string(why) + ", and it could not be kept aside";
+    saveBlockedNotice_ = ProfileLoadNotice::SaveFailed;
     Log::Error("profile not saved this run: " + saveBlocked_);
     return false;
   }
@@ -196,32 +198,54 @@ void GameData::LoadData() {
   loadNotices_.clear();
   repairedFields_.clear();
   saveBlocked_.clear();
+  saveBlockedNotice_ = ProfileLoadNotice::CannotSave;
   for (const std::string& problem : loadReport_.problems) Log::Error("damaged profile: " + problem);
   for (const std::string& aside : loadReport_.movedAside) Log::Warning("damaged profile kept as " + aside);
   for (const std::string& why : loadReport_.unreadable) Log::Error("profile left where it is, unreadable: " + why);
   if (!loadReport_.MaySave()) {
     saveBlocked_ = "a profile file could not be read, and nothing is written over it (" + loadReport_.unreadable[0] + ")";
+  } else if (const ReadOnlyDataFolder* folder = Engine::TryGet() ? Engine::Get().FindService<ReadOnlyDataFolder>() : nullptr) {
+    // The run plays on what it read; every save would fail the same way.
+    saveBlocked_ = folder->why;
+    saveBlockedNotice_ = ProfileLoadNotice::SaveFailed;
+    Log::Warning("profile not saved this run: " + saveBlocked_);
   }
   AddLoadNotice(loadReport_.notice);
 
   auto user = std::make_unique<UserData>();
   loadedVersion_ = 0;
   if (loaded.report.source != ProfileSource::None) {
-    ReadProfileJson(loaded.root, *user, &repairedFields_);
-    if (!repairedFields_.empty()) {
+    std::vector<std::string> places = loaded.mendedFields;
+    ReadProfileJson(loaded.root, *user, &places);
+    // Every file this game writes went through the first run and carries
+    // the current schema: a damaged flag or version must not restart the
+    // player or run the migration over fields that did read. A version
+    // below 0 was never written by any game (0 is a real first-run profile).
+    const bool versionDamaged = std::find(places.begin(), places.end(), "version") != places.end() || user->version < 0;
+    HoldProfileBounds(*user, CurrentProfileBounds(), places);
+    if (user->version < 0) places.push_back("version");
+    // A text without a level, or one before its first run (which sets the
+    // level), plays at level 1 too but lost nothing.
+    if (!loaded.root.Find("level") || !user->isInitialize) {
+      places.erase(std::remove(places.begin(), places.end(), "level"), places.end());
+    }
+    for (std::string& place : places) {
+      if (std::find(repairedFields_.begin(), repairedFields_.end(), place) == repairedFields_.end()) {
+        repairedFields_.push_back(std::move(place));
+      }
+    }
+    for (const std::string& damage : loaded.mended) Log::Warning("profile " + loadReport_.path + ": read past " + damage);
+    if (!repairedFields_.empty() || !loaded.mended.empty()) {
       std::string fields;
       for (const std::string& field : repairedFields_) fields += (fields.empty() ? "" : ", ") + field;
-      Log::Warning("profile " + loadReport_.path + ": fields of the wrong type reset to their defaults: " + fields);
+      if (!fields.empty()) Log::Warning("profile " + loadReport_.path + ": values reset or held to their bounds: " + fields);
       // Before anything changes, so neither the next save nor the one after
       // it (which replaces the backup) loses the original.
-      if (saveBlocked_.empty()) KeepLoadedFile(storage, "repaired", "fields of the wrong type were reset");
-      // Every file this game writes went through the first run and carries
-      // the current schema: a damaged flag or version must not restart the
-      // player or run the migration over fields that did read.
-      for (const std::string& field : repairedFields_) {
-        if (field == "isInitialize") user->isInitialize = true;
-        if (field == "version") user->version = kVersion;
+      if (saveBlocked_.empty()) KeepLoadedFile(storage, "repaired", "parts of it could not be used as written");
+      if (std::find(repairedFields_.begin(), repairedFields_.end(), "isInitialize") != repairedFields_.end()) {
+        user->isInitialize = true;
       }
+      if (versionDamaged) user->version = kVersion;
       AddLoadNotice(ProfileLoadNotice::Repaired);
     }
     loadedVersion_ = user->version;
@@ -231,7 +255,7 @@ void GameData::LoadData() {
       AddLoadNotice(ProfileLoadNotice::NewerVersion);
     }
   }
-  if (!saveBlocked_.empty()) AddLoadNotice(ProfileLoadNotice::CannotSave);
+  if (!saveBlocked_.empty()) AddLoadNotice(saveBlockedNotice_);
   SetUser(std::move(user));
 }
 

@@ -83,13 +83,16 @@ class GameData : public IStoredTimeOffset {
   const std::string& LastSaveError() const { return lastSaveError_; }
   // Reads the profile; no file gives a fresh profile. A damaged file is moved
   // aside and the backup, else a fresh profile, is used (see LoadNotice).
-  // Fields of the wrong type are reset after the file is copied aside as it
-  // was; a file that cannot be read is left alone and this run saves nothing.
+  // Fields that could not be used (of the wrong type, out of their bounds,
+  // mended bytes) are reset alone after the file is copied aside as it was;
+  // a file that cannot be read is left alone and this run saves nothing, as
+  // does a run whose data folder takes no writes.
   void LoadData();
   // False when this run must not write the profile (a file could not be read,
   // or a copy that had to be kept first could not be made).
   bool MaySave() const { return saveBlocked_.empty(); }
-  // The places of the fields the last load could not use ("gold", "arenaList[1].Key").
+  // The places of the fields the last load could not use as written, each
+  // once ("gold", "arenaList[1].Key", "cardDataList[4]" for a dropped record).
   const std::vector<std::string>& RepairedFields() const { return repairedFields_; }
   // Deletes the profile, its backup and temporaries, then every preference.
   void DeleteData();
@@ -108,7 +111,7 @@ class GameData : public IStoredTimeOffset {
 
   // What happened to the profile file at the last load, for the one notice
   // the player gets; TakeLoadNotices hands them out once, most important
-  // first (a save that failed before then adds CannotSave). TakeLoadNotice
+  // first (a save that failed before then adds SaveFailed). TakeLoadNotice
   // gives the first of them.
   const ProfileLoadReport& LoadReport() const { return loadReport_; }
   std::vector<ProfileLoadNotice> TakeLoadNotices();
@@ -470,6 +473,9 @@ class GameData : public IStoredTimeOffset {
   ProfileLoadReport loadReport_;
   std::string lastSaveError_;
   std::string saveBlocked_;  // why this run writes no profile; "" when it may
+  // What the player is told when a save is refused: a file could not be
+  // read (CannotSave), or the folder takes no writes (SaveFailed).
+  ProfileLoadNotice saveBlockedNotice_ = ProfileLoadNotice::CannotSave;
   std::vector<std::string> repairedFields_;
   std::map<int, RewardData> levelQuestRewards_;  // drawn once per run, by level
   std::vector<ProfileLoadNotice> loadNotices_;

@@ -3,6 +3,7 @@
 #include "data/game_data.h"
 #include "data/table_data.h"
 #include "engine/core/device.h"
+#include "foundation/number_format.h"
 
 namespace qm {
 namespace {
@@ -20,6 +21,24 @@ const std::string& TextIn(const TableLocalizeData& row, int language) {
   }
 }
 
+// The places the player is told of, at most this many, then how many more.
+constexpr size_t kNamedPlaces = 5;
+
+std::string PlacesText(const std::vector<std::string>& places) {
+  std::string text;
+  for (size_t i = 0; i < places.size() && i < kNamedPlaces; ++i) text += (i ? ", " : "") + places[i];
+  if (places.size() > kNamedPlaces) text += " +" + std::to_string(places.size() - kNamedPlaces);
+  return text;
+}
+
+std::string LineOf(std::string_view key, int language, TableData& tables) {
+  const TableLocalizeData* row = TableData::GetTableLocalizeData(key, tables);
+  // The content check makes sure the rows exist; the key beats silence.
+  if (!row) return std::string(key);
+  std::string line = TextIn(*row, language);
+  return line.empty() ? row->en : line;
+}
+
 }  // namespace
 
 std::string_view LoadNoticeKey(ProfileLoadNotice notice) {
@@ -29,6 +48,7 @@ std::string_view LoadNoticeKey(ProfileLoadNotice notice) {
     case ProfileLoadNotice::Repaired: return "Localize_Profile_3";
     case ProfileLoadNotice::NewerVersion: return "Localize_Profile_4";
     case ProfileLoadNotice::CannotSave: return "Localize_Profile_5";
+    case ProfileLoadNotice::SaveFailed: return "Localize_Profile_6";
     case ProfileLoadNotice::None: break;
   }
   return {};
@@ -36,12 +56,13 @@ std::string_view LoadNoticeKey(ProfileLoadNotice notice) {
 
 std::string LoadNoticeText(GameData& game, TableData& tables) {
   std::string text;
+  const int language = game.User().systemLanguage;
   for (ProfileLoadNotice notice : game.TakeLoadNotices()) {
-    const std::string_view key = LoadNoticeKey(notice);
-    const TableLocalizeData* row = TableData::GetTableLocalizeData(key, tables);
-    // The content check makes sure the rows exist; the key beats silence.
-    std::string line = row ? TextIn(*row, game.User().systemLanguage) : std::string(key);
-    if (line.empty() && row) line = row->en;
+    std::string line = LineOf(LoadNoticeKey(notice), language, tables);
+    // What was reset is named, so the player knows what to look at.
+    if (notice == ProfileLoadNotice::Repaired && !game.RepairedFields().empty()) {
+      line += ' ' + Format(LineOf(kRepairedPlacesKey, language, tables), PlacesText(game.RepairedFields()));
+    }
     if (!text.empty()) text += '\n';
     text += line;
   }

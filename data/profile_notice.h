@@ -1,7 +1,7 @@
 // What the player is told once about the profile after the start-up loaded
 // it: a short localised text for each thing that happened to the file
-// (restored from its backup, started fresh after damage, repaired, copied
-// aside from a newer game, cannot be saved). The start-up shows it in the
+// (restored from its backup, started fresh after damage, repaired and what
+// was reset, copied aside from a newer game, cannot be read or saved). The start-up shows it in the
 // alert dialog before the lobby; a headless run prints it.
 #pragma once
 
@@ -14,6 +14,9 @@ namespace qm {
 
 class GameData;
 class TableData;
+
+// The line naming what a repair reset ("{0}": the places, the first few).
+inline constexpr std::string_view kRepairedPlacesKey = "Localize_Profile_7";
 
 // The text key of a notice; "" for None.
 std::string_view LoadNoticeKey(ProfileLoadNotice notice);

@@ -1,6 +1,7 @@
 #include "data/profile_storage.h"
 
-#include <cstdio>
+#include "data/profile_text.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -30,17 +31,6 @@ bool Rename(const std::string& from, const std::string& to, std::string& error) 
 void Remove(const std::string& path) {
   std::error_code ec;
   fs::remove(path, ec);
-}
-
-// "<file>.<suffix>", or "<file>.<suffix>.<n>" with the first n free.
-std::string FreeName(const std::string& file, std::string_view suffix) {
-  std::string base = file + "." + std::string(suffix);
-  if (!Exists(base)) return base;
-  for (int n = 1; n < 100000; ++n) {
-    std::string candidate = base + "." + std::to_string(n);
-    if (!Exists(candidate)) return candidate;
-  }
-  return {};
 }
 
 }  // namespace
@@ -86,22 +76,41 @@ bool ProfileStorage::ReadProfileFile(const std::string& file, ProfileLoadResult&
                                      std::string& why, bool* unreadable) {
   missing = false;
   if (unreadable) *unreadable = false;
-  FileReadResult read = ReadWholeFile(file);
+  FileReadResult read = ReadWholeFile(file, kMaxFileBytes);
+  if (read.too_large) {
+    why = file + ": larger than a profile can be (" + std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    return false;
+  }
   if (!read) {
     missing = read.not_found;
     if (unreadable) *unreadable = !read.not_found;
     why = read.error;
     return false;
   }
-  CharArrayReadResult record = ReadCharArrayRecord(read.data);
+  return ParseProfileBytes(file, read.data, out, why);
+}
+
+bool ProfileStorage::ParseProfileBytes(const std::string& file, std::string_view bytes, ProfileLoadResult& out,
+                                       std::string& why) {
+  CharArrayReadResult record = ReadCharArrayRecord(bytes);
   if (!record) {
     why = file + ": not a profile record, " + record.error.ToString();
     return false;
   }
   JsonParseResult parsed = ParseJson(record.text);
+  std::vector<std::string> mendedFields;
   if (!parsed) {
-    why = file + ": profile text is not JSON, " + parsed.error.ToString();
-    return false;
+    // One bad value must not cost the rest: mend what the reader refuses
+    // inside values and try again.
+    ProfileTextRepair repair = RepairProfileText(record.text);
+    JsonParseResult again = repair.places.empty() ? JsonParseResult{} : ParseJson(repair.text);
+    if (!again) {
+      why = file + ": profile text is not JSON, " + parsed.error.ToString();
+      return false;
+    }
+    parsed = std::move(again);
+    record.text = std::move(repair.text);
+    mendedFields = std::move(repair.places);
   }
   if (!parsed.value.IsObject()) {
     why = file + ": profile text is a JSON " + std::string(JsonKindName(parsed.value.Kind())) + ", not an object";
@@ -116,12 +125,14 @@ bool ProfileStorage::ReadProfileFile(const std::string& file, ProfileLoadResult&
   }
   out.root = std::move(parsed.value);
   out.text = std::move(record.text);
+  out.mended = std::move(record.repairs);
+  out.mendedFields = std::move(mendedFields);
   out.report.path = file;
   return true;
 }
 
 std::string ProfileStorage::MoveAside(const std::string& file, std::string_view suffix) {
-  const std::string aside = FreeName(file, suffix);
+  const std::string aside = FreeKeptName(file, suffix);
   std::string error;
   if (aside.empty() || !Rename(file, aside, error)) {
     Log::Error(error.empty() ? file + ": no free name to move it aside" : error);
@@ -229,7 +240,9 @@ std::string ProfileStorage::CopyAside(const std::string& file, std::string_view 
     Log::Error(read.error);
     return {};
   }
-  const std::string aside = FreeName(file, suffix);
+  // A start that stops before its first save keeps the same bytes again.
+  if (std::string kept = FindKeptCopy(file, suffix, read.data); !kept.empty()) return kept;
+  const std::string aside = FreeKeptName(file, suffix);
   if (aside.empty()) return {};
   FileWriteResult written = WriteFileAtomic(aside, read.data);
   if (!written) {

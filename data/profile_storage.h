@@ -4,6 +4,10 @@
 // one, flushed, and renamed over it, and the previous good file is kept as
 // "<key>.bin.bak". Loading prefers the newest complete file; a damaged or
 // foreign file is moved aside (never deleted) and the backup is used instead.
+// Damage that costs one value only is read past: a missing end record or
+// bytes after it, bytes that are not UTF-8 inside a string, a number too
+// large for any field (the caller keeps the file as it was and says so). A
+// file longer than any profile can be is moved aside unread.
 // A file that exists but cannot be read (no permission, an I/O error) is not
 // damaged: it stays where it is, and nothing may be saved over it this run.
 // GameData saves and loads through it; nothing else touches these files.
@@ -25,6 +29,7 @@ enum class ProfileLoadNotice {
   Repaired,      // fields of the wrong type were reset; the file was kept as it was
   NewerVersion,  // the profile came from a newer game; it was copied aside first
   CannotSave,    // a profile file cannot be read or written: progress is not saved
+  SaveFailed,    // the profile cannot be saved (a full disk, a read-only folder)
 };
 
 enum class ProfileSource { None, Main, Backup };
@@ -44,7 +49,12 @@ struct ProfileLoadReport {
 struct ProfileLoadResult {
   ProfileLoadReport report;
   JsonValue root;    // the profile object; null when source is None
-  std::string text;  // its JSON text
+  std::string text;  // its JSON text (as mended)
+  // Damage of the file used that was read past, each "byte N: what".
+  std::vector<std::string> mended;
+  // Values the text did not give as written, by place ("nickName"):
+  // bytes that are not UTF-8 became U+FFFD, numbers out of every range null.
+  std::vector<std::string> mendedFields;
 };
 
 struct ProfileSaveResult {
@@ -55,6 +65,10 @@ struct ProfileSaveResult {
 
 class ProfileStorage {
  public:
+  // No profile the game writes comes near this; a file above it is kept
+  // aside whole, never read into memory.
+  static constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
   // An empty folder keeps nothing on disk: saves succeed and write nothing,
   // loads find no file.
   ProfileStorage(std::string folder, std::string_view key);
@@ -71,16 +85,21 @@ class ProfileStorage {
   ProfileLoadResult Load();
   // Deletes the file, its backup and any file of an unfinished save.
   void Delete();
-  // Copies a file beside itself as "<file>.<suffix>" (numbered when taken);
-  // returns the new path, "" on failure.
+  // Copies a file beside itself as "<file>.<suffix>" (numbered when taken),
+  // unless a copy of the same bytes is kept there already; returns the
+  // copy's path, "" on failure.
   std::string CopyAside(const std::string& file, std::string_view suffix);
 
-  // Reads and checks one file: the record wrapping, UTF-8, a JSON object
+  // Reads and checks one file: its size, the record wrapping, a JSON object
   // with a "version" member (its type is the profile reader's concern).
   // False with `why` when it is damaged or foreign; `missing` when absent;
   // `unreadable` (when given) when it exists but could not be read.
   static bool ReadProfileFile(const std::string& file, ProfileLoadResult& out, bool& missing, std::string& why,
                               bool* unreadable = nullptr);
+  // The checks of ReadProfileFile after the file was read, on its bytes
+  // (`file` names it in `why`).
+  static bool ParseProfileBytes(const std::string& file, std::string_view bytes, ProfileLoadResult& out,
+                                std::string& why);
 
  private:
   std::string MoveAside(const std::string& file, std::string_view suffix);

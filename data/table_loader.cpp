@@ -110,6 +110,14 @@ void TableLoader::Index() {
   }
 }
 
+std::vector<std::string_view> TableLoader::SchemaNames() const {
+  std::vector<std::string_view> names;
+  for (const Schema& schema : schemas_) {
+    if (!schema.rows.empty()) names.push_back(schema.name);
+  }
+  return names;
+}
+
 const std::vector<TableRowRef>* TableLoader::Rows(std::string_view schema) const {
   auto it = schemaIndex_.find(schema);
   if (it == schemaIndex_.end() || schema.empty()) return nullptr;

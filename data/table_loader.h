@@ -46,6 +46,8 @@ class TableLoader {
 
   // The rows of a schema in file order, each key once; null when it has none.
   const std::vector<TableRowRef>* Rows(std::string_view schema) const;
+  // The schemas that have rows, in file order.
+  std::vector<std::string_view> SchemaNames() const;
   // The row of a key within a schema; null when absent.
   const JsonValue* FindRow(std::string_view schema, std::string_view key) const;
   // Rows in the whole file (schema definitions not counted).

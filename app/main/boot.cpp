@@ -1,6 +1,8 @@
 #include "app/main/boot.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/app_components.h"
 #include "app/reference.h"
@@ -51,7 +53,16 @@ void RegisterGameComponents(ComponentRegistry& registry) {
 Application MakeGameApplication() {
   Application app;
   app.setup = [](Engine& engine) {
-    InstallResources(engine);
+    // Without its content the game has no scene to start: say which folder
+    // and stop, rather than wait on a title that never loads.
+    const std::string& contentDir = InstallResources(engine).contentDir();
+    if (std::error_code ec; !std::filesystem::is_directory(contentDir, ec)) {
+      const std::string why = "the content folder " + contentDir + " does not exist";
+      Log::Error("Start-up stopped: " + why);
+      if (engine.config().headless) std::printf("Start-up stopped: %s\n", why.c_str());
+      engine.RequestQuit(GameSceneManager::kStartupStoppedExitStatus);
+      return;
+    }
     // Scene files name the field's layers, so they exist before any scene loads.
     Reference::InstallProjectLayers(engine.layers());
     InstallGraphics(engine);

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/backend/platform_backend.h"
+#include "engine/core/durable_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
@@ -52,9 +53,14 @@ int RunApplication(const RunOptions& options, const Application& app) {
   // take them stops the start rather than failing each write unnoticed.
   const std::string dataDir =
       options.memoryOnly ? std::string() : (options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
-  if (std::string error; !dataDir.empty() && !PrepareDataDir(dataDir, error)) {
-    Log::Error("Cannot start: " + error);
+  bool dataDirWritable = true;
+  std::string dataDirError;
+  if (!dataDir.empty() && !PrepareDataDir(dataDir, dataDirError, &dataDirWritable)) {
+    Log::Error("Cannot start: " + dataDirError);
     return 1;
+  } else if (!dataDirWritable) {
+    // What is there still plays; the game tells the player nothing is saved.
+    Log::Warning("Playing without saving: " + dataDirError);
   }
   bool headless = options.headless || !DisplayAvailable();
   std::unique_ptr<PlatformBackend> backend;
@@ -78,6 +84,7 @@ int RunApplication(const RunOptions& options, const Application& app) {
   config.screenHeight = options.screenHeight;
   config.headless = headless;
   Engine engine(config);
+  if (!dataDirWritable) engine.AddService(std::make_unique<ReadOnlyDataFolder>(ReadOnlyDataFolder{dataDirError}));
   engine.device().ReadFromSystem();
   if (options.platform == "android") engine.device().platform = RuntimePlatform::Android;
   // The wall clock starts now, or at the given instant (and time zone);

@@ -184,7 +184,8 @@ bool ParseStartTime(const std::string& text, int64_t& seconds, int& offsetMinute
   return true;
 }
 
-bool PrepareDataDir(const std::string& dir, std::string& error) {
+bool PrepareDataDir(const std::string& dir, std::string& error, bool* writable) {
+  if (writable) *writable = true;
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::exists(dir, ec)) {
@@ -206,7 +207,9 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
     if (!out) {
       error = "the data folder " + dir + " cannot be written to";
       fs::remove(probe, ec);
-      return false;
+      if (!writable) return false;
+      *writable = false;
+      return true;
     }
   }
   fs::remove(probe, ec);

@@ -52,8 +52,10 @@ bool ParseStartTime(const std::string& text, int64_t& seconds, int& offsetMinute
 std::string ScreenshotPathAt(const std::string& screenshot, int frame);
 
 // Makes the data folder when missing and checks that a file can be written
-// in it; false with `error` saying why it cannot be used.
-bool PrepareDataDir(const std::string& dir, std::string& error);
+// in it; false with `error` saying why it cannot be used. With `writable`
+// given, a folder that exists but takes no writes is usable for reading:
+// true, *writable false and `error` saying why.
+bool PrepareDataDir(const std::string& dir, std::string& error, bool* writable = nullptr);
 
 // $XDG_DATA_HOME/quillmarch, else ~/.local/share/quillmarch (not created here).
 std::string DefaultDataDir();

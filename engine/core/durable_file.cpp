@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "engine/core/engine.h"
@@ -22,7 +24,68 @@ std::string Reason(const std::string& path, const char* what, int error) {
   return path + ": " + what + " (" + std::strerror(error) + ")";
 }
 
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool HoldsBytes(const std::string& path, std::string_view bytes) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size != bytes.size()) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return held == bytes;
+}
+
+constexpr int kMaxKeptNumber = 100000;
+
 }  // namespace
+
+std::string FreeKeptName(const std::string& file, std::string_view suffix) {
+  const std::string base = file + "." + std::string(suffix);
+  if (!Exists(base)) return base;
+  for (int n = 1; n < kMaxKeptNumber; ++n) {
+    std::string candidate = base + "." + std::to_string(n);
+    if (!Exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::string FindKeptCopy(const std::string& file, std::string_view suffix, std::string_view bytes) {
+  const std::string base = file + "." + std::string(suffix);
+  if (!Exists(base)) return {};
+  if (HoldsBytes(base, bytes)) return base;
+  // Numbers are handed out in order, so the copies end at the first gap.
+  for (int n = 1; n < kMaxKeptNumber; ++n) {
+    std::string candidate = base + "." + std::to_string(n);
+    if (!Exists(candidate)) return {};
+    if (HoldsBytes(candidate, bytes)) return candidate;
+  }
+  return {};
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty()) return 0;
+  int removed = 0;
+  auto sweep = [&removed](const fs::path& dir, bool descend, auto& self) -> void {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& path = it->path();
+      std::error_code kind;
+      if (it->is_directory(kind)) {
+        if (descend && !it->is_symlink(kind)) self(path, false, self);
+      } else if (path.extension() == ".tmp" && it->is_regular_file(kind)) {
+        std::error_code gone;
+        if (fs::remove(path, gone)) ++removed;
+      }
+    }
+  };
+  sweep(fs::path(folder), true, sweep);
+  return removed;
+}
 
 int InjectedFileFault(FileFaults::Op op, const std::string& path) {
   Engine* engine = Engine::TryGet();

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "engine/core/durable_file.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -25,6 +26,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   tasks_ = std::make_unique<TaskScheduler>();
   scenes_ = std::make_unique<SceneManager>(*this);
   device_.persistentDataPath = config_.dataDir;
+  // A run killed mid-save leaves its temporary; the files it was replacing
+  // are whole, so the temporaries only take room.
+  RemoveStaleTemporaries(config_.dataDir);
   prefs_ = std::make_unique<Preferences>(config_.dataDir.empty() ? std::string() : config_.dataDir + "/prefs.txt");
   clock_ = std::make_unique<FixedFrameClock>();
   world_->SetDeactivationListener(

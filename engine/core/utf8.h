@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -21,5 +22,9 @@ bool IsValidUtf8(std::string_view text);
 // UTF-16 code units the text needs (a character beyond U+FFFF counts 2), or
 // SIZE_MAX when it is not valid UTF-8.
 size_t Utf16Length(std::string_view text);
+
+// The text with every byte that is not part of valid UTF-8 replaced by
+// U+FFFD (one replacement a byte); valid text comes back unchanged.
+std::string ReplaceInvalidUtf8(std::string_view text);
 
 }  // namespace qm

@@ -31,6 +31,12 @@ bool ParseFloat(std::string_view token, float& out) {
   return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
 }
 
+// A token as a message quotes it: at most a short piece of a long one.
+std::string Shown(std::string_view token) {
+  constexpr size_t kShown = 40;
+  return token.size() <= kShown ? std::string(token) : std::string(token.substr(0, kShown)) + "...";
+}
+
 struct LineParser {
   explicit LineParser(InputScriptParseResult& r) : result(r) {}
   InputScriptParseResult& result;
@@ -39,7 +45,15 @@ struct LineParser {
   bool pointerHeld = false;
   std::bitset<size_t(Key::Count)> keysHeld;
 
-  void Error(std::string message) { result.errors.push_back({line, std::move(message)}); }
+  // The first bad lines are named; the rest are only counted, so a huge
+  // broken script cannot flood the log.
+  void Error(std::string message) {
+    if (result.errors.size() < InputScriptParseResult::kNamedErrors) {
+      result.errors.push_back({line, std::move(message)});
+    } else {
+      ++result.moreErrors;
+    }
+  }
 
   void Parse(std::string_view text) {
     std::string_view rest = text;
@@ -50,7 +64,7 @@ struct LineParser {
     event.line = line;
     auto [end, ec] = std::from_chars(frameToken.data(), frameToken.data() + frameToken.size(), event.frame);
     if (ec != std::errc() || end != frameToken.data() + frameToken.size()) {
-      Error("expected a frame number, found '" + std::string(frameToken) + "'");
+      Error("expected a frame number, found '" + Shown(frameToken) + "'");
       return;
     }
     if (event.frame < 1) {
@@ -89,7 +103,7 @@ struct LineParser {
       std::string_view name = NextToken(rest);
       std::optional<Key> key = KeyFromName(name);
       if (!key) {
-        Error(name.empty() ? std::string(action) + " needs a key name" : "unknown key '" + std::string(name) + "'");
+        Error(name.empty() ? std::string(action) + " needs a key name" : "unknown key '" + Shown(name) + "'");
         return;
       }
       if (!ExpectEnd(rest, action)) return;
@@ -130,7 +144,7 @@ struct LineParser {
       Error("expected an action after the frame");
       return;
     } else {
-      Error("unknown action '" + std::string(action) + "'");
+      Error("unknown action '" + Shown(action) + "'");
       return;
     }
     lastFrame = event.frame;
@@ -140,7 +154,7 @@ struct LineParser {
   bool ExpectEnd(std::string_view rest, std::string_view action) {
     std::string_view extra = Trim(rest);
     if (extra.empty() || extra.front() == '#') return true;
-    Error("unexpected '" + std::string(extra) + "' after " + std::string(action));
+    Error("unexpected '" + Shown(extra) + "' after " + std::string(action));
     return false;
   }
 };
@@ -151,6 +165,9 @@ std::string InputScriptParseResult::ErrorText(std::string_view source) const {
   std::string out;
   for (const InputScriptError& e : errors) {
     out.append(source).append(":").append(std::to_string(e.line)).append(": ").append(e.message).append("\n");
+  }
+  if (moreErrors > 0) {
+    out.append(source).append(": and ").append(std::to_string(moreErrors)).append(" more bad lines\n");
   }
   return out;
 }

@@ -45,13 +45,16 @@ struct InputScriptError {
 
 struct InputScriptParseResult {
   InputScript script;  // empty unless ok, so a damaged script never half-plays
-  std::vector<InputScriptError> errors;
+  static constexpr size_t kNamedErrors = 20;
+  std::vector<InputScriptError> errors;  // the first kNamedErrors bad lines
+  size_t moreErrors = 0;                 // bad lines after those
   bool ok() const { return errors.empty(); }
-  // "<source>:<line>: <message>" per error, one a line.
+  // "<source>:<line>: <message>" per error, one a line, then
+  // "<source>: and N more bad lines" when there are more.
   std::string ErrorText(std::string_view source) const;
 };
 
-// Reports every bad line, not just the first. Besides syntax it checks that
+// Reports every bad line, not just the first (the first 20 by name). Besides syntax it checks that
 // the pointer is pressed before a drag or release and not pressed twice, and
 // that a key goes down before it goes up.
 InputScriptParseResult ParseInputScript(std::string_view text);

@@ -59,8 +59,16 @@ class StreamReader {
 
   CharArrayReadResult Run() {
     CharArrayReadResult result;
-    if (ReadStream(result)) {
+    bool read = ReadStream(result);
+    if (!read && root_complete_) {
+      // The text is whole; only what follows it is damaged.
+      repairs_.push_back(error_.ToString());
+      read = true;
+    }
+    if (read) {
       result.ok = true;
+      if (invalid_bytes_ > 1) repairs_.front() += " (" + std::to_string(invalid_bytes_) + " bytes)";
+      result.repairs = std::move(repairs_);
     } else {
       result.text.clear();
       result.utf16_length = 0;
@@ -70,6 +78,10 @@ class StreamReader {
   }
 
  private:
+  static std::string At(size_t at, std::string_view message) {
+    return RecordError{at, std::string(message)}.ToString();
+  }
+
   bool Fail(size_t at, std::string message) {
     error_.offset = at;
     error_.message = std::move(message);
@@ -133,7 +145,14 @@ class StreamReader {
         continue;
       }
       size_t n = Utf8SequenceLength(data_ + pos_, Remaining());
-      if (n == 0) return Fail(pos_, "invalid UTF-8 in the char array");
+      if (n == 0) {
+        // One bad byte costs one unit, as the writer's replacement does; the
+        // reader of the text decides what it becomes.
+        if (invalid_bytes_++ == 0) repairs_.push_back(At(pos_, "invalid UTF-8 in the char array"));
+        ++pos_;
+        --left;
+        continue;
+      }
       const size_t cost = n == 4 ? 2 : 1;
       if (cost > left) return Fail(pos_, "a surrogate pair crosses the end of the char array");
       pos_ += n;
@@ -148,7 +167,9 @@ class StreamReader {
     if (is_root) {
       if (type != kPrimitiveChar) return Fail(type_at, "the root array is not a char array");
       result.utf16_length = static_cast<size_t>(length);
-      return ReadChars(static_cast<size_t>(length), &result.text);
+      if (!ReadChars(static_cast<size_t>(length), &result.text)) return false;
+      root_complete_ = true;
+      return true;
     }
     if (type == kPrimitiveChar) return ReadChars(static_cast<size_t>(length), nullptr);
     const uint8_t size = type < sizeof kPrimitiveSize ? kPrimitiveSize[type] : 0;
@@ -218,7 +239,7 @@ class StreamReader {
       return Fail(9, "unsupported stream version " + std::to_string(major) + "." + std::to_string(minor));
     }
     while (true) {
-      if (pos_ == size_) return Fail(pos_, "stream ends before the end record");
+      if (pos_ == size_) return Fail(pos_, "the stream ends without its end record");
       const size_t record_at = pos_;
       const uint8_t type = Byte();
       switch (type) {
@@ -255,6 +276,9 @@ class StreamReader {
   int32_t root_id_ = 0;
   bool root_found_ = false;
   RecordError error_;
+  bool root_complete_ = false;
+  size_t invalid_bytes_ = 0;
+  std::vector<std::string> repairs_;
 };
 
 void AppendInt32(std::string& out, int32_t value) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -19,9 +20,14 @@ struct RecordError {
 
 struct CharArrayReadResult {
   bool ok = false;
-  std::string text;            // UTF-8, exactly the bytes stored in the array
+  std::string text;            // exactly the bytes stored in the array (UTF-8 but for the damage below)
   size_t utf16_length = 0;     // the array's Length: UTF-16 code units
   RecordError error;           // meaningful when !ok
+  // Damage read past, each "byte N: what": bytes of the array that are not
+  // UTF-8 (left in `text`, each counting one unit, as the writer's U+FFFD
+  // does), and whatever follows the whole array and cannot be read (a
+  // missing end record, bytes after it). Empty for a sound stream.
+  std::vector<std::string> repairs;
 
   explicit operator bool() const { return ok; }
 };
@@ -29,9 +35,10 @@ struct CharArrayReadResult {
 // Reads a stream whose root object is a char array: a header record, then
 // the array (ArraySinglePrimitive of Char, or a single-dimension BinaryArray
 // of primitive Char), optionally beside library records, strings and other
-// primitive arrays, then the end marker and nothing after it. Anything else
-// is reported as damage with its byte offset; nothing is allocated beyond
-// what the remaining bytes can hold.
+// primitive arrays, then the end marker and nothing after it. Once the whole
+// array has been read, damage after it no longer loses the text: it is
+// listed in `repairs`. Damage before is reported with its byte offset;
+// nothing is allocated beyond what the remaining bytes can hold.
 CharArrayReadResult ReadCharArrayRecord(std::string_view bytes);
 
 // The exact stream the game writes for `text` (UTF-8): root and object id 1,

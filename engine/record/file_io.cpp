@@ -14,7 +14,7 @@ std::string Reason(const std::string& path, const char* what, int error) {
 
 }  // namespace
 
-FileReadResult ReadWholeFile(const std::string& path) {
+FileReadResult ReadWholeFile(const std::string& path, size_t max_bytes) {
   FileReadResult result;
   if (const int fault = InjectedFileFault(FileFaults::Op::Open, path)) {
     result.not_found = fault == ENOENT;
@@ -30,7 +30,17 @@ FileReadResult ReadWholeFile(const std::string& path) {
   }
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) result.data.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (n > max_bytes - result.data.size()) {
+      std::fclose(file);
+      result.data.clear();
+      result.data.shrink_to_fit();
+      result.too_large = true;
+      result.error = path + ": longer than " + std::to_string(max_bytes) + " bytes";
+      return result;
+    }
+    result.data.append(buffer, n);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);

@@ -100,6 +100,54 @@ TEST(ContentCheckTest, TuningValuesOutOfTheirRangeAreReportedAndHeld) {
   EXPECT_EQ(TableData::GetDefineValue("DefineValue_UNIT_ATKSPEED_MIN", tables), -0.5f);
 }
 
+// The asset with `from` replaced by `to` in the row of `key`.
+std::string Edited(const std::string& asset, const std::string& key, const std::string& from, const std::string& to) {
+  const size_t row = asset.find("\n  \"" + key + "\": ");
+  const size_t at = row == std::string::npos ? row : asset.find(from, row);
+  EXPECT_TRUE(at != std::string::npos && at < asset.find('\n', row + 1)) << key << ": " << from;
+  if (at == std::string::npos) return asset;
+  return asset.substr(0, at) + to + asset.substr(at + from.size());
+}
+
+// Rows the code reaches through a reference of another row, and the costs,
+// prices, amounts and counts of rows: each fault is named by row and column
+// and stops the start (a battle would run with a hole, a shop sell at a
+// negative price).
+TEST(ContentCheckTest, DanglingReferencesAndAmountsOutOfRangeAreNamed) {
+  const std::string asset = ShippedAsset();
+  struct Case {
+    const char* name;
+    std::string broken;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a unit's stat row missing", Without(asset, "Stat_1010001"), {"Card_10001.stat_key: Stat_1010001 is no Stat row"}},
+      {"a dangling stat_key", Edited(asset, "Card_10002", "\"Stat_1010002\"", "\"Stat_9\""),
+       {"Card_10002.stat_key: Stat_9 is no Stat row"}},
+      {"a character's attack action", Edited(asset, "Character_10001", "\"Action_1000101\"", "\"Action_9\""),
+       {"Character_10001.attack_action_key: Action_9 is no Action row"}},
+      // A row of another table is no answer either.
+      {"a monster's special action", Edited(asset, "Monster_10040", "\"Action_21004003\"", "\"Skill_10001\""),
+       {"Monster_10040.special_action_key: Skill_10001 is no Action row"}},
+      {"a card naming no character or skill", Edited(asset, "Card_10001", "\"Character_10001\"", "\"Character_9\""),
+       {"Card_10001.card_key: Character_9 is no Character or Skill row"}},
+      {"a skin in a card's list", Edited(asset, "Card_10001", "\"Skin_1000102\"", "\"Skin_9\""),
+       {"Card_10001.skin_key_list: Skin_9 is no Skin row"}},
+      {"a cost of -1000", Edited(asset, "Card_10001", "\"cost\": 2,", "\"cost\": -1000,"), {"Card_10001.cost: -1000 is below 0"}},
+      {"a negative amount in a list", Edited(asset, "Attendance_10001", "\"amount_min_list\": [", "\"amount_min_list\": [-5, "),
+       {"Attendance_10001.amount_min_list: -5 is below 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableData tables;
+    ASSERT_TRUE(tables.LoadText(c.broken).ok);
+    ContentCheckResult result = CheckContent(tables);
+    EXPECT_EQ(result.badRows, c.named);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.Message().find(c.named[0]), std::string::npos) << result.Message();
+  }
+}
+
 // The start-up's table step on a content folder lacking a row the profile
 // is reconciled against: it stops, naming the row, and the profile is not read.
 TEST(ContentCheckTest, TheStartUpStopsBeforeTheProfileOnALadderRowMissing) {

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,11 +47,28 @@ int RunGame(std::vector<std::string> args, const std::string& output = {}) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 void ExpectColour(Rgba8 got, Rgba8 want, const char* what) {
   EXPECT_NEAR(got.r, want.r, 2) << what;
   EXPECT_NEAR(got.g, want.g, 2) << what;
   EXPECT_NEAR(got.b, want.b, 2) << what;
   EXPECT_EQ(got.a, 255) << what;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class HeadlessRunTest : public ::testing::Test {
@@ -314,15 +333,88 @@ TEST_F(HeadlessRunTest, AMissingDataFolderIsMadeAndAnUnusableOneStopsTheStart) {
   EXPECT_NE(error.find("cannot be created"), std::string::npos) << error;
   EXPECT_FALSE(PrepareDataDir(file.string(), error));
   EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
-  // A folder that takes no writes (root writes anywhere, so only as a user).
-  if (::geteuid() != 0) {
-    fs::path locked = dir / "locked";
+}
+
+// A data folder that can be read but takes no writes: the game plays on
+// without saving and says so once. Root writes anywhere a permission allows,
+// so as root the folder is one of the process table's, which takes no files.
+TEST_F(HeadlessRunTest, AReadOnlyDataFolderPlaysTheFirstBattleAndSavesNothing) {
+  fs::path locked = dir / "locked";
+  if (::geteuid() == 0) {
+    locked = "/proc/self";
+  } else {
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(PrepareDataDir(locked.string(), error));
-    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
-    EXPECT_EQ(RunGame({"--headless", "--frames", "5", "--data-dir", locked.string()}), 1);
-    fs::permissions(locked, fs::perms::owner_all);
+  }
+  std::string error;
+  bool writable = true;
+  EXPECT_FALSE(PrepareDataDir(locked.string(), error)) << "unusable for a caller that must write";
+  EXPECT_TRUE(PrepareDataDir(locked.string(), error, &writable));
+  EXPECT_FALSE(writable);
+  EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+
+  const std::vector<std::string> before = Listing(locked);
+  const std::string output = (dir / "run.txt").string();
+  const std::string script = std::string(QM_TEST_CONTENT_DIR) + "/../tools/samples/first_battle_win.txt";
+  EXPECT_EQ(RunGame({"--headless", "--seed", "42", "--start-time", "2026-01-01T00:00:00Z", "--frames", "2400",
+                         "--input-script", script, "--data-dir", locked.string()},
+                        output),
+            0);
+  const std::string text = ReadText(output);
+  EXPECT_EQ(Count(text, "Battle result: Arena Clear"), 1u) << text;
+  // Shown once (the log repeats it beside, as it does every notice).
+  EXPECT_EQ(Count(text, "\nProfile notice: Your progress cannot be saved"), 1u) << text;
+  EXPECT_EQ(Listing(locked), before) << "nothing written";
+  if (::geteuid() != 0) fs::permissions(locked, fs::perms::owner_all);
+}
+
+// A content folder that is missing or holds rows the game cannot use stops
+// the start with status 3, naming what is wrong, before the profile is read.
+TEST_F(HeadlessRunTest, UnusableContentStopsTheStartNamingWhatIsWrong) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  // A profile the stopped starts must leave exactly as it is.
+  const std::string profileBytes = "profile bytes the start never reads";
+  std::ofstream(data / "key_user.bin", std::ios::binary) << profileBytes;
+  struct Case {
+    const char* name;
+    std::string from, to;  // in the table asset; empty: no content folder at all
+    std::string named;
+  };
+  const Case cases[] = {
+      {"a missing content folder", "", "", "content folder " + (dir / "nowhere").string() + " does not exist"},
+      {"Stat_1010001 missing", "\n  \"Stat_1010001\": {", "\n  \"Stat_Removed\": {",
+       "Card_10001.stat_key: Stat_1010001 is no Stat row"},
+      {"a dangling stat_key", "\"stat_key\": \"Stat_1010001\"", "\"stat_key\": \"Stat_0\"",
+       "Card_10001.stat_key: Stat_0 is no Stat row"},
+      {"a cost of -1000", "\"Card_10001\": {\"_tblSchema\": \"Card\", \"is_default_deck\": true, \"cost\": 2,",
+       "\"Card_10001\": {\"_tblSchema\": \"Card\", \"is_default_deck\": true, \"cost\": -1000,",
+       "Card_10001.cost: -1000 is below 0"},
+  };
+  const std::string asset = ReadText(fs::path(QM_TEST_CONTENT_DIR) / "tbl_data" / "tbl_data.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path content = dir / "nowhere";
+    if (!c.from.empty()) {
+      content = dir / "content";
+      fs::remove_all(content);
+      fs::copy(QM_TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+      std::string broken = asset;
+      const size_t at = broken.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      broken.replace(at, c.from.size(), c.to);
+      std::ofstream(content / "tbl_data" / "tbl_data.json", std::ios::binary) << broken;
+    }
+    const std::string output = (dir / "run.txt").string();
+    EXPECT_EQ(RunGame({"--headless", "--frames", "600", "--content-dir", content.string(), "--data-dir", data.string()},
+                          output),
+              3);
+    const std::string text = ReadText(output);
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    EXPECT_EQ(ReadText(data / "key_user.bin"), profileBytes);
+    for (const std::string& name : Listing(data)) {
+      EXPECT_FALSE(name.starts_with("key_user.bin.")) << name << ": nothing kept aside, nothing saved";
+    }
   }
 }
 

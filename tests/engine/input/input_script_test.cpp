@@ -2,6 +2,7 @@
 // with their line numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/input_script.h"
@@ -95,6 +96,25 @@ TEST(InputScriptTest, ReportsEveryBadLine) {
   EXPECT_EQ(result.ErrorText("run.txt"),
             "run.txt:2: unknown action 'hop'\n"
             "run.txt:4: key 'q' is not down\n");
+}
+
+// A script of two million bad lines names the first 20 and counts the rest,
+// and a long token is quoted only in part.
+TEST(InputScriptTest, AHugeBrokenScriptNamesTheFirstBadLinesAndCountsTheRest) {
+  std::string text;
+  text.reserve(2'000'000 * 6);
+  for (int i = 0; i < 2'000'000; ++i) text += "1 hop\n";
+  const auto result = ParseInputScript(text);
+  ASSERT_EQ(result.errors.size(), 20u);
+  EXPECT_EQ(result.errors.back().line, 20);
+  EXPECT_EQ(result.moreErrors, 1'999'980u);
+  const std::string report = result.ErrorText("run.txt");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 21);
+  EXPECT_TRUE(report.ends_with("run.txt: and 1999980 more bad lines\n")) << report.substr(report.size() - 80);
+
+  const auto longToken = ParseInputScript("1 " + std::string(100000, 'z') + "\n");
+  ASSERT_EQ(longToken.errors.size(), 1u);
+  EXPECT_LT(longToken.errors[0].message.size(), 80u) << longToken.errors[0].message;
 }
 
 }  // namespace

@@ -147,18 +147,13 @@ TEST(CharArrayRecord, RejectsDamagedStreamsWithTheirOffset) {
       {"not a header", Bytes().U8(1).I32(1).I32(-1).I32(1).I32(0).End().data, 0, "header"},
       {"version", Bytes().Header(1, 2, 0).CharArray(1, 2, "{}").End().data, 9, "version"},
       {"oversized length", Bytes().Header().CharArray(1, 0x7FFFFFFF, "{}").End().data, 27, "remaining bytes"},
-      {"length one too long", Bytes().Header().CharArray(1, 3, "{}").End().data, 30, "stream ends"},
       {"negative length", Bytes().Header().CharArray(1, -1, "").End().data, 22, "negative"},
-      {"no end record", Bytes().Header().CharArray(1, 2, "{}").data, 29, "before the end record"},
-      {"bytes after end", Bytes().Header().CharArray(1, 2, "{}").End().U8(0).data, 30, "after the end record"},
       {"no root", Bytes().Header(1).CharArray(2, 2, "{}").End().data, 29, "no char array root"},
       {"root not char", Bytes().Header().U8(15).I32(1).I32(1).U8(8).I32(5).End().data, 26, "not a char array"},
       {"root is a string", Bytes().Header().U8(6).I32(1).Lps("{}").End().data, 17, "string"},
-      {"two roots", Bytes().Header().CharArray(1, 1, "a").CharArray(1, 1, "b").End().data, 28, "two objects"},
       {"unknown record", Bytes().Header().U8(16).data, 17, "record type 16"},
+      {"a header inside", Bytes().Header().CharArray(2, 1, "a").Header().End().data, 28, "record type 0"},
       {"class record", Bytes().Header().U8(5).I32(1).data, 17, "record type 5"},
-      {"invalid UTF-8", Bytes().Header().CharArray(1, 2, "a\xFF").End().data, 28, "UTF-8"},
-      {"overlong UTF-8", Bytes().Header().CharArray(1, 1, "\xC0\x80").End().data, 27, "UTF-8"},
       {"pair crosses the end", Bytes().Header().CharArray(1, 1, "\xF0\x9F\x98\x80").End().data, 27, "surrogate pair"},
       {"huge library name", Bytes().Header().U8(12).I32(2).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x07).data, 22,
        "remaining bytes"},
@@ -181,13 +176,61 @@ TEST(CharArrayRecord, RejectsDamagedStreamsWithTheirOffset) {
   }
 }
 
-TEST(CharArrayRecord, EveryTruncationIsRejected) {
+// Once the whole text has been read, damage after it costs nothing of it;
+// bytes that are not UTF-8 stay in the text for its reader, each one unit.
+TEST(CharArrayRecord, DamageAfterTheWholeTextAndBadBytesInsideItKeepTheText) {
+  struct Case {
+    const char* name;
+    std::string stream;
+    std::string text;
+    const char* repair;  // "" for none
+  };
+  const Case cases[] = {
+      {"sound", Bytes().Header().CharArray(1, 2, "{}").End().data, "{}", ""},
+      {"no end record", Bytes().Header().CharArray(1, 2, "{}").data, "{}", "byte 29: the stream ends without its end record"},
+      {"bytes after the end", Bytes().Header().CharArray(1, 2, "{}").End().Raw("junk").data, "{}",
+       "byte 30: bytes after the end record"},
+      {"garbage instead of the end", Bytes().Header().CharArray(1, 2, "{}").U8(0x7D).data, "{}", "record type 125"},
+      // The end record read as the text's last char: the text's reader sees the damage.
+      {"length one too long", Bytes().Header().CharArray(1, 3, "{}").End().data, "{}\x0B", "without its end record"},
+      {"a second root after it", Bytes().Header().CharArray(1, 1, "a").CharArray(1, 1, "b").End().data, "a",
+       "two objects"},
+      {"one bad byte", Bytes().Header().CharArray(1, 2, "a\xFF").End().data, "a\xFF",
+       "byte 28: invalid UTF-8 in the char array"},
+      {"an overlong form", Bytes().Header().CharArray(1, 3, "\xC0\x80z").End().data, "\xC0\x80z", "invalid UTF-8"},
+      {"three bad bytes", Bytes().Header().CharArray(1, 4, "\xFF\xFEx\xFD").End().data, "\xFF\xFEx\xFD", "(3 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CharArrayReadResult r = ReadCharArrayRecord(c.stream);
+    ASSERT_TRUE(r.ok) << r.error.ToString();
+    EXPECT_EQ(r.text, c.text);
+    if (*c.repair == 0) {
+      EXPECT_TRUE(r.repairs.empty());
+    } else {
+      ASSERT_EQ(r.repairs.size(), 1u);
+      EXPECT_NE(r.repairs[0].find(c.repair), std::string::npos) << r.repairs[0];
+    }
+    // Written again, the bad bytes become U+FFFD of the same length.
+    CharArrayReadResult again = ReadCharArrayRecord(WriteCharArrayRecord(r.text));
+    ASSERT_TRUE(again.ok);
+    EXPECT_TRUE(again.repairs.empty());
+    EXPECT_EQ(again.text, ReplaceInvalidUtf8(r.text));
+    EXPECT_EQ(again.utf16_length, r.utf16_length);
+  }
+}
+
+TEST(CharArrayRecord, EveryTruncationInsideTheTextIsRejected) {
   const std::string stream = WriteCharArrayRecord("{\"n\":\"\xF0\x9F\x98\x80\xC3\xA9\"}");
-  for (size_t cut = 0; cut < stream.size(); ++cut) {
+  // Cut anywhere but the end record, the text is not whole.
+  for (size_t cut = 0; cut + 1 < stream.size(); ++cut) {
     CharArrayReadResult r = ReadCharArrayRecord(std::string_view(stream).substr(0, cut));
     EXPECT_FALSE(r.ok) << "cut at " << cut;
     EXPECT_LE(r.error.offset, cut);
   }
+  CharArrayReadResult noEnd = ReadCharArrayRecord(std::string_view(stream).substr(0, stream.size() - 1));
+  EXPECT_TRUE(noEnd.ok);
+  EXPECT_EQ(noEnd.repairs.size(), 1u);
   EXPECT_TRUE(ReadCharArrayRecord(stream).ok);
 }
 
