@@ -13,6 +13,7 @@
 #include "data/profile_json.h"
 #include "data/profile_storage.h"
 #include "data/user_data.h"
+#include "engine/core/engine.h"
 #include "engine/record/char_array_record.h"
 
 namespace {
@@ -31,6 +32,10 @@ std::vector<std::string> ReadUser(const qm::ProfileLoadResult& loaded, qm::UserD
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The bounds look levels up in the tables, which live with a running
+  // engine; with none loaded no level is capped, and the reader is what is
+  // under test.
+  static qm::Engine engine;
   if (size == 0) return 0;
   // The first byte picks the form: the rest as the file's bytes, or as the
   // profile text wrapped as the game writes it, which reaches the fields fast.

@@ -62,6 +62,10 @@ IUIDungeonView* UIManager::GetIUIDungeonView() const {
 }
 
 void UIManager::OnChangeScene(eSceneType sceneType) {
+  // A lock belongs to the screen that took it, and only that screen's flights
+  // let it go: once the screen is gone nothing would, and the next scene
+  // would take no touch at all.
+  SetLockScreen(false);
   World& world = Engine::Get().world();
   switch (sceneType) {
     case eSceneType::Title:

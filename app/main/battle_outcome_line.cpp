@@ -8,6 +8,7 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/table_data.h"
+#include "data/user_data.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -54,8 +55,11 @@ std::string BattleOutcomeLine::ArenaLine() {
 std::string BattleOutcomeLine::PvPLine() {
   GameData& game = Data::Game();
   bool clear = game.PvPResultType == eDungeonResultType::Clear;
-  // A loss takes the fail crowns; a win's crowns are already in the data.
-  int crowns = clear ? game.PvPTropy : -TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN");
+  // A win's crowns, and a written loss's change, are already in the data; an
+  // unwritten loss takes the fail crowns, no more than the player holds.
+  int crowns = game.PvPTropy;
+  if (!clear && crowns >= 0)
+    crowns = -std::min(TableData::GetDefineInt("DefineValue_PVP_FAIL_CROWN"), std::max(Data::User().pvpTrophy, 0));
   return std::string(kPrefix) + "PvP " + (clear ? "Clear" : "Failed") + " by " +
          CauseName(EndCause<GameDungeonPvPState>()) + " stars " + std::to_string(clear ? game.PvPStar : 0) +
          " crowns " + Signed(crowns);

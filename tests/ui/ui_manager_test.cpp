@@ -74,6 +74,16 @@ TEST_F(UIManagerTest, TheScreenLockIsASwitchNotACount) {
   EXPECT_FALSE(manager.GoSreenLock->gameObject().activeSelf());
 }
 
+TEST_F(UIManagerTest, ALockTakenOnOneScreenIsLetGoWhenTheSceneChanges) {
+  // The lobby's experience flight locks the screen until it lands; a battle
+  // entered before the landing took no sling touch at all.
+  UIManager& manager = MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
+  ASSERT_TRUE(manager.GoSreenLock);
+  manager.SetLockScreen(true);
+  manager.OnChangeScene(eSceneType::Arena);
+  EXPECT_FALSE(manager.GoSreenLock->gameObject().activeSelf());
+}
+
 TEST_F(UIManagerTest, CountersShareOneTweenAndADropJumpsAtOnce) {
   std::vector<int> shown;
   auto report = [&](int v) { shown.push_back(v); };

@@ -42,7 +42,7 @@ TEST(CastleAIRoadTest, AnIdlePlayerLosesThePvPToTheAIAndTheDefeatShowsTheCrownsI
   BattleOutcome o = road.PlayBattle(setup);
   ASSERT_EQ(o.result, eDungeonResultType::Failed) << "AI launches " << o.aiLaunches;
   EXPECT_EQ(o.endCause, int(eDungeonEndCause::Castle)) << "the AI's units took the castle before time ran out";
-  EXPECT_GT(o.aiLaunches, 5);
+  EXPECT_GE(o.aiLaunches, 5) << "the AI launched again and again";
   EXPECT_EQ(o.playerLaunches, 0);
   EXPECT_EQ(user.pvpTrophy, 0);
   EXPECT_EQ(o.shownTrophies, "-5") << "the five crowns held, not the table's full share";

@@ -12,6 +12,7 @@
 // measure a rate and too much for every CI run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,8 @@ int EnvInt(const char* name, int fallback) {
 
 struct Tally {
   int battles = 0, wins = 0, timeOvers = 0, unfinished = 0;
+  double seconds = 0;  // game seconds summed over the battles
+  int launches = 0;
   double Rate() const { return battles > 0 ? double(wins) / battles : 0; }
 };
 
@@ -47,6 +50,8 @@ Tally Play(int arena, bool aiming, int battles, uint64_t seed) {
     setup.aiming = aiming;
     BattleOutcome o = road.PlayBattle(setup);
     ++tally.battles;
+    tally.seconds += o.gameSeconds;
+    tally.launches += o.playerLaunches;
     if (o.result == eDungeonResultType::Clear) ++tally.wins;
     if (o.endCause == int(eDungeonEndCause::TimeOver)) ++tally.timeOvers;
     if (o.result == eDungeonResultType::None || !o.backInLobby) ++tally.unfinished;
@@ -59,13 +64,14 @@ TEST(BattleBalanceTest, AnAimingPlayerWinsTheFirstArenasAndAnIdleOneLosesThem) {
   if (battles <= 0) GTEST_SKIP() << "set QM_BALANCE_BATTLES (tools/balance.sh)";
   const int arenas = EnvInt("QM_BALANCE_ARENAS", 3);
   const uint64_t seed = uint64_t(EnvInt("QM_BALANCE_SEED", 1));
-  std::printf("arena  aiming player wins     idle player wins       (time-overs aiming/idle)\n");
+  std::printf("arena  aiming player wins     idle player wins       (time-overs aiming/idle; mean seconds; aiming launches)\n");
   for (int arena = 1; arena <= arenas; ++arena) {
     const Tally aiming = Play(arena, true, battles, seed * 1000 + uint64_t(arena));
     const Tally idle = Play(arena, false, battles, seed * 1000 + 500 + uint64_t(arena));
-    std::printf("%5d  %3d/%-3d %5.1f %%        %3d/%-3d %5.1f %%        (%d/%d)\n", arena, aiming.wins,
-                aiming.battles, aiming.Rate() * 100, idle.wins, idle.battles, idle.Rate() * 100, aiming.timeOvers,
-                idle.timeOvers);
+    std::printf("%5d  %3d/%-3d %5.1f %%        %3d/%-3d %5.1f %%        (%d/%d; %.0f/%.0f s; %d a battle)\n", arena,
+                aiming.wins, aiming.battles, aiming.Rate() * 100, idle.wins, idle.battles, idle.Rate() * 100,
+                aiming.timeOvers, idle.timeOvers, aiming.seconds / std::max(aiming.battles, 1),
+                idle.seconds / std::max(idle.battles, 1), aiming.launches / std::max(aiming.battles, 1));
     std::fflush(stdout);
     EXPECT_EQ(aiming.unfinished + idle.unfinished, 0) << "arena " << arena << ": battles without a result";
     if (arena > 3) continue;  // the goals hold for the first three arenas

@@ -270,11 +270,21 @@ void BattleRoad::AimingPlayer() {
   if (!controller) return;
   BaseShotController* shot = controller->shotController.Get();
   const Vector3 home = castle->transform().position();
+  GameActor* goal = actors->PortalActor.Get() ? actors->PortalActor.Get() : actors->EnemyCastleActor.Get();
+  // Only what stands up the field from the slot can be aimed at: a pull
+  // towards a foe at the wall points the sling backwards.
+  const Vector3 slotAt = controller->transform().position();
+  Vector3 forward = goal ? goal->position() - slotAt : Vector3{0, 1, 0};
+  forward.z = 0;
+  if (forward.Magnitude() > 0) forward = forward * (1 / forward.Magnitude());
   GameActor* target = nullptr;
   float nearest = 0;
   auto consider = [&](GameActor* enemy) {
     GameActorModel* model = enemy ? enemy->ActorModel() : nullptr;
     if (!model || !enemy->IsAlive() || model->IsGhost()) return;
+    Vector3 ahead = enemy->position() - slotAt;
+    ahead.z = 0;
+    if (ahead.x * forward.x + ahead.y * forward.y < 1.5f) return;
     const float d = Vector3::Distance(enemy->position(), home);
     if (!target || d < nearest) {
       target = enemy;
@@ -286,7 +296,7 @@ void BattleRoad::AimingPlayer() {
   } else {
     for (UnitMonster* monster : actors->MonsterDict.Snapshot()) consider(monster);
   }
-  if (!target) target = actors->PortalActor.Get() ? actors->PortalActor.Get() : actors->EnemyCastleActor.Get();
+  if (!target) target = goal;
   if (!target) return;
   const Vector3 from = controller->transform().position(), to = target->position();
   Vector3 back = from - to;
