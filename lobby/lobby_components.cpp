@@ -1,9 +1,11 @@
 #include "lobby/lobby_components.h"
 
 #include "engine/assets/component_registry.h"
+#include "lobby/cards/card_components.h"
 #include "lobby/shop/shop_components.h"
 #include "lobby/tutorial/tutorial_components.h"
 #include "lobby/ui_lobby_arena.h"
+#include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_view.h"
 #include "popups/progress/progress_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
@@ -15,8 +17,12 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterOfferPopupComponents(registry);
   RegisterShopComponents(registry);
   RegisterProgressComponents(registry);
+  RegisterCardComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");
+  registry.Register<UILobbyChallengeView>("UILobbyChallengeView");
+  registry.Register<UIChallengePvPFrame>("UIChallengePvPFrame");
+  registry.Register<UIBaseChallengeFrame>("UIBaseChallengeFrame");
 }
 
 }  // namespace qm

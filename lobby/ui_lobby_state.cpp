@@ -11,6 +11,7 @@
 #include "foundation/number_format.h"
 #include "lobby/tutorial/ui_tutorial_state.h"
 #include "lobby/ui_lobby_arena.h"
+#include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_view.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_manager.h"
@@ -50,9 +51,7 @@ UILobbyMainView* LobbyView() {
 }
 }  // namespace
 
-RectTransform* UILobbyCardState::Panel() const { return LobbyView() ? LobbyView()->CardView.Get() : nullptr; }
 RectTransform* UILobbyTavrendelState::Panel() const { return LobbyView() ? LobbyView()->TavrendelView.Get() : nullptr; }
-RectTransform* UILobbyChallengeState::Panel() const { return LobbyView() ? LobbyView()->ChallengeView.Get() : nullptr; }
 
 // ---------------------------------------------------------------- shell
 

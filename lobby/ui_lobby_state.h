@@ -11,6 +11,7 @@
 #include "data/profile_enums.h"
 #include "data/table_enums.h"
 #include "foundation/singleton.h"
+#include "lobby/cards/ui_lobby_card.h"
 #include "lobby/shop/ui_lobby_shop.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_sub_state_base.h"
@@ -45,18 +46,11 @@ class UILobbyTabState : public UISubState_Base {
   virtual RectTransform* Panel() const = 0;
 };
 
-class UILobbyCardState : public UILobbyTabState {
- protected:
-  RectTransform* Panel() const override;
-};
 class UILobbyTavrendelState : public UILobbyTabState {
  protected:
   RectTransform* Panel() const override;
 };
-class UILobbyChallengeState : public UILobbyTabState {
- protected:
-  RectTransform* Panel() const override;
-};
+class UILobbyChallengeState;  // ui_lobby_challenge.h
 
 class UILobbyState : public UISubState_Base {
  public:

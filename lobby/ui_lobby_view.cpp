@@ -12,6 +12,7 @@
 #include "foundation/event_name.h"
 #include "foundation/number_format.h"
 #include "lobby/ui_lobby_arena.h"
+#include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_state.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_manager.h"
@@ -80,6 +81,8 @@ void UILobbyMainView::Start() {
     if (tab) group->AddSelector(tab);
   if (UIMenuTab* arena = ToggleTabArena.Get()) group->OnSelectForce(arena);
 }
+
+Component* UILobbyMainView::UserLevelImage() const { return ImageUserLevel.Get(); }
 
 void UILobbyMainView::OnEnter(UILobbyModel& model) {
   Model = &model;

@@ -31,6 +31,7 @@ class UILobbyMainView : public UILobbyView {
   Ref<RectTransform> CardView, ShopView, TavrendelView, ChallengeView;
   TweenOf<int> goldTweener, gemTweener, expTweener;
 
+  Component* UserLevelImage() const override;
   void OnEnter(UILobbyModel& model);
   void OnRefesh();
   void OnReflashGold();

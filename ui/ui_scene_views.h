@@ -19,7 +19,11 @@ class IUIDungeonView {
   virtual void HideJoyStick() {}
 };
 
-class UILobbyView : public Component {};
+class UILobbyView : public Component {
+ public:
+  // Where goods flights to the level badge land; null without one.
+  virtual Component* UserLevelImage() const { return nullptr; }
+};
 // Holds a battle scene's display place where the battle UI is not
 // registered (the lower layers' own tests); the battle UI registers its
 // arena and PvP displays under the same content names, and the roots find

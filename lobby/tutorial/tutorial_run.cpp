@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
+#include "lobby/tutorial/tutorial_card_pages.h"
 #include "lobby/tutorial/ui_cutscene.h"
 #include "services/log_data.h"
 #include "services/log_manager.h"
@@ -187,6 +188,23 @@ float TutorialStateData_CardUpgrade::PageDelay() {
 void TutorialStateData_CardUpgrade::OnComplete() {
   BaseTutorialStateData::OnComplete();
   UIStateManager::Send(EventName::OnCheckTutorial);
+}
+
+std::unique_ptr<BaseTutorialPageData> TutorialStateData_CardUpgrade::CreatePage(const TableTutorialData& row) {
+  switch (row.exception_num) {
+    case 1: return std::make_unique<TutorialStatePage_CardUpgrade_04>();
+    case 2: return std::make_unique<TutorialStatePage_CardUpgrade_07>();
+    case 3: return std::make_unique<TutorialStatePage_CardUpgrade_08>();
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<BaseTutorialPageData> TutorialStateData_ChallengePvP::CreatePage(const TableTutorialData& row) {
+  switch (row.exception_num) {
+    case 1: return std::make_unique<TutorialStatePage_ChallengePvP_01>();
+    case 2: return std::make_unique<TutorialStatePage_ChallengePvP_02>();
+    default: return nullptr;
+  }
 }
 
 void TutorialStateData_ChallengePvP::OnComplete() {

@@ -85,11 +85,18 @@ class TutorialStateData_CardUpgrade : public BaseTutorialStateData {
   static constexpr float kPageSixDelay = 0.3f;
   float PageDelay() override;
   void OnComplete() override;
+
+ protected:
+  // Its special pages are in tutorial_card_pages.h.
+  std::unique_ptr<BaseTutorialPageData> CreatePage(const TableTutorialData& row) override;
 };
 
 class TutorialStateData_ChallengePvP : public BaseTutorialStateData {
  public:
   void OnComplete() override;
+
+ protected:
+  std::unique_ptr<BaseTutorialPageData> CreatePage(const TableTutorialData& row) override;
 };
 
 class TutorialStateData_GuideQuestStart : public BaseTutorialStateData {

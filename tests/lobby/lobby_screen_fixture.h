@@ -7,6 +7,7 @@
 #include "lobby/lobby_components.h"
 #include "lobby/lobby_scene_binding.h"
 #include "lobby/lobby_ui.h"
+#include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_state.h"
 #include "lobby/ui_lobby_view.h"
 #include "lobby_fixture.h"

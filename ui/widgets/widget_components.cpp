@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "ui/notice_icon.h"
+#include "ui/zv_button.h"
 #include "ui/widgets/ui_ability.h"
 #include "ui/widgets/ui_artifact.h"
 #include "ui/widgets/ui_battle_list.h"
@@ -23,6 +24,8 @@
 namespace qm {
 
 void RegisterWidgetComponents(ComponentRegistry& registry) {
+  // The card face presses through the game's button, so a tutorial can point at it.
+  registry.Register<ButtonEx>("ButtonEx");
   registry.Register<UIIconAndText>("UIIconAndText");
   registry.Register<UIPrice>("UIPrice");
   registry.Register<UIEmblem>("UIEmblem");
