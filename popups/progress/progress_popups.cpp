@@ -1,5 +1,7 @@
 #include "popups/progress/progress_popups.h"
 
+#include <utility>
+
 #include "engine/assets/component_registry.h"
 #include "popups/progress/ui_card_info_popup.h"
 #include "popups/progress/ui_card_level_up_popup.h"
@@ -18,9 +20,11 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
 }
 
 void RegisterProgressPopups(UIPopupRegistry& registry) {
-  registry.Add<UIMonsterInfoPopupState>("UIMonsterInfoPopupState");
-  registry.Add<UICardInfoPopupState>("UICardInfoPopupState");
-  registry.Add<UICardLevelUpPopupState>("UICardLevelUpPopupState");
+  // A state already registered under a name (a test's double) is kept.
+  for (auto [name, type] : {std::pair{"UIMonsterInfoPopupState", UIStateType::Of<UIMonsterInfoPopupState>()},
+                            std::pair{"UICardInfoPopupState", UIStateType::Of<UICardInfoPopupState>()},
+                            std::pair{"UICardLevelUpPopupState", UIStateType::Of<UICardLevelUpPopupState>()}})
+    if (!registry.Find(name)) registry.Add(name, type);
 }
 
 }  // namespace qm
