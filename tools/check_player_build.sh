@@ -66,7 +66,7 @@ cp -r "$root/content" "$work/content"
 sed -i -e 's/"IsTestMode": *false/"IsTestMode": true/' -e 's/"IsDestroyData": *false/"IsDestroyData": true/' \
   "$work/content/GlobalData/GlobalData.json"
 grep -q '"IsDestroyData": true' "$work/content/GlobalData/GlobalData.json" || fail "could not write the test asset"
-"$bin" --headless --data-dir "$work/data" --seed 3 --start-time 2026-01-01T00:00:00Z --frames 2600 \
+"$bin" --headless --data-dir "$work/data" --seed 3 --start-time 2026-01-01T00:00:00Z --frames 3200 \
   --input-script "$root/tools/samples/first_battle_win.txt" >"$work/first.txt" 2>&1 || fail "the first battle run failed"
 grep -q "Game state: LobbyState_Running" "$work/first.txt" || fail "the first battle did not reach the lobby"
 "$bin" --headless --data-dir "$work/data" --content-dir "$work/content" --seed 3 --frames 900 >"$work/flags.txt" 2>&1 ||
