@@ -38,9 +38,7 @@ for program in "${whole[@]}"; do
     { echo "-- $(basename "$program") failed run whole:"; tail -n 60 "$program.whole.log"; exit 1; }) &
   pids+=("$!")
 done
-failed=0
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-[[ "$failed" -eq 0 ]]
+# They run while the benchmarks build; the benchmarks themselves run after.
 
 echo "== Benchmarks (one short run each)"
 bench="$root/build/bench"
@@ -50,6 +48,9 @@ if command -v ccache >/dev/null; then launch=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccac
 cmake -S "$root" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=ON -DQM_WERROR=ON \
   -DQM_DEVTOOLS=ON "${launch[@]}" >/dev/null
 cmake --build "$bench" -j "$jobs"
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[[ "$failed" -eq 0 ]] || { echo "== Battle test binaries: a binary failed run whole"; exit 1; }
 while IFS= read -r program; do
   echo "-- $(basename "$program")"
   "$program" --benchmark_min_time=0.05 --benchmark_color=false
@@ -60,6 +61,6 @@ echo "== The player's build (no developer tools)"
 
 if [[ -x "$root/tools/fuzz.sh" ]]; then
   echo "== Fuzzing"
-  "$root/tools/fuzz.sh"
+  "$root/tools/fuzz.sh" 30 15 30
 fi
 echo "== All tests passed"
