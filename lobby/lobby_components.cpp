@@ -7,16 +7,12 @@
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_view.h"
-#include "popups/progress/progress_popups.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
 
 namespace qm {
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
-  RegisterOfferPopupComponents(registry);
   RegisterShopComponents(registry);
-  RegisterProgressComponents(registry);
   RegisterCardComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");
