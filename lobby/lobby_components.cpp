@@ -3,6 +3,7 @@
 #include "engine/assets/component_registry.h"
 #include "lobby/cards/card_components.h"
 #include "lobby/shop/shop_components.h"
+#include "lobby/town/town_components.h"
 #include "lobby/tutorial/tutorial_components.h"
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_challenge.h"
@@ -14,6 +15,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
   RegisterShopComponents(registry);
   RegisterCardComponents(registry);
+  RegisterTownComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");
   registry.Register<UILobbyChallengeView>("UILobbyChallengeView");
