@@ -6,6 +6,7 @@
 #include "popups/progress/ui_arena_info_popup.h"
 #include "popups/progress/ui_guide_quest_popup.h"
 #include "popups/progress/ui_level_quest_popup.h"
+#include "popups/progress/ui_quest_popup.h"
 #include "popups/progress/ui_season_result_popup.h"
 #include "popups/progress/ui_user_level_up_popup.h"
 #include "ui/ui_popup_registry.h"
@@ -26,6 +27,8 @@ void RegisterProgressionComponents(ComponentRegistry& registry) {
   AddComponent<UIArenaInfoPopupView>(registry, "UIArenaInfoPopupView");
   AddComponent<UILevelQuestPopupView>(registry, "UILevelQuestPopupView");
   AddComponent<UIGuideQuestPopupView>(registry, "UIGuideQuestPopupView");
+  AddComponent<UIQuestPopupView>(registry, "UIQuestPopupView");
+  AddComponent<UIQuestTaskFrame>(registry, "UIQuestTaskFrame");
 }
 
 void RegisterProgressionPopups(UIPopupRegistry& registry) {
@@ -33,7 +36,8 @@ void RegisterProgressionPopups(UIPopupRegistry& registry) {
                             std::pair{"UISeasonResultPopupState", UIStateType::Of<UISeasonResultPopupState>()},
                             std::pair{"UIArenaInfoPopupState", UIStateType::Of<UIArenaInfoPopupState>()},
                             std::pair{"UILevelQuestPopupState", UIStateType::Of<UILevelQuestPopupState>()},
-                            std::pair{"UIGuideQuestPopupState", UIStateType::Of<UIGuideQuestPopupState>()}})
+                            std::pair{"UIGuideQuestPopupState", UIStateType::Of<UIGuideQuestPopupState>()},
+                            std::pair{"UIQuestPopupState", UIStateType::Of<UIQuestPopupState>()}})
     if (!registry.Find(name)) registry.Add(name, type);
 }
 

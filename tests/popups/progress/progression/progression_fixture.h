@@ -13,6 +13,7 @@
 #include "foundation/event_param.h"
 #include "foundation/number_format.h"
 #include "offer_popup_fixture.h"
+#include "ui/ui_alert_popup.h"
 #include "ui/ui_state_manager.h"
 #include "popups/progress/progression_popups.h"
 #include "ui/widgets/widget.h"
@@ -24,6 +25,7 @@ class ProgressionTest : public offertest::OfferPopupTest {
   ProgressionTest() { RegisterProgressionComponents(engine.Service<ComponentRegistry>()); }
   void Start(const std::vector<std::pair<std::string, std::string>>& edits = {}) {
     RegisterProgressionPopups(UIPopupRegistry::Current());
+    if (!UIPopupRegistry::Current().Find("UIAlertPopupState")) UIPopupRegistry::Current().Add<UIAlertPopupState>("UIAlertPopupState");
     OfferPopupTest::Start(edits);
   }
   // Sends a message to the UI hub as the game's screens do.
