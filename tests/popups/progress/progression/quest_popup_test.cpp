@@ -207,3 +207,34 @@ TEST_F(QuestPopupTest, ANewDayWhileOpenShowsTheNewDaysTasks) {
 
 }  // namespace
 }  // namespace qm::progresstest
+
+namespace qm::progresstest {
+namespace {
+
+// Drawn headless at 11:00: both later chests under their locks, the first open.
+TEST_F(QuestPopupTest, AtElevenBothLocksAreDrawnOverTheirChests) {
+  ClockAt(11, 0, 0);
+  Start();
+  UIQuestPopupState* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  StepReal(0.5);
+  const Framebuffer& frame = Frame();
+  SaveShot(frame, "quest_at_eleven");
+  auto pixel = [&](const Component& c, float u = 0.1f, float v = 0.9f) {
+    auto corners = dynamic_cast<const RectTransform&>(c.transform()).GetWorldCorners();
+    // By default near the top edge, beside the lock's icon: the overlay's own colour.
+    const float x = corners[0].x + (corners[2].x - corners[0].x) * u;
+    const float y = corners[0].y + (corners[2].y - corners[0].y) * v;
+    return frame.GetPixel(int(x), 959 - int(y));
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(Shown(popup->View()->GoLocks[i]));
+    const Rgba8 lock = pixel(popup->View()->GoLocks[i]->transform());
+    EXPECT_LT(int(lock.r) + lock.g + lock.b, 200) << "lock " << i << " is dark: " << int(lock.r) << "," << int(lock.g) << "," << int(lock.b);
+  }
+  const Rgba8 open = pixel(popup->View()->CardRewards[0]->transform(), 0.25f, 0.7f);
+  EXPECT_GT(int(open.r) + open.g + open.b, 300) << "the first chest is not covered";
+}
+
+}  // namespace
+}  // namespace qm::progresstest
