@@ -41,7 +41,7 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Popup_King_Advice_4", "Localize_Profile_1", "Localize_Profile_2", "Localize_Profile_3",
     "Localize_Profile_4", "Localize_Profile_5", "Localize_Profile_6", "Localize_Profile_7", "Localize_PushMessage_1", "Localize_PushMessage_2", "Localize_Result_1",
     "Localize_PushMessage_3", "Localize_PushMessage_4", "Localize_PushMessage_5", "Localize_PushMessage_6",
-    "Localize_PushMessage_7", "Localize_PushMessage_8", "Localize_Rune_3", "Localize_StatStringValue_1",
+    "Localize_PushMessage_7", "Localize_PushMessage_8", "Localize_Quest_NoOtherTask", "Localize_Rune_3", "Localize_StatStringValue_1",
     "Localize_StatStringValue_10", "Localize_StatStringValue_11", "Localize_StatStringValue_2",
     "Localize_StatStringValue_4", "Localize_Tip_Beginner_3", "Localize_Toast_1", "Localize_Toast_10",
     "Localize_Toast_11", "Localize_Toast_12", "Localize_Toast_13", "Localize_Toast_14", "Localize_Toast_15",

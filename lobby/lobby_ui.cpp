@@ -137,11 +137,17 @@ void LobbyUI_Running::OnSeasonAlertClosed() {
   if (const ArenaData* arena = game.GetCurrentArenaData()) record.arenaKey = arena->Key;
   // Without the trophies of a battle whose lobby animation has not run yet.
   record.trophy = user.trophy - game.ArenaTropy - game.ArenaCardTropy;
+  // Drawn once: the popup shows this gift and its close grants this one.
+  record.DrawGift();
   user.StartSeason();
   UIStateManager::Send(EventName::OnClearStar);
   auto onResultClosed = [record] {
-    const TableArenaData* row = TableData::GetTableArenaData(record.arenaKey);
-    RewardData gift(row ? row->season_gift_key : std::string(), 1, eRewardCondition::Arena);
+    // An ended arena without its row or gift grants nothing.
+    if (record.gift.rewardType == eRewardType::None) {
+      UIStateManager::Send(EventName::OnForceArenaTab);
+      return;
+    }
+    RewardData gift = record.gift;
     gift.SetRewardTiming(eRewardTiming::SeasonReward);
     PopupCallback onRewardClosed = PopupCallback().SetCloseCallback([] {
       UIStateManager::Send(EventName::OnForceArenaTab);

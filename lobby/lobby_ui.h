@@ -9,16 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "data/season_result_param.h"
 #include "ui/lobby_ui_base.h"
 
 namespace qm {
 
-// The record the season-result popup is opened with.
-struct SeasonResultParam {
-  int season = 0;
-  std::string arenaKey;
-  int trophy = 0;
-};
 
 // What the lobby asks of the game flow above it: `enterBattle` switches the
 // game-state hub at once to the battle's first state; `isBattleLoading`

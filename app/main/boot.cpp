@@ -33,6 +33,7 @@
 #include "lobby/lobby_components.h"
 #include "popups/progress/progress_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
+#include "popups/progress/progression_popups.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterLobbyComponents(registry);
   RegisterOfferPopupComponents(registry);
   RegisterProgressComponents(registry);
+  RegisterProgressionComponents(registry);
 #ifdef QM_DEVTOOLS
   RegisterDevtoolsComponents(registry);
 #endif
