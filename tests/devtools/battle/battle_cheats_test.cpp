@@ -209,6 +209,8 @@ TEST(BattleCheatsTest, TheSpeedUpNeverRunsTimeBackwards) {
   EXPECT_FLOAT_EQ(cheats.road.engine.time().timeScale, 0);
   cheats.Type("TimeScale 0");
   EXPECT_FLOAT_EQ(cheats.road.engine.time().timeScale, 1);
+  cheats.Type("ShowMediationDebugger");  // the ad stand-in's state, or that none runs
+  EXPECT_TRUE(cheats.Printed("Ad network (desktop): ") || cheats.Printed("ShowMediationDebugger: no ad network is running"));
 }
 
 TEST(BattleCheatsTest, AnEnemyCharacterIsLaunchedInPvP) {
@@ -284,6 +286,8 @@ TEST(BattleCheatsTest, TheCreativePreviewSwapsSlotsAndFollowsAUnit) {
     EXPECT_EQ(cheats.SlotCard(1), right) << press;
   }
   cheats.Type("ZCreative_OneShotController");
+  EXPECT_FLOAT_EQ(cheats.Slot(0)->transform().localPosition().x, 0);
+  EXPECT_FALSE(cheats.Slot(1)->gameObject().activeSelf());
 }
 
 }  // namespace
