@@ -163,6 +163,10 @@ TEST(BattleCheatsTest, TheTestStageHoldsAnEmptyFieldForOneMonsterUnderTest) {
   EXPECT_EQ(cheats.Actors().MonsterDict.size(), 2u);
   cheats.Type("MonsterClear");
   EXPECT_EQ(cheats.Actors().MonsterDict.size(), 0u);
+  // An enemy character launched in the arena, where no enemy castle pays for it, is no fault either.
+  cheats.Type("PShotEnemyCharacter");
+  cheats.road.StepFrames(30);
+  EXPECT_TRUE(BattleCheats::ArenaBattle());
 }
 
 TEST(BattleCheatsTest, HealthAndClockSettingsAndTheirRefusals) {
