@@ -38,6 +38,8 @@
 #include "engine/input/input_state.h"
 #include "foundation/event_name.h"
 #include "foundation/global_data.h"
+#include "battle/units/game_actor.h"
+#include "ui/ui_state_base.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_sub_state_base.h"
 
