@@ -3,8 +3,14 @@
 #include <charconv>
 #include <variant>
 
+#include "devtools/battle_cheats.h"
 #include "devtools/collection_cheats.h"
+#include "devtools/console.h"
+#include "devtools/creative_cheats.h"
 #include "devtools/player_cheats.h"
+#include "devtools/progress_cheats.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_state.h"
 
 namespace qm {
 
@@ -51,16 +57,16 @@ const Registration kRegistrations[] = {
     {"SubTimeHour", PlayerCheats::SubTimeHour},
     {"SubTimeMinute", PlayerCheats::SubTimeMinute},
     {"SubTimeSecond", PlayerCheats::SubTimeSecond},
-    {"TestStageMode", {}},
-    {"ClearStage", {}},
-    {"FaileStage", {}},
-    {"MonsterSpawn", {}},
-    {"MonsterClear", {}},
-    {"MonsterStop", {}},
-    {"CharacterClear", {}},
-    {"CastleHP", {}},
-    {"PortalHP", {}},
-    {"StopPlayTime", {}},
+    {"TestStageMode", BattleCheats::TestStageMode},
+    {"ClearStage", BattleCheats::ClearStage},
+    {"FaileStage", BattleCheats::FaileStage},
+    {"MonsterSpawn", BattleCheats::MonsterSpawn},
+    {"MonsterClear", BattleCheats::MonsterClear},
+    {"MonsterStop", BattleCheats::MonsterStop},
+    {"CharacterClear", BattleCheats::CharacterClear},
+    {"CastleHP", BattleCheats::CastleHP},
+    {"PortalHP", BattleCheats::PortalHP},
+    {"StopPlayTime", BattleCheats::StopPlayTime},
     {"OpenCardAll", CollectionCheats::OpenCardAll},
     {"OpenArtifactAll", CollectionCheats::OpenArtifactAll},
     {"OpenSkinAll", CollectionCheats::OpenSkinAll},
@@ -73,35 +79,35 @@ const Registration kRegistrations[] = {
     {"OpenBuff", CollectionCheats::OpenBuff},
     {"AddCard", CollectionCheats::AddCard},
     {"OpenPopup", CollectionCheats::OpenPopup},
-    {"OpenPromotionPopup", {}},
+    {"OpenPromotionPopup", CollectionCheats::OpenPromotionPopup},
     {"OpenAdChancePopup", CollectionCheats::OpenAdChancePopup},
     {"OpenClearPopup", CollectionCheats::OpenClearPopup},
     {"CardTrophy", CollectionCheats::CardTrophy},
     {"CardTrophyAll", CollectionCheats::CardTrophyAll},
-    {"PlayTime", {}},
-    {"SuddenDeath", {}},
-    {"CompleteQuestTaskAll", {}},
-    {"CompleteGuideQuest", {}},
-    {"CompleteGuideQuestAll", {}},
+    {"PlayTime", BattleCheats::PlayTime},
+    {"SuddenDeath", BattleCheats::SuddenDeath},
+    {"CompleteQuestTaskAll", ProgressCheats::CompleteQuestTaskAll},
+    {"CompleteGuideQuest", ProgressCheats::CompleteGuideQuest},
+    {"CompleteGuideQuestAll", ProgressCheats::CompleteGuideQuestAll},
     {"RewardItem", CollectionCheats::RewardItem},
-    {"Tutorial", {}},
-    {"TutorialRemove", {}},
-    {"ShopPersonalReflash", {}},
-    {"TimeScale", {}},
+    {"Tutorial", ProgressCheats::Tutorial},
+    {"TutorialRemove", ProgressCheats::TutorialRemove},
+    {"ShopPersonalReflash", CollectionCheats::ShopPersonalReflash},
+    {"TimeScale", BattleCheats::TimeScale},
     {"DailyStageReward", PlayerCheats::DailyStageReward},
     {"PigGold", PlayerCheats::PigGold},
     {"ArenaRewardAll", PlayerCheats::ArenaRewardAll},
     {"CompleteTavrendelCastleQuest", CollectionCheats::CompleteTavrendelCastleQuest},
     {"Stupid", PlayerCheats::Stupid},
-    {"ShowMediationDebugger", {}},
-    {"ZCreative_CreativeMode", {}},
-    {"ZCreative_UIDungeonInactive", {}},
-    {"ZCreative_OneShotController", {}},
-    {"ZCreative_ChangeCharacter", {}},
-    {"ZCreative_TerretInactive", {}},
-    {"ZCreative_PreviewModeStart", {}},
-    {"ZCreative_PreviewModeStop", {}},
-    {"PShotEnemyCharacter", {}},
+    {"ShowMediationDebugger", BattleCheats::ShowMediationDebugger},
+    {"ZCreative_CreativeMode", CreativeCheats::ZCreative_CreativeMode},
+    {"ZCreative_UIDungeonInactive", CreativeCheats::ZCreative_UIDungeonInactive},
+    {"ZCreative_OneShotController", CreativeCheats::ZCreative_OneShotController},
+    {"ZCreative_ChangeCharacter", CreativeCheats::ZCreative_ChangeCharacter},
+    {"ZCreative_TerretInactive", CreativeCheats::ZCreative_TerretInactive},
+    {"ZCreative_PreviewModeStart", CreativeCheats::ZCreative_PreviewModeStart},
+    {"ZCreative_PreviewModeStop", CreativeCheats::ZCreative_PreviewModeStop},
+    {"PShotEnemyCharacter", BattleCheats::PShotEnemyCharacter},
     {"PPvPTicket", PlayerCheats::PPvPTicket},
     {"PClearPvPTicket", PlayerCheats::PClearPvPTicket},
     {"PBattlePassFreeReward", PlayerCheats::PBattlePassFreeReward},
@@ -117,6 +123,19 @@ void CheatSystem::Start() {
     else if (const OneArg* runArg = std::get_if<OneArg>(&r.run)) AddCommand(r.name, Ostrel::Command::OneStringArg(*runArg));
   }
 }
+
+void CheatSystem::Update() {
+  InputState* input = Engine::Get().FindService<InputState>();
+  // An open console has the keyboard.
+  if (!input || (Ostrel::Console::singleton && Ostrel::Console::singleton->IsOpen())) return;
+  if (isCreateveMode) {
+    if (input->GetKeyDown(Key::Num1)) CreativeCheats::ZCreative_ChangeCharacter("1");
+    else if (input->GetKeyDown(Key::Num2)) CreativeCheats::ZCreative_ChangeCharacter("2");
+  }
+  if (isTestStageMode && input->GetKeyDown(Key::KeypadPlus)) BattleCheats::MonsterSpawn(BattleCheats::kShortcutMonster);
+}
+
+void CheatSystem::LateUpdate() { CreativeCheats::FollowPreviewTarget(); }
 
 std::string CheatSystem::ConvertText(const std::string& text, int index) {
   std::optional<std::vector<std::string>> words = GetParams(text);

@@ -27,6 +27,11 @@ class CheatSystem : public CheatBase {
 
  protected:
   void Start() override;
+  // The shortcuts: in creative mode keys 1 and 2 swap the unit of a sling
+  // slot, in the test stage keypad plus spawns a monster; the preview's
+  // camera follows its unit.
+  void Update() override;
+  void LateUpdate() override;
 };
 
 }  // namespace qm

@@ -11,12 +11,15 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/reward_data.h"
+#include "data/shop_data.h"
+#include "data/shop_menu_data.h"
 #include "data/saturate.h"
 #include "data/skin_data.h"
 #include "data/user_data.h"
 #include "devtools/cheat_system.h"
 #include "devtools/console.h"
 #include "devtools/player_cheats.h"
+#include "foundation/collection_extensions.h"
 #include "foundation/event_name.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_state_manager.h"
@@ -148,6 +151,17 @@ void CompleteTavrendelCastleQuest() {
 
 void OpenPopup(const std::string& arg) { UIStateManager::Send(arg); }
 
+void OpenPromotionPopup(const std::string&) {
+  GameData& game = Data::Game();
+  std::vector<ShopPersonalPackageData*> offers;
+  for (auto& offer : game.ShopMenuPersonalPackageData().shopDataList) offers.push_back(offer.get());
+  ShopPersonalPackageData* chosen = ListExtensions::Random(
+      RandomStream::Game, offers, [](ShopPersonalPackageData* offer) { return offer && offer->CheckPurchaseAll(); });
+  if (!chosen) return;
+  game.User().personalPromotionCount = SaturateAdd(game.User().personalPromotionCount, 1);
+  UIStateManager::Send(EventName::OpenPersonalPackagePromotionPopup, chosen);
+}
+
 void OpenAdChancePopup(const std::string&) {
   const ArenaData* arena = Data::Game().GetCurrentArenaData();
   const TableArenaData* row = arena ? arena->TableArenaData() : nullptr;
@@ -170,5 +184,7 @@ void RewardItem(const std::string& arg) {
   UIStateManager::Send(EventName::OpenRewardPopup, RewardData(std::string_view(key), float(count == 0 ? 1 : count),
                                                                   eRewardCondition::Arena));
 }
+
+void ShopPersonalReflash() { Data::Game().ShopMenuPersonalPackageData().ReflashShopPersonalDataAll(); }
 
 }  // namespace qm::CollectionCheats

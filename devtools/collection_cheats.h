@@ -27,8 +27,13 @@ void CompleteTavrendelCastleQuest();
 // The whole argument as a UI message without parameters: it opens only what
 // a state answers to by that name.
 void OpenPopup(const std::string& arg);
+// A personal offer the player meets the condition of, drawn at random and
+// counted as shown; none: nothing.
+void OpenPromotionPopup(const std::string& arg);
 void OpenAdChancePopup(const std::string& arg);
 void OpenClearPopup(const std::string& arg);
 void RewardItem(const std::string& arg);
+// The personal offers sorted again: buyable first, then by priority.
+void ShopPersonalReflash();
 
 }  // namespace qm::CollectionCheats

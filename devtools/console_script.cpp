@@ -110,10 +110,13 @@ void StartConsoleLines(Engine& engine, std::vector<std::string> whenReady, std::
   Routine routine;
   routine.Then([runner, &engine] {
     const int64_t frame = engine.time().frameCount;
-    while (runner->next < runner->script.size() && runner->script[runner->next].frame <= frame &&
+    // A line whose frame comes while the title still loads the profile waits
+    // for the first scene: run earlier, the loaded profile would replace what it did.
+    const bool ready = FirstSceneReady();
+    while (ready && runner->next < runner->script.size() && runner->script[runner->next].frame <= frame &&
            Ostrel::Console::singleton)
       RunEchoed(runner->script[runner->next++].line);
-    if (!runner->readyDone && FirstSceneReady()) {
+    if (!runner->readyDone && ready) {
       runner->readyDone = true;
       for (const std::string& line : runner->whenReady) RunEchoed(line);
     }

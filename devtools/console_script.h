@@ -1,7 +1,7 @@
 // Console lines given on the command line: `--console "line; line"` runs
 // once the first scene after the title is running, `--console-script FILE`
 // runs "<frame> <line>" lines at their frames (counted from 1 like input
-// scripts). Each line is echoed with what it printed. Lines only ever reach
+// scripts), a line due before the first scene is up waiting for it. Each line is echoed with what it printed. Lines only ever reach
 // the console's command table.
 #pragma once
 

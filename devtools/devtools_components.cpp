@@ -4,6 +4,7 @@
 
 #include "devtools/cheat_system.h"
 #include "devtools/console.h"
+#include "devtools/test_mode_panel.h"
 #include "devtools/test_scripts.h"
 #include "devtools/ui_ostrel.h"
 #include "engine/assets/component_registry.h"
@@ -23,6 +24,10 @@ void RegisterDevtoolsComponents(ComponentRegistry& registry) {
   registry.Register<NavTest>("NavTest");
   registry.Register<PatrolWaypoint>("PatrolWaypoint");
   registry.Register<TestBehavieor>("TestBehavieor");
+  registry.Register<Move>("Move");
+  registry.Register<ClickToMoveTest>("ClickToMoveTest");
+  registry.Register<TestModeManager>("TestModeManager");
+  registry.Register<TestModeElement>("TestModeElement");
 }
 
 bool LoadDevToolsScene(Engine& engine) {

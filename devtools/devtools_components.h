@@ -1,5 +1,5 @@
 // The component names of the developer tools, which only the test build's
-// own scenes place: "DevToolsScene" (console, panel, cheats) and
+// own scenes place: "DevToolsScene" (console, test-mode panel, cheats) and
 // "DevTestScene" (the movement and input probes).
 #pragma once
 
@@ -14,7 +14,7 @@ inline constexpr std::string_view kDevToolsSceneName = "DevToolsScene";
 inline constexpr std::string_view kDevToolsTestSceneName = "DevTestScene";
 inline constexpr std::string_view kDevtoolsComponentNames[] = {
     "Console", "CheatSystem", "UIOstrel", "UIOstrelHelp", "FollowMouse", "MoveUpDown", "NavTest", "PatrolWaypoint",
-    "TestBehavieor"};
+    "TestBehavieor", "Move", "ClickToMoveTest", "TestModeManager", "TestModeElement"};
 
 void RegisterDevtoolsComponents(ComponentRegistry& registry);
 

@@ -24,11 +24,11 @@ struct GlobalDataState {
 
 GlobalDataState& State() { return Engine::Get().Service<GlobalDataState>(); }
 
-struct LanguageName {
+struct NamedLanguage {
   std::string_view name;
   SystemLanguage language;
 };
-constexpr LanguageName kLanguages[] = {
+constexpr NamedLanguage kLanguages[] = {
     {"Chinese", SystemLanguage::Chinese},       {"English", SystemLanguage::English},
     {"French", SystemLanguage::French},         {"German", SystemLanguage::German},
     {"Japanese", SystemLanguage::Japanese},     {"Korean", SystemLanguage::Korean},
@@ -40,8 +40,7 @@ constexpr LanguageName kLanguages[] = {
 SystemLanguage ReadLanguage(const Fields& fields, SystemLanguage fallback) {
   if (!fields.Has("ForceLanguage")) return fallback;
   std::string name = fields.String("ForceLanguage");
-  for (const LanguageName& l : kLanguages)
-    if (l.name == name) return l.language;
+  if (std::optional<SystemLanguage> language = LanguageFromName(name)) return *language;
   fields.Error("ForceLanguage", "\"" + name + "\" is no language");
   return fallback;
 }
@@ -116,6 +115,18 @@ SerializeDateTime ReadStamp(SerializeDateTime& cache, std::string_view key) {
 }
 
 }  // namespace
+
+std::string_view LanguageName(SystemLanguage language) {
+  for (const NamedLanguage& l : kLanguages)
+    if (l.language == language) return l.name;
+  return {};
+}
+
+std::optional<SystemLanguage> LanguageFromName(std::string_view name) {
+  for (const NamedLanguage& l : kLanguages)
+    if (l.name == name) return l.language;
+  return std::nullopt;
+}
 
 ScriptableGlobalData& GlobalData::Data() {
   GlobalDataState& state = State();

@@ -6,6 +6,7 @@
 // once. Everything is kept per Engine.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/core/device.h"
@@ -30,6 +31,11 @@ struct ScriptableGlobalData {
   int BundleVersionCode = 1;
   int TableABNumber = 0;
 };
+
+// The language's name as the configuration writes it ("Japanese"), and back;
+// empty or nullopt for what is no language.
+std::string_view LanguageName(SystemLanguage language);
+std::optional<SystemLanguage> LanguageFromName(std::string_view name);
 
 class GlobalData {
  public:

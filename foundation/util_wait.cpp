@@ -1,5 +1,6 @@
 #include "foundation/util_wait.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -13,7 +14,8 @@ struct TimeScaleAddend {
 }  // namespace
 
 float timeScale() { return Engine::Get().time().timeScale; }
-void SetTimeScale(float value) { Engine::Get().time().timeScale = AddTimeScale() + value; }
+// Never below 0: a negative scale would run the game's clocks backwards.
+void SetTimeScale(float value) { Engine::Get().time().timeScale = std::max(0.0f, AddTimeScale() + value); }
 float AddTimeScale() { return Engine::Get().Service<TimeScaleAddend>().value; }
 void SetAddTimeScale(float addend) { Engine::Get().Service<TimeScaleAddend>().value = addend; }
 

@@ -32,7 +32,7 @@ for option in "--console=Gold 1000" "--console-script=$work/console.txt"; do
 done
 
 # 2. No developer-tools code is compiled or linked in.
-if nm -C "$bin" | grep -E "Ostrel::|CheatSystem|PlayerCheats|ConsoleScript" >/dev/null; then
+if nm -C "$bin" | grep -E "Ostrel::|CheatSystem|PlayerCheats|CollectionCheats|ProgressCheats|BattleCheats|CreativeCheats|TestModeManager|ConsoleScript" >/dev/null; then
   fail "developer-tools symbols in the binary"
 fi
 if grep -a -q "OX_CHANGE_KEY" "$bin"; then fail "console command names in the binary"; fi

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_group_binder.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
@@ -44,6 +45,8 @@ void RegisterUiComponents(ComponentRegistry& r) {
   r.Register<RectMask>("RectMask");
   r.Register<Button>("Button");
   r.Register<Toggle>("Toggle");
+  r.Register<Dropdown>("Dropdown");
+  r.Register<DropdownItem>("DropdownItem");
   r.Register<ToggleGroup>("ToggleGroup");
   r.Register<InputField>("InputField");
   r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

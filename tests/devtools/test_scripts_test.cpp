@@ -11,6 +11,12 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_world.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/render/camera.h"
+#include "battle/units/battle_navigation.h"
+#include "battle/units/nav_agent_2d.h"
 
 namespace qm {
 namespace {
@@ -19,14 +25,29 @@ class TestScriptsTest : public ::testing::Test {
  protected:
   TestScriptsTest() {
     Resources& resources = InstallResources(engine);
-    RegisterDevtoolsComponents(engine.Service<ComponentRegistry>());
+    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
+    RegisterDevtoolsComponents(registry);
+    // The agents the movers drive, as the battle and the engine register them.
+    registry.Register<NavAgent2D>("NavAgent2D");
+    registry.Register<NavMeshAgent>("NavMeshAgent");
+    // An open ground for both kinds of agent, and a camera over (1, 2).
+    NavField field;
+    field.band = {-5, -5, 10, 10};
+    EXPECT_EQ(engine.Service<NavigationSystem>().SetField(field), "");
+    EXPECT_EQ(BattleNavigation::Get().SetField(field), "");
+    GameObject& eye = engine.world().CreateObject("Main Camera");
+    eye.transform().SetPosition({1, 2, -10});
+    camera = &eye.AddComponent<Camera>();
     EXPECT_TRUE(resources.BuildSceneFile(std::string(kDevToolsTestSceneName), false));
   }
+  // The middle of the screen, where the camera looks.
+  Vector2 ScreenMiddle() const { return {float(engine.screenWidth()) / 2, float(engine.screenHeight()) / 2}; }
   template <class T>
   T* Find() {
     return engine.world().FindObjectOfType<T>();
   }
   Engine engine;
+  Camera* camera = nullptr;
 };
 
 TEST_F(TestScriptsTest, TheMoverTurnsEveryIntervalFirstAfterOne) {
@@ -62,6 +83,43 @@ TEST_F(TestScriptsTest, TheFollowerAndTheProbeAnswerThePointer) {
   engine.StepFrames(3);
   EXPECT_TRUE(probe->isTrue);  // nothing sets it back
   EXPECT_FLOAT_EQ(follower->transform().position().x, 200);
+}
+
+TEST_F(TestScriptsTest, TheMoverWarpsItsAgentToThePointerAndTheEKeyStopsIt) {
+  Move* mover = Find<Move>();
+  ASSERT_NE(mover, nullptr);
+  NavAgent2D* agent = mover->gameObject().GetComponent<NavAgent2D>();
+  ASSERT_NE(agent, nullptr);
+  agent->OnEnter();
+  ASSERT_NE(agent->agent(), nullptr);
+  InputState& input = engine.Service<InputState>();
+  engine.Step();
+  EXPECT_TRUE(mover->path.corners.empty()) << "nothing moves it until the pointer is held";
+  input.QueuePointer(PointerAction::Press, ScreenMiddle().x, ScreenMiddle().y);
+  engine.Step();
+  EXPECT_NEAR(agent->truePosition().x, 1, 0.05f);
+  EXPECT_NEAR(agent->truePosition().y, 2, 0.05f);
+  EXPECT_FALSE(mover->path.corners.empty());
+  input.QueuePointer(PointerAction::Release, ScreenMiddle().x, ScreenMiddle().y);
+  input.QueueKey(Key::E, true);
+  engine.Step();
+  EXPECT_NEAR(agent->velocity().y, -1, 0.05f);
+}
+
+TEST_F(TestScriptsTest, TheClickWalkerHeadsWhereThePointersRayMeetsTheGround) {
+  ClickToMoveTest* walker = Find<ClickToMoveTest>();
+  ASSERT_NE(walker, nullptr);
+  NavMeshAgent* agent = walker->gameObject().GetComponent<NavMeshAgent>();
+  ASSERT_TRUE(agent && agent->agent());
+  InputState& input = engine.Service<InputState>();
+  input.QueuePointer(PointerAction::Press, ScreenMiddle().x, ScreenMiddle().y);
+  engine.Step();
+  const Vector3 goal = agent->agent()->destination();
+  EXPECT_NEAR(goal.x, 1, 0.05f);
+  EXPECT_NEAR(goal.z, 2, 0.05f);
+  // A camera looking along the ground never meets it: the origin.
+  camera->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_EQ(ClickToMoveTest::GroundPoint(ScreenMiddle()), (Vector3{0, 0, 0}));
 }
 
 }  // namespace

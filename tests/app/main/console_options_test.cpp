@@ -72,6 +72,16 @@ TEST_F(ConsoleOptionsTest, AScriptReplaysAndChangesTheRunItIsIn) {
   EXPECT_EQ(Hash(Read(b)), hashA);
   EXPECT_NE(Hash(Read(none)), hashA);
   EXPECT_NE(Read(a).find("console> Trophy 500\n"), std::string::npos);
+
+  // A state script's lines at frame 1 wait for the loaded profile, so its player is the one the run plays.
+  const fs::path mid = dir / "mid.txt";
+  ASSERT_EQ(RunGame(Run({"--console-script", std::string(QM_TEST_SOURCE_DIR) + "/tests/states/mid_game_lobby.txt"}),
+                    mid.string()),
+            0);
+  const std::string midLog = Read(mid);
+  EXPECT_LT(midLog.find("Game state: DungeonState_Running"), midLog.find("console> Level 8\n")) << midLog;
+  auto profile = [](const std::string& hash) { return hash.substr(hash.find("profile=")); };
+  EXPECT_NE(profile(Hash(midLog)), profile(Hash(Read(none))));
 }
 
 TEST_F(ConsoleOptionsTest, ABadScriptNamesEachBadLineAndRunsNothing) {
