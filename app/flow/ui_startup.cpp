@@ -10,6 +10,7 @@
 #include "engine/ui/ui_install.h"
 #include "lobby/lobby_scene_binding.h"
 #include "popups/progress/progress_popups.h"
+#include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
@@ -28,6 +29,7 @@ void InstallGameUI(Engine& engine) {
   // The reward and offer popups, which the battle opens by name as well.
   RegisterOfferPopups(UIPopupRegistry::Current());
   RegisterProgressPopups(UIPopupRegistry::Current());
+  RegisterTownPopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {
