@@ -11,6 +11,7 @@
 #include "lobby/lobby_scene_binding.h"
 #include "popups/progress/progress_popups.h"
 #include "popups/progress/progression_popups.h"
+#include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
@@ -31,6 +32,7 @@ void InstallGameUI(Engine& engine) {
   RegisterProgressPopups(UIPopupRegistry::Current());
   // The progression popups the lobby opens by name.
   RegisterProgressionPopups(UIPopupRegistry::Current());
+  RegisterTownPopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

@@ -32,6 +32,7 @@
 #include "engine/render/render_system.h"
 #include "lobby/lobby_components.h"
 #include "popups/progress/progress_popups.h"
+#include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/progress/progression_popups.h"
 #include "engine/text/graphics.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterOfferPopupComponents(registry);
   RegisterProgressComponents(registry);
   RegisterProgressionComponents(registry);
+  RegisterTownPopupComponents(registry);
 #ifdef QM_DEVTOOLS
   RegisterDevtoolsComponents(registry);
 #endif

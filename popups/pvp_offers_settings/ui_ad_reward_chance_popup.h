@@ -14,7 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "popups/pvp_offers_settings/offer_close_delay.h"
+#include "ui/ui_delayed_close.h"
 #include "ui/ui_base_popup_view.h"
 #include "ui/ui_model.h"
 #include "ui/ui_popup_sub_state.h"

@@ -13,7 +13,7 @@
 
 #include "app/animation_player.h"
 #include "lobby/shop/shop_elements.h"
-#include "popups/pvp_offers_settings/offer_close_delay.h"
+#include "ui/ui_delayed_close.h"
 #include "ui/ui_base_popup_view.h"
 #include "ui/ui_model.h"
 #include "ui/ui_popup_sub_state.h"

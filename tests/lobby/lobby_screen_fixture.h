@@ -12,6 +12,7 @@
 #include "lobby/ui_lobby_view.h"
 #include "lobby_fixture.h"
 #include "popups/progress/progress_popups.h"
+#include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/widgets/widget_components.h"
@@ -27,6 +28,7 @@ class LobbyScreenFixture : public LobbyFixture {
     RegisterLobbyComponents(registry);
     RegisterOfferPopupComponents(registry);
     RegisterProgressComponents(registry);
+    RegisterTownPopupComponents(registry);
   }
   // `prepare` runs on the new profile before the lobby opens.
   void OpenLobby(const std::function<void()>& prepare = {}) {

@@ -29,6 +29,7 @@
 #include "data/game_data.h"
 #include "data/user_data.h"
 #include "popups/progress/progress_popups.h"
+#include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
@@ -87,6 +88,7 @@ class StartupHarness {
     RegisterLobbyComponents(registry);
     RegisterOfferPopupComponents(registry);
     RegisterProgressComponents(registry);
+    RegisterTownPopupComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();

@@ -45,7 +45,14 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     RegisterWidgetComponents(registry);
     RegisterShopComponents(registry);
     RegisterOfferPopupComponents(registry);
+    if (moreComponents) moreComponents(registry);
   }
+
+ public:
+  // Components of other popups a derived fixture opens, set before it is built.
+  static inline void (*moreComponents)(ComponentRegistry&) = nullptr;
+
+ protected:
 
   // The shipped tables with each (from, to) text replaced (the text must be there).
   void Start(const std::vector<std::pair<std::string, std::string>>& edits = {}) {

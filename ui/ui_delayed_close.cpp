@@ -1,4 +1,4 @@
-#include "popups/pvp_offers_settings/offer_close_delay.h"
+#include "ui/ui_delayed_close.h"
 
 #include <utility>
 

@@ -1,0 +1,27 @@
+#include "popups/progress/town_popups.h"
+
+#include "engine/assets/component_registry.h"
+#include "popups/progress/ui_tavrendel_build_popups.h"
+#include "popups/progress/ui_town_video_offers.h"
+#include "ui/ui_popup_registry.h"
+
+namespace qm {
+
+void RegisterTownPopupComponents(ComponentRegistry& registry) {
+  if (registry.HasComponent("UIHireCarpenterAdPopupView")) return;
+  registry.Register<UIHireCarpenterAdPopupView>("UIHireCarpenterAdPopupView");
+  registry.Register<UIIdleCurrencyMultiAdChancePopupView>("UIIdleCurrencyMultiAdChancePopupView");
+  registry.Register<UITavrendelBuildPopupView>("UITavrendelBuildPopupView");
+  registry.Register<UITavrendelBuildingUpgradeEffectPopupView>("UITavrendelBuildingUpgradeEffectPopupView");
+  registry.Register<UITavrendelUnlockBuildingView>("UITavrendelUnlockBuildingView");
+}
+
+void RegisterTownPopups(UIPopupRegistry& registry) {
+  registry.AddMissing<UIHireCarpenterAdPopupState>("UIHireCarpenterAdPopupState");
+  registry.AddMissing<UIIdleCurrencyMultiAdChancePopupState>("UIIdleCurrencyMultiAdChancePopupState");
+  registry.AddMissing<UITavrendelBuildPopupState>("UITavrendelBuildPopupState");
+  registry.AddMissing<UITavrendelBuildingUpgradeEffectPopupState>("UITavrendelBuildingUpgradeEffectPopupState");
+  registry.AddMissing<UITavrendelUnlockBuildingState>("UITavrendelUnlockBuildingState");
+}
+
+}  // namespace qm
