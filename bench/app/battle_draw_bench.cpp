@@ -3,7 +3,9 @@
 // script (tools/samples/first_battle_win.txt) to its fight, then each frame
 // stepped (untimed) and drawn in software: the field, castles, portal, units
 // and their health bars, bullets and effects, the battle HUD and its
-// overlays. Goal: `mean_ms` at most 2.5 and `p99_ms` at most 4.
+// overlays. The fight is filled to a full battle's crowd, 31 fighters a side
+// more than the script's own (`units` reads about 64). Goal: `mean_ms` at
+// most 2.5 and `p99_ms` at most 4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "app/main/boot.h"
 #include "battle/units/actor_manager.h"
 #include "battle/units/game_unit.h"
+#include "bench/battle/battle_bench_setup.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,6 +32,7 @@ namespace {
 // Where the sample script's battle is in full swing.
 constexpr int kFightFrom = 1600;
 constexpr int kDrawnFrames = 400;
+constexpr int kAddedUnits = 62;
 
 double Percentile(std::vector<double> values, int percent) {
   std::sort(values.begin(), values.end());
@@ -58,6 +62,9 @@ void BM_DrawnBattleFrame540x960(benchmark::State& state) {
   RenderSystem& render = *engine.FindService<RenderSystem>();
   render.SetDrawPolicy(DrawPolicy::WhenAsked);
   engine.StepFrames(kFightFrom);
+  bench::FieldedUnits crowd;
+  bench::FieldUnits(engine, kAddedUnits, 1, {0, 0}, crowd);
+  engine.StepFrames(30);  // the crowd lands and meets
   render.Render(engine);  // warms the caches, as every frame after the first finds them
 
   std::vector<double> frames;

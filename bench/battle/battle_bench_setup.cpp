@@ -1,5 +1,7 @@
 #include "battle_bench_setup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,8 +15,12 @@
 #include "battle/units/base_action.h"
 #include "battle/units/battle_navigation.h"
 #include "battle/units/battle_state_hash.h"
+#include "battle/units/nav_agent_2d.h"
 #include "battle/units/projectile.h"
+#include "battle/units/sling_data.h"
+#include "battle/units/unit_character.h"
 #include "battle/units/unit_components.h"
+#include "battle/units/unit_monster.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "engine/animation/animation_system.h"
@@ -77,6 +83,42 @@ void BattleStage::Wall(const BenchWall& wall) {
   object.SetLayer(engine.layers().NameToLayer(wall.layer));
   object.transform().SetPosition({wall.at.x, wall.at.y, 0});
   object.AddComponent<BoxCollider2D>().SetSize(wall.size);
+}
+
+namespace {
+void Toughen(GameUnit& unit) { unit.UnitModel()->GetActorData()->Ability->SetStat(eStatType::Hp, 1e6f, true); }
+}  // namespace
+
+void FieldUnits(Engine& engine, int units, float scale, Vector2 centre, FieldedUnits& into) {
+  ActorManager& actors = ActorManager::Instance();
+  const char* cards[] = {"Card_10001", "Card_10002", "Card_10003", "Card_10004", "Card_10011", "Card_10024"};
+  const char* monsters[] = {"Monster_10001", "Monster_10002", "Monster_10003", "Monster_10024", "Monster_10040"};
+  Random& stream = engine.random(RandomStream::Battle);
+  const int columns = std::max(2, int(std::lround(10 * scale)));
+  for (int i = 0; i < units / 2; ++i) {
+    float x = centre.x + scale * (-3.5f + 7 * float(i % columns) / float(columns - 1)), y = float(i / columns);
+    if (CardData* card = Data::Game().GetCardData(cards[i % 6]))
+      if (UnitCharacter* unit = actors.CloneCharacter(*card, eTeamType::Mine, 1)) {
+        unit->SetPosition({x, centre.y - 5 * scale + y * 0.8f, 0});
+        unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
+        unit->AIPath()->SetObstacleAvoidanceType(0);
+        Toughen(*unit);
+        unit->OnShot();
+        unit->SetSlingVelocity({stream.Range(-1.f, 1.f), -stream.Range(3.f, 6.f), 0});
+        unit->OnStartBehaviour();
+        into.characters.emplace_back(unit);
+      }
+    if (UnitMonster* unit = actors.CloneMonster(monsters[i % 5], 1)) {
+      unit->SetPosition({x, centre.y + 5 * scale - y * 0.8f, 0});
+      unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
+      unit->AIPath()->SetObstacleAvoidanceType(0);
+      Toughen(*unit);
+      unit->UnitModel()->slingData->IsShot = true;
+      unit->OnStartBehaviour();
+      unit->SetSlingVelocity({stream.Range(-1.f, 1.f), stream.Range(1.f, 3.f), 0});
+      into.monsters.emplace_back(unit);
+    }
+  }
 }
 
 double TimesRealTime(double gameSeconds, double wallSeconds) { return wallSeconds > 0 ? gameSeconds / wallSeconds : 0; }

@@ -14,11 +14,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "foundation/game_clock.h"
 
 namespace qm {
 
 class GameData;
+class UnitCharacter;
+class UnitMonster;
 
 namespace bench {
 
@@ -62,6 +65,16 @@ class BattleStage {
  private:
   void Wall(const BenchWall& wall);
 };
+
+// Both sides' units of a frame bench on a field `scale` times the 60-unit
+// one around `centre`: half of `units` a side in rows at its ends, launched
+// and thrown toward each other at slight angles, tough enough that all stay
+// on the field while they fight.
+struct FieldedUnits {
+  std::vector<Ref<UnitCharacter>> characters;
+  std::vector<Ref<UnitMonster>> monsters;
+};
+void FieldUnits(Engine& engine, int units, float scale, Vector2 centre, FieldedUnits& into);
 
 // The figure a battle bench reports: game seconds per wall-clock second.
 double TimesRealTime(double gameSeconds, double wallSeconds);

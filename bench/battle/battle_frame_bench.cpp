@@ -54,42 +54,7 @@ BattleStageOptions FrameStage(float scale) {
 struct Battle {
   // `units` of both sides together on a field sized for them.
   explicit Battle(int units = 60) : units(units), scale(std::sqrt(float(units) / 60)), stage(FrameStage(scale)) {}
-  // Half of the units on each side, launched and thrown at slight angles;
-  // tough enough that all stay on the field while they fight.
-  void Field() {
-    ActorManager& actors = ActorManager::Instance();
-    const char* cards[] = {"Card_10001", "Card_10002", "Card_10003", "Card_10004", "Card_10011", "Card_10024"};
-    const char* monsters[] = {"Monster_10001", "Monster_10002", "Monster_10003", "Monster_10024", "Monster_10040"};
-    Random& stream = engine.random(RandomStream::Battle);
-    const int columns = std::max(2, int(std::lround(10 * scale)));
-    for (int i = 0; i < units / 2; ++i) {
-      float x = scale * (-3.5f + 7 * float(i % columns) / float(columns - 1)), y = float(i / columns);
-      if (CardData* card = Data::Game().GetCardData(cards[i % 6]))
-        if (UnitCharacter* unit = actors.CloneCharacter(*card, eTeamType::Mine, 1)) {
-          unit->SetPosition({x, -5 * scale + y * 0.8f, 0});
-          unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-          unit->AIPath()->SetObstacleAvoidanceType(0);
-          Toughen(*unit);
-          unit->OnShot();
-          unit->SetSlingVelocity({stream.Range(-1.f, 1.f), -stream.Range(3.f, 6.f), 0});
-          unit->OnStartBehaviour();
-          characters.emplace_back(unit);
-        }
-      if (UnitMonster* unit = actors.CloneMonster(monsters[i % 5], 1)) {
-        unit->SetPosition({x, 5 * scale - y * 0.8f, 0});
-        unit->SetLayer(Reference::LAYER_IGNORERAYCAST());
-        unit->AIPath()->SetObstacleAvoidanceType(0);
-        Toughen(*unit);
-        unit->UnitModel()->slingData->IsShot = true;
-        unit->OnStartBehaviour();
-        unit->SetSlingVelocity({stream.Range(-1.f, 1.f), stream.Range(1.f, 3.f), 0});
-        this->monsters.emplace_back(unit);
-      }
-    }
-  }
-  static void Toughen(GameUnit& unit) {
-    unit.UnitModel()->GetActorData()->Ability->SetStat(eStatType::Hp, 1e6f, true);
-  }
+  void Field() { bench::FieldUnits(engine, units, scale, {0, 0}, fielded); }
   // Arrows from the characters at the monsters until 40 for each 60 units are in flight.
   void Bullets() {
     Random& stream = engine.random(RandomStream::Cosmetic);
@@ -111,8 +76,9 @@ struct Battle {
   float scale;
   BattleStage stage;
   Engine& engine = stage.engine;
-  std::vector<Ref<UnitCharacter>> characters;
-  std::vector<Ref<UnitMonster>> monsters;
+  bench::FieldedUnits fielded;
+  std::vector<Ref<UnitCharacter>>& characters = fielded.characters;
+  std::vector<Ref<UnitMonster>>& monsters = fielded.monsters;
 };
 
 double ThreadCpuMilliseconds() {
