@@ -10,6 +10,7 @@
 #include "engine/ui/ui_install.h"
 #include "lobby/lobby_scene_binding.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
@@ -26,6 +27,8 @@ void InstallGameUI(Engine& engine) {
   UIPopupRegistry::Current().Add<UIBattleFindInvaderState>("UIBattleFindInvaderState");
   // The reward and offer popups, which the battle opens by name as well.
   RegisterOfferPopups(UIPopupRegistry::Current());
+  // The PvP popups, before the lobby fills the names still missing with stand-ins.
+  RegisterPvPPopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

@@ -5,6 +5,7 @@
 
 #include "data/runtime_feed.h"
 #include "lobby/lobby_components.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "lobby/lobby_scene_binding.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/ui_lobby_challenge.h"
@@ -22,6 +23,7 @@ class LobbyScreenFixture : public LobbyFixture {
   static void RegisterScreenComponents(ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
     RegisterLobbyComponents(registry);
+    RegisterPvPPopupComponents(registry);
   }
   // `prepare` runs on the new profile before the lobby opens.
   void OpenLobby(const std::function<void()>& prepare = {}) {

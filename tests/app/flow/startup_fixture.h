@@ -39,6 +39,7 @@
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
 #include "lobby/lobby_components.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
@@ -83,6 +84,7 @@ class StartupHarness {
     RegisterRulesComponents(registry);
     // The lobby scene's screen, as the game's boot registers it.
     RegisterLobbyComponents(registry);
+    RegisterPvPPopupComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
