@@ -21,7 +21,8 @@ class UIPopupRegistry {
   void Add(std::string name) {
     Add(std::move(name), UIStateType::Of<S>());
   }
-  // Adds only a name not registered yet (a test's double stays).
+  // Adds only where the name is free, so a state registered first (a test's
+  // double, or the real popup before its stand-in) stays.
   template <class S>
   void AddMissing(std::string name) {
     if (!Find(name)) Add<S>(std::move(name));
