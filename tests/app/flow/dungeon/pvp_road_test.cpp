@@ -66,8 +66,8 @@ TEST(PvPRoadTest, FromTheChallengeTabThroughTheHubIntoABattleAndBackToItsResult)
   ASSERT_TRUE(entered);
   EXPECT_EQ(road.CountUI(EventName::OpenPvPFindOpponentPopup), 1);
   EXPECT_EQ(road.CountUI(EventName::PvPScene), 1);
-  EXPECT_EQ(road.CountUI("OpenGamePvPArtifactSelectPopup"), 1);
   ASSERT_TRUE(road.RunToResult(setup.playSeconds + 60));
+  EXPECT_EQ(road.CountUI("OpenGamePvPArtifactSelectPopup"), 1) << "the artifact pick before the start";
   ASSERT_TRUE(road.ReturnToLobby());
   const BattleOutcome o = road.outcome;
   ASSERT_EQ(o.result, eDungeonResultType::Clear) << "player launches " << o.playerLaunches;
