@@ -159,7 +159,7 @@ void UIChallengePvPPopupView::OnRefresh() {
   if (const int streak = user.GetPvPContinueWin(); streak > 0) {
     SetShown(GoContinueWin, true);
     SetText(TextContinueWin, Format(LocalizeManager::Localize("Localize_Common_274"), streak));
-    const int perWin = int(TableData::GetDefineValue("DefineValue_PVP_CONTINUE_WIN_ADD_CROWN"));
+    const int perWin = TableData::GetDefineInt("DefineValue_PVP_CONTINUE_WIN_ADD_CROWN");
     SetText(TextContinueWinBonus, Format("+{0}", (streak + 1) * perWin));
   }
   PvPDeckPool& pool = game.PvPMineDeckPool();

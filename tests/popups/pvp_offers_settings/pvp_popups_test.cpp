@@ -153,7 +153,7 @@ TEST_F(PvPPopupsTest, TheStreakShowsFromTwoWinsWithTheNextWinsBonus) {
     bool shown;
     std::string bonus;
   };
-  const int perWin = int(TableData::GetDefineValue("DefineValue_PVP_CONTINUE_WIN_ADD_CROWN"));
+  const int perWin = TableData::GetDefineInt("DefineValue_PVP_CONTINUE_WIN_ADD_CROWN");
   for (const Case& c : {Case{0, false, ""}, Case{1, false, ""}, Case{3, true, "+" + std::to_string(3 * perWin)}}) {
     User().pvpContinueWin = c.wins;
     UIChallengePvPPopupState* hub = OpenHub();
