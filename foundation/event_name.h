@@ -22,6 +22,8 @@ inline constexpr std::string_view OnClearStar = "OnClearStar";
 inline constexpr std::string_view OnPvPTrophy = "OnPvPTrophy";
 inline constexpr std::string_view OnPvPStar = "OnPvPStar";
 inline constexpr std::string_view OnPvPClearStar = "OnPvPClearStar";
+// The post-battle offer check after the PvP hub played a result (eDungeonResultType).
+inline constexpr std::string_view OnCheckBattleResultOffer = "OnCheckBattleResultOffer";
 inline constexpr std::string_view OnMana = "OnMana";
 
 // Aiming and launching

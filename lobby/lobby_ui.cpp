@@ -16,6 +16,7 @@
 #include "foundation/event_name.h"
 #include "foundation/util_wait.h"
 #include "lobby/lobby_popup_router.h"
+#include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_state.h"
 #include "lobby/ui_stand_in_popup.h"
 #include "ui/notice_icon.h"
@@ -68,6 +69,9 @@ void LobbyUI_Running::OnEvent(EventMessage& msg) {
     Data::Game().AssignQuest(arena ? eQuestTimingType::StagePlay : eQuestTimingType::PvPPlay, nullptr, 1, 1);
   } else if (msg.Msg == EventName::OnCheckSeason) {
     CheckSeason();
+  } else if (msg.Msg == EventName::OnCheckBattleResultOffer) {
+    if (IsType<eDungeonResultType>(msg.InParams))
+      UILobbyArenaState::CheckArenaResultPopupOpen(Cast<eDungeonResultType>(msg.InParams)->item1);
   } else if (msg.Msg.rfind("Open", 0) == 0) {
     RoutePopup(msg);
   }

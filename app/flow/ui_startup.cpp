@@ -13,6 +13,7 @@
 #include "popups/progress/progression_popups.h"
 #include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
@@ -33,6 +34,8 @@ void InstallGameUI(Engine& engine) {
   // The progression popups the lobby opens by name.
   RegisterProgressionPopups(UIPopupRegistry::Current());
   RegisterTownPopups(UIPopupRegistry::Current());
+  // The PvP popups, before the lobby fills the names still missing with stand-ins.
+  RegisterPvPPopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

@@ -35,6 +35,7 @@
 #include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/progress/progression_popups.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterProgressComponents(registry);
   RegisterProgressionComponents(registry);
   RegisterTownPopupComponents(registry);
+  RegisterPvPPopupComponents(registry);
 #ifdef QM_DEVTOOLS
   RegisterDevtoolsComponents(registry);
 #endif

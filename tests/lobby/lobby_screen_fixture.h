@@ -5,6 +5,7 @@
 
 #include "data/runtime_feed.h"
 #include "lobby/lobby_components.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "lobby/lobby_scene_binding.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/ui_lobby_challenge.h"
@@ -29,6 +30,7 @@ class LobbyScreenFixture : public LobbyFixture {
     RegisterOfferPopupComponents(registry);
     RegisterProgressComponents(registry);
     RegisterTownPopupComponents(registry);
+    RegisterPvPPopupComponents(registry);
   }
   // `prepare` runs on the new profile before the lobby opens.
   void OpenLobby(const std::function<void()>& prepare = {}) {

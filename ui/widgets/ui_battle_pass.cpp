@@ -70,9 +70,8 @@ void UIBattlePassProgress::OnRefresh(UILobbyArenaModel& model) {
   starTweener = Count(Data::BattlePass(), starTweener, model.tire, model.star, &model.prevStar);
 }
 
-void UIBattlePassProgress::OnRefresh(UIChallengePvPPopupModel& model) {
-  pvpStarTweener = Count(Data::PvPBattlePass(), pvpStarTweener, model.Goods.pvpBattlePassTier, model.Goods.pvpStar,
-                         &model.Goods.prevPvPStar);
+void UIBattlePassProgress::OnRefresh(UIChallengePvPPopupGoods& goods) {
+  pvpStarTweener = Count(Data::PvPBattlePass(), pvpStarTweener, goods.pvpBattlePassTier, goods.pvpStar, &goods.prevPvPStar);
 }
 
 void UIBattlePassProgress::OnDestroy() {

@@ -33,7 +33,7 @@ class UIBattlePassProgress : public UIWidget {
   // The arena pass counted up from the tab's shown stars.
   void OnRefresh(UILobbyArenaModel& model);
   // The PvP pass counted up from the hub's shown stars.
-  void OnRefresh(UIChallengePvPPopupModel& model);
+  void OnRefresh(UIChallengePvPPopupGoods& goods);
 
   bool LoadFields(const Fields& fields) override;
 

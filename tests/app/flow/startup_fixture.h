@@ -42,6 +42,7 @@
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
 #include "lobby/lobby_components.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
@@ -89,6 +90,7 @@ class StartupHarness {
     RegisterOfferPopupComponents(registry);
     RegisterProgressComponents(registry);
     RegisterTownPopupComponents(registry);
+    RegisterPvPPopupComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();

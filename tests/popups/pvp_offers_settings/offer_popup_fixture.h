@@ -19,6 +19,7 @@
 #include "lobby/shop/shop_components.h"
 #include "lobby_fixture.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
+#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_base.h"
 #include "ui/widgets/widget_components.h"
@@ -46,6 +47,7 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     RegisterShopComponents(registry);
     RegisterOfferPopupComponents(registry);
     if (moreComponents) moreComponents(registry);
+    RegisterPvPPopupComponents(registry);
   }
 
  public:
@@ -75,6 +77,7 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     pools->InitializePool(PoolName::UIPopup);
     manager = &MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
     RegisterOfferPopups(UIPopupRegistry::Current());
+    RegisterPvPPopups(UIPopupRegistry::Current());
     hub->SetNextStateImmediately<RoutingScene>();
     scene = dynamic_cast<RoutingScene*>(hub->GetCurState());
     ASSERT_NE(scene, nullptr);

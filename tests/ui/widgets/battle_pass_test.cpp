@@ -103,11 +103,12 @@ TEST_F(BattlePassTest, CountUpWritesTheShownStarsAtEveryStep) {
   EXPECT_EQ(TextOf(bar, "Bar/Text"), "1/10");
   EXPECT_TRUE(bar.starTweener == kept);
 
-  UIChallengePvPPopupModel hub;
-  hub.Goods = {2, 4, 0};
+  UIChallengePvPPopupGoods hub;
+  hub.pvpBattlePassTier = 2;
+  hub.pvpStar = 4;
   bar.OnRefresh(hub);
   engine.StepSeconds(0.75);
-  EXPECT_EQ(hub.Goods.prevPvPStar, 4);
+  EXPECT_EQ(hub.prevPvPStar, 4);
   EXPECT_EQ(TextOf(bar, "Tier/Text"), "2");
 }
 

@@ -149,6 +149,21 @@ bool BattleRoad::BootToLobby() {
   return StepUntil([&] { return InLobby(); }, 3000);
 }
 
+bool BattleRoad::EnterBattleBy(const BattleSetup& setup, const std::function<void()>& start, int maxFrames) {
+  setup_ = setup;
+  setupApplied_ = false;
+  touch_.reset();
+  answered_ = nullptr;
+  outcome = BattleOutcome();
+  outcome.type = setup.type;
+  aiInShot_ = false;
+  start();
+  const bool entered = StepUntil([&] { return setupApplied_; }, maxFrames);
+  enteredAt_ = engine.time().time;
+  nextTouchFrame_ = engine.time().frameCount + 60;
+  return entered;
+}
+
 bool BattleRoad::EnterBattle(const BattleSetup& setup) {
   setup_ = setup;
   setupApplied_ = false;

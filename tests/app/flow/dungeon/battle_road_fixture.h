@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ class BattleRoad {
   // and OnEnter_PvP) and sends the lobby's "ArenaScene" / "PvPScene"; true
   // once the rules run, with the setup applied.
   bool EnterBattle(const BattleSetup& setup);
+  // The same entry where `start` leads into the battle as a player would
+  // (taps through the lobby's screens); true once the rules run.
+  bool EnterBattleBy(const BattleSetup& setup, const std::function<void()>& start, int maxFrames = 2400);
   // Steps until the result is written, at most `maxGameSeconds` of game time
   // after the entry (the real time the end phase and freezes take is allowed
   // for besides).
