@@ -20,6 +20,7 @@
 #include "popups/progress/ui_artifact_info_popup.h"
 #include "popups/progress/ui_buff_info_popup.h"
 #include "popups/progress/ui_item_level_up_popup.h"
+#include "popups/progress/ui_skin_info_popup.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "app/timer_manager.h"
 #include "data/artifact_upgrade.h"
@@ -62,6 +63,7 @@ class CollectionOwnerPopup : public UISubState_Base {
     if (msg.Msg == EventName::OpenArtifactLevelupPopup) AddPopup<UIArtifactLevelUpPopupState>(msg.InParams);
     if (msg.Msg == EventName::OpenSkinLevelUpPopup) AddPopup<UISkinLevelUpPopupState>(msg.InParams);
     if (msg.Msg == EventName::OpenBuffInfoPopup) AddPopup<UIBuffInfoPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenSkinInfoPopup) AddPopup<UISkinInfoPopupState>(msg.InParams);
     if (msg.Msg == EventName::OpenRewardPopup)
       if (const UIStateType* reward = UIPopupRegistry::Current().Find("UIRewardPopupState")) AddPopup(*reward, msg.InParams);
     if (msg.Msg == EventName::OnArtifactUpgrade) {
