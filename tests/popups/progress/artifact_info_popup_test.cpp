@@ -176,27 +176,29 @@ TEST_F(ArtifactInfoPopupTest, ABuyIsGrantedOnceAndABuyOfAnOwnedArtifactGivesItsG
   a.level = 1;
   const int price = a.GetLevelData(a.level)->CostGoods();
   User().gold = price * 3;
+  // A buy that comes back to find the artifact owned meanwhile grants nothing and gives the gold back.
+  ASSERT_NE(Open(a), nullptr);
+  Top<UIArtifactInfoPopupState>()->Model->payment->paid = price;
+  User().gold -= price;
+  a.isExist = true;
+  Send(EventName::OnArtifactBuy, CreateEventParam(&a));
+  EXPECT_EQ(a.level, 1) << "no free level";
+  EXPECT_EQ(User().gold, price * 3);
+  EXPECT_NE(Top<UIArtifactInfoPopupState>(), nullptr) << "no reward popup";
+  Send(EventName::ClosePopup);
+  Run(0.3);
+
+  a.isExist = false;
   ASSERT_NE(Open(a), nullptr);
   EXPECT_TRUE(Shown(View().GoBuyButton));
   EXPECT_EQ(TextOf(View().TextBuyPrice), std::to_string(price));
   Tap(View().ButtonBuy);
-  Tap(View().ButtonBuy);
+  // A second tap, where the reward popup above leaves the button reachable.
+  if (auto* still = Top<UIArtifactInfoPopupState>()) Tap(still->View()->ButtonBuy);
   EXPECT_TRUE(a.isExist) << "the reward popup committed the artifact as it opened";
   EXPECT_EQ(a.level, 1) << "the second tap bought nothing";
   EXPECT_EQ(User().gold, price * 2);
 
-  // A buy that comes back to find the artifact owned grants nothing and gives the gold back.
-  // The reward popup above closes first.
-  while (owner->Popup && !Top<UIArtifactInfoPopupState>()) {
-    owner->Popup->SelfRemove(true);
-    Run(0.5);
-  }
-  UIArtifactInfoPopupState* info = Top<UIArtifactInfoPopupState>();
-  ASSERT_NE(info, nullptr);
-  info->Model->payment->paid = price;
-  Send(EventName::OnArtifactBuy, CreateEventParam(&a));
-  EXPECT_EQ(a.level, 1);
-  EXPECT_EQ(User().gold, price * 3);
 }
 
 }  // namespace

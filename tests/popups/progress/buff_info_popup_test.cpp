@@ -123,21 +123,22 @@ TEST_F(BuffInfoPopupTest, ABuyIsGrantedOnceAndABuyOfAnOwnedBuffGivesItsCoinsBack
   User().buffCoin = 1000;
   ASSERT_NE(Open(b), nullptr);
   const int cost = std::stoi(TextOf(View().TextBuyCost));
-  CollectionFixture::Tap(View().ButtonBuy.get());
-  CollectionFixture::Tap(View().ButtonBuy.get());
-  EXPECT_TRUE(b.isExist) << "the reward popup committed the buff as it opened";
-  EXPECT_EQ(b.level, 1);
-  EXPECT_EQ(User().buffCoin, 1000 - cost);
-  while (owner->Popup && !Top<UIBuffInfoPopupState>()) {
-    owner->Popup->SelfRemove(true);
-    Run(0.5);
-  }
-  UIBuffInfoPopupState* info = Top<UIBuffInfoPopupState>();
-  ASSERT_NE(info, nullptr);
-  info->Model->payment->paid = cost;
+  // A buy that comes back to find the buff owned meanwhile grants nothing and gives the coins back.
+  Top<UIBuffInfoPopupState>()->Model->payment->paid = cost;
+  User().buffCoin -= cost;
+  b.isExist = true;
   Send(EventName::OnBuffBuy);
   EXPECT_EQ(b.level, 1) << "no free level";
   EXPECT_EQ(User().buffCoin, 1000);
+  Close();
+  b.isExist = false;
+  ASSERT_NE(Open(b), nullptr);
+  CollectionFixture::Tap(View().ButtonBuy.get());
+  // A second tap, where the reward popup above leaves the button reachable.
+  if (auto* still = Top<UIBuffInfoPopupState>()) CollectionFixture::Tap(still->View()->ButtonBuy.get());
+  EXPECT_TRUE(b.isExist) << "the reward popup committed the buff as it opened";
+  EXPECT_EQ(b.level, 1);
+  EXPECT_EQ(User().buffCoin, 1000 - cost);
 }
 
 }  // namespace

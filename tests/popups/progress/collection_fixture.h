@@ -109,11 +109,14 @@ class OwnerScene : public LobbyUI_Base {};
 
 class CollectionFixture : public lobbytest::LobbyFixture {
  protected:
-  CollectionFixture() {
-    RegisterWidgetComponents(engine.Service<ComponentRegistry>());
-    RegisterProgressComponents(engine.Service<ComponentRegistry>());
+  // The popups' components before the popup pool reads their templates.
+  static void RegisterCollectionComponents(ComponentRegistry& registry) {
+    RegisterWidgetComponents(registry);
+    RegisterProgressComponents(registry);
+    RegisterOfferPopupComponents(registry);
+  }
+  CollectionFixture() : lobbytest::LobbyFixture(&RegisterCollectionComponents) {
     RegisterProgressPopups(UIPopupRegistry::Current());
-    RegisterOfferPopupComponents(engine.Service<ComponentRegistry>());
     RegisterOfferPopups(UIPopupRegistry::Current());
   }
   // A new profile on the shipped tables, the scene and its owner popup.

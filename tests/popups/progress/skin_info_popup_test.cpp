@@ -40,8 +40,10 @@ class SkinInfoPopupTest : public CollectionFixture {
     Run(0.3);
     return Top<UISkinInfoPopupState>();
   }
+  // Whatever is open over the owner: a reward tapped through, the rest closed.
   void Close() {
-    while (owner->Popup) {
+    TapThroughRewards(6.0);
+    for (int guard = 0; guard < 8 && owner->Popup; ++guard) {
       owner->Popup->SelfRemove(true);
       Run(0.3);
     }
