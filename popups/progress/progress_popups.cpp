@@ -1,7 +1,5 @@
 #include "popups/progress/progress_popups.h"
 
-#include <utility>
-
 #include "engine/assets/component_registry.h"
 #include "popups/progress/ui_artifact_info_popup.h"
 #include "popups/progress/ui_artifact_list_cells.h"
@@ -37,16 +35,14 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
 }
 
 void RegisterProgressPopups(UIPopupRegistry& registry) {
-  // A state already registered under a name (a test's double) is kept.
-  for (auto [name, type] : {std::pair{"UIMonsterInfoPopupState", UIStateType::Of<UIMonsterInfoPopupState>()},
-                            std::pair{"UICardInfoPopupState", UIStateType::Of<UICardInfoPopupState>()},
-                            std::pair{"UICardLevelUpPopupState", UIStateType::Of<UICardLevelUpPopupState>()},
-                            std::pair{"UIArtifactLevelUpPopupState", UIStateType::Of<UIArtifactLevelUpPopupState>()},
-                            std::pair{"UISkinLevelUpPopupState", UIStateType::Of<UISkinLevelUpPopupState>()},
-                            std::pair{"UIArtifactInfoPopupState", UIStateType::Of<UIArtifactInfoPopupState>()},
-                            std::pair{"UIBuffInfoPopupState", UIStateType::Of<UIBuffInfoPopupState>()},
-                            std::pair{"UISkinInfoPopupState", UIStateType::Of<UISkinInfoPopupState>()}})
-    if (!registry.Find(name)) registry.Add(name, type);
+  registry.AddMissing<UIMonsterInfoPopupState>("UIMonsterInfoPopupState");
+  registry.AddMissing<UICardInfoPopupState>("UICardInfoPopupState");
+  registry.AddMissing<UICardLevelUpPopupState>("UICardLevelUpPopupState");
+  registry.AddMissing<UIArtifactLevelUpPopupState>("UIArtifactLevelUpPopupState");
+  registry.AddMissing<UISkinLevelUpPopupState>("UISkinLevelUpPopupState");
+  registry.AddMissing<UIArtifactInfoPopupState>("UIArtifactInfoPopupState");
+  registry.AddMissing<UIBuffInfoPopupState>("UIBuffInfoPopupState");
+  registry.AddMissing<UISkinInfoPopupState>("UISkinInfoPopupState");
 }
 
 }  // namespace qm
