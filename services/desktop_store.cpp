@@ -34,6 +34,15 @@ const TableShopData* ShopRowOf(const std::string& productId) {
   return nullptr;
 }
 
+// The price of a product sold by a shop row, or by a skin row priced in real
+// money (skins are sold from the skin screens, not the shop); -1 for neither.
+float PriceOf(const std::string& productId) {
+  if (const TableShopData* row = ShopRowOf(productId)) return row->price;
+  for (const TableSkinData& row : TableData::GetTableSkinDictionary())
+    if (row.price_type == ePriceType::Cash && row.inapp_key == productId) return row.price;
+  return -1;
+}
+
 }  // namespace
 
 DesktopStore::DesktopStore() : ledgerPath(StandInPath("store_ledger.json")) {}
@@ -99,11 +108,11 @@ void DesktopStore::Initialize(IStoreListener* listener) {
   LoadLedger();
   const std::string& currency = ServiceSettings::Get().storeCurrency;
   for (auto& [id, product] : products_) {
-    const TableShopData* row = ShopRowOf(id);
-    product.availableToPurchase = row != nullptr;
-    product.localizedPrice = row ? row->price : 0;
+    const float price = PriceOf(id);
+    product.availableToPurchase = price >= 0;
+    product.localizedPrice = std::max(price, 0.f);
     product.isoCurrencyCode = currency;
-    product.localizedPriceString = row ? PriceText(row->price, currency) : std::string();
+    product.localizedPriceString = price >= 0 ? PriceText(price, currency) : std::string();
   }
   Answer([this](IStoreListener& l) {
     initialized_ = true;

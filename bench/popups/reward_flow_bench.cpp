@@ -7,56 +7,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/app_components.h"
-#include "app/pool_manager.h"
-#include "app/resource_manager.h"
-#include "data/data.h"
-#include "data/game_data.h"
 #include "data/granted_reward.h"
-#include "data/runtime_feed.h"
-#include "engine/animation/animation_system.h"
-#include "engine/assets/component_registry.h"
-#include "engine/assets/resources.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/render_components.h"
-#include "engine/ui/ui_install.h"
 #include "foundation/event_name.h"
-#include "foundation/global_data.h"
-#include "lobby/lobby_popup_router.h"
+#include "popup_bench_world.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/pvp_offers_settings/ui_reward_popup.h"
 #include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
-#include "ui/lobby_ui_base.h"
-#include "ui/ui_components.h"
-#include "ui/ui_manager.h"
-#include "ui/ui_popup_registry.h"
-#include "ui/ui_state_manager.h"
-#include "ui/widgets/widget_components.h"
 
 namespace qm {
 namespace {
 
-class BenchLobby : public LobbyUI_Base {
- public:
-  void OnEvent(EventMessage& msg) override {
-    LobbyUI_Base::OnEvent(msg);
-    if (msg.Msg.rfind("Open", 0) != 0) return;
-    if (const UIStateType* type = UIPopupRegistry::Current().Find(LobbyPopupStateName(msg.Msg)))
-      AddPopup(*type, msg.InParams);
-  }
-};
-
-UISubState_Base* Top(UIState_Base& scene) {
-  UISubState_Base* top = scene.Popup;
-  while (top && top->Popup) top = top->Popup;
-  return top;
-}
+using bench::Top;
 
 // One flow; false when a popup of the flow is left open.
 bool Flow(UIState_Base& scene, const RewardData& box) {
@@ -83,39 +49,15 @@ bool Flow(UIState_Base& scene, const RewardData& box) {
 
 void BM_SixItemBoxFlow100(benchmark::State& state) {
   Log::SetEcho(std::getenv("QM_BENCH_LOG") != nullptr);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qm_reward_flow_bench";
-  std::filesystem::create_directories(folder);
-  EngineConfig config;
-  config.seed = 1;
-  Engine engine(config);
-  engine.device().persistentDataPath = folder.string();
-  GlobalData::Data().IsShowTutorial = false;
-  InstallUi(engine);
-  ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-  RegisterRenderComponents(registry);
-  RegisterAnimationComponents(registry);
-  RegisterAppComponents(registry);
-  RegisterUIComponents(registry);
-  RegisterWidgetComponents(registry);
-  RegisterOfferPopupComponents(registry);
-  if (!Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json").ok) {
+  bench::PopupBenchWorld world("qm_reward_flow_bench", [](ComponentRegistry& components, UIPopupRegistry& popups) {
+    RegisterOfferPopupComponents(components);
+    RegisterOfferPopups(popups);
+  });
+  if (!world.lobby) {
     state.SkipWithError("the tables did not load");
     return;
   }
-  RuntimeFeed::FeedTables();
-  Data::Game().Initialize();
-  Data::Game().OnStart();
-  RuntimeFeed::LinkProfile();
-  GameObject& managers = engine.world().CreateObject("Managers");
-  managers.AddComponent<PoolManager>().InitializePool(PoolName::UIPopup);
-  managers.AddComponent<ResourceManager>().Initialize();
-  Resources& resources = *engine.FindService<Resources>();
-  resources.Instantiate("Prefab/UI/UIRootLobby");
-  resources.Instantiate("Prefab/UI/UIManager")->GetComponent<UIManager>()->OnChangeScene(eSceneType::Lobby);
-  RegisterOfferPopups(UIPopupRegistry::Current());
-  UIStateManager& hub = UIStateManager::Instance();
-  hub.SetNextStateImmediately<BenchLobby>();
-  UIState_Base& lobby = *hub.GetCurState();
+  UIState_Base& lobby = *world.lobby;
 
   // A gold box of cards the new profile owns: no video offer and no new
   // card's introduction, so every flow is alike.

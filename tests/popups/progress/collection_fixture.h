@@ -17,6 +17,16 @@
 #include "popups/progress/progress_popups.h"
 #include "popups/progress/ui_card_info_popup.h"
 #include "popups/progress/ui_card_level_up_popup.h"
+#include "popups/progress/ui_artifact_info_popup.h"
+#include "popups/progress/ui_buff_info_popup.h"
+#include "popups/progress/ui_item_level_up_popup.h"
+#include "popups/progress/ui_skin_info_popup.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
+#include "app/timer_manager.h"
+#include "data/artifact_upgrade.h"
+#include "data/table_data.h"
+#include "data/table_tuning.h"
+#include "ui/notice_icon.h"
 #include "popups/progress/ui_monster_info_popup.h"
 #include "ui/lobby_ui_base.h"
 #include "ui/widgets/widget_components.h"
@@ -34,6 +44,9 @@ class CollectionOwnerPopup : public UISubState_Base {
   bool openLevelUps = true;
   // The cards "OnCardUse" asked to put into the deck.
   std::vector<CardData*> used;
+  // Artifact upgrades started and collected ("OnArtifactUpgrade ", "OnArtifactLevelUpReward ").
+  int upgradesStarted = 0;
+  int collects = 0;
 
   void OnEvent(EventMessage& msg) override {
     // The popups above hear each message first.
@@ -46,7 +59,49 @@ class CollectionOwnerPopup : public UISubState_Base {
     if (msg.Msg == EventName::OnCardUpgrade && openLevelUps && IsType<CardData*>(msg.InParams))
       AddPopup<UICardLevelUpPopupState>(CreateEventParam(Cast<CardData*>(msg.InParams)->item1, PopupCallback()));
     if (msg.Msg == EventName::OpenCardLevelupPopup) AddPopup<UICardLevelUpPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenArtifactInfoPopup) AddPopup<UIArtifactInfoPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenArtifactLevelupPopup) AddPopup<UIArtifactLevelUpPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenSkinLevelUpPopup) AddPopup<UISkinLevelUpPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenBuffInfoPopup) AddPopup<UIBuffInfoPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenSkinInfoPopup) AddPopup<UISkinInfoPopupState>(msg.InParams);
+    if (msg.Msg == EventName::OpenRewardPopup)
+      if (const UIStateType* reward = UIPopupRegistry::Current().Find("UIRewardPopupState")) AddPopup(*reward, msg.InParams);
+    if (msg.Msg == EventName::OnArtifactUpgrade) {
+      ++upgradesStarted;
+      UIStateManager::Send(EventName::OnGold);
+    }
+    // The workshop's collect: the level through the one data operation, then its level-up.
+    if (msg.Msg == EventName::OnArtifactLevelUpReward && IsType<ArtifactData*>(msg.InParams)) {
+      ArtifactData* artifact = Cast<ArtifactData*>(msg.InParams)->item1;
+      UIStateManager::Send(EventName::OnGem);
+      if (!CollectArtifactUpgrade(Data::User(), *artifact)) return;
+      ++collects;
+      TimerManager::Instance().StopTimer(artifact->Key);
+      PopupCallback reflash;
+      reflash.onCloseCallback = [] { UIStateManager::Send(EventName::OnArtifactReflash); };
+      AddPopup<UIArtifactLevelUpPopupState>(CreateEventParam(artifact, reflash));
+      NoticeIconManager::Instance().OnRenewalNotice(eNoticeIconType::RuneTab);
+    }
   }
+};
+
+// A tuning value set for one test and put back after it.
+class ScopedDefine {
+ public:
+  ScopedDefine(std::string_view key, float value)
+      : row_(const_cast<TableDefineValueData*>(TableData::GetTableDefineValueData(key))) {
+    if (row_) std::swap(row_->value, value), kept_ = value;
+  }
+  ~ScopedDefine() {
+    if (row_) row_->value = kept_;
+  }
+  ScopedDefine(const ScopedDefine&) = delete;
+  ScopedDefine& operator=(const ScopedDefine&) = delete;
+  explicit operator bool() const { return row_ != nullptr; }
+
+ private:
+  TableDefineValueData* row_;
+  float kept_ = 0;
 };
 
 // The scene under the owner: popups of its own only.
@@ -54,10 +109,15 @@ class OwnerScene : public LobbyUI_Base {};
 
 class CollectionFixture : public lobbytest::LobbyFixture {
  protected:
-  CollectionFixture() {
-    RegisterWidgetComponents(engine.Service<ComponentRegistry>());
-    RegisterProgressComponents(engine.Service<ComponentRegistry>());
+  // The popups' components before the popup pool reads their templates.
+  static void RegisterCollectionComponents(ComponentRegistry& registry) {
+    RegisterWidgetComponents(registry);
+    RegisterProgressComponents(registry);
+    RegisterOfferPopupComponents(registry);
+  }
+  CollectionFixture() : lobbytest::LobbyFixture(&RegisterCollectionComponents) {
     RegisterProgressPopups(UIPopupRegistry::Current());
+    RegisterOfferPopups(UIPopupRegistry::Current());
   }
   // A new profile on the shipped tables, the scene and its owner popup.
   void OpenOwner() {

@@ -1,11 +1,17 @@
 // The collection popups drawn headless over their owner, checked by pixels
 // where the live layout puts them: the monster's icon, a Rare card's grade
-// badge, an unowned card's lock frame. Set QM_UI_SHOTS to a folder to keep
-// the pictures.
+// badge, an unowned card's lock frame, the artifact popup's finish-now
+// button, and the level-up, skin and buff popups drawn. Set QM_UI_SHOTS to
+// a folder to keep the pictures.
 #include <gtest/gtest.h>
 
 #include "collection_fixture.h"
+#include "data/building_artifact_data.h"
+#include "data/building_skin_data.h"
+#include "data/building_trophy_shop_data.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/game_clock.h"
+#include "popups/progress/ui_skin_info_popup.h"
 
 namespace qm::collectiontest {
 namespace {
@@ -100,6 +106,69 @@ TEST_F(PopupGalleryTest, EachPopupOverItsOwnerAtItsPixels) {
   Rgba8 frame = levelShot.GetPixel(10, 10);
   Rgba8 bar = Pixel(levelShot, *levelUp->View()->CardProgress->ImageFill.get(), 0.5f, 0.5f);
   EXPECT_NE(Str(bar), Str(frame));
+}
+
+TEST_F(PopupGalleryTest, TheWorkshopPopupsOverTheirOwnerAtTheirPixels) {
+  OpenOwner();
+  Game().BuildingArtifactData()->isExist = true;
+  Game().BuildingArtifactData()->level = 3;
+  Game().BuildingSkinData()->isExist = true;
+  Game().BuildingSkinData()->level = 3;
+  Game().BuildingTrophyShopData()->isExist = true;
+  Game().BuildingTrophyShopData()->level = 2;
+
+  // An artifact mid-upgrade: the finish-now button in its purple face, its gem price written.
+  ArtifactData& a = *Game().GetArtifactData("Rune_UserHP");
+  a.isExist = true;
+  a.level = 2;
+  User().artifactUpgradeKey = a.Key;
+  User().artifactUpgradeTime = UtilTime::Now();
+  Send(EventName::OpenArtifactInfoPopup, CreateEventParam(&a));
+  auto* artifact = Top<UIArtifactInfoPopupState>();
+  ASSERT_NE(artifact, nullptr);
+  const Framebuffer& artifactShot = Shot("artifact_info_upgrading");
+  GameObject* finish = artifact->View()->GoDirectUpgradeButton.get();
+  ASSERT_NE(finish, nullptr);
+  ASSERT_TRUE(finish->activeInHierarchy());
+  Rgba8 face = Pixel(artifactShot, finish->transform(), 0.06f, 0.5f);
+  EXPECT_TRUE(face.r > 90 && face.b > face.g + 40) << "a purple face: " << Str(face);
+  EXPECT_FALSE(TextOf(artifact->View()->TextDirectUpgradeCost).empty());
+  Rgba8 gem = Pixel(artifactShot, *FindRelative(finish->transform(), "Price/Icon"));
+  EXPECT_TRUE(gem.b > 150 && gem.b > gem.r + 40) << "the gem icon: " << Str(gem);
+  artifact->SelfRemove(true);
+  Run(0.6);
+
+  // The artifact's level-up at its end, the skin and buff popups.
+  Send(EventName::OpenArtifactLevelupPopup, CreateEventParam(&a));
+  ASSERT_NE(Top<UIArtifactLevelUpPopupState>(), nullptr);
+  Tap(Top<UIArtifactLevelUpPopupState>()->View()->Frame.get());
+  const Framebuffer& levelShot = Shot("artifact_level_up");
+  UIArtifact* card = Top<UIArtifactLevelUpPopupState>()->View()->Artifact.get();
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(Str(Pixel(levelShot, *card->ImageIcon.get())), Str(levelShot.GetPixel(10, 10)));
+  owner->Popup->SelfRemove(true);
+  Run(0.6);
+
+  SkinData& skin = *Game().GetSkinData("Skin_1000202");
+  skin.isExist = true;
+  skin.level = 2;
+  skin.GetCardData()->isExist = true;
+  Send(EventName::OpenSkinInfoPopup, CreateEventParam(&skin));
+  ASSERT_NE(Top<UISkinInfoPopupState>(), nullptr);
+  const Framebuffer& skinShot = Shot("skin_info");
+  UISkinInfoPopupView& skinView = *Top<UISkinInfoPopupState>()->View();
+  EXPECT_NE(Str(Pixel(skinShot, *skinView.ImageSkin.get())), Str(Pixel(skinShot, *skinView.TextAbilityDesc.get(), 0.02f, 0.5f)));
+  owner->Popup->SelfRemove(true);
+  Run(0.6);
+
+  BuffData& buff = *Game().GetBuffData("Buff_101001");
+  buff.isExist = false;
+  Send(EventName::OpenBuffInfoPopup, CreateEventParam(&buff));
+  ASSERT_NE(Top<UIBuffInfoPopupState>(), nullptr);
+  const Framebuffer& buffShot = Shot("buff_info");
+  UIBuffInfoPopupView& buffView = *Top<UIBuffInfoPopupState>()->View();
+  Rgba8 buy = Pixel(buffShot, buffView.ImageBuyButton->gameObject().transform(), 0.06f, 0.5f);
+  EXPECT_NE(Str(buy), Str(Pixel(buffShot, *buffView.TextAbilityDesc.get(), 0.02f, 0.5f))) << "the buy button is drawn";
 }
 
 }  // namespace

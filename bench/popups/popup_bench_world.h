@@ -1,0 +1,100 @@
+// The lobby's popup machinery for the popup benchmarks: an engine on the
+// shipped tables and content, a new profile, the popup pool and the lobby's
+// UI root and manager, and a scene state that opens every "Open...Popup"
+// message by the lobby router's name for it. `Register` adds the components
+// and popup states of the popups a benchmark opens.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/app_components.h"
+#include "app/pool_manager.h"
+#include "app/resource_manager.h"
+#include "data/data.h"
+#include "data/game_data.h"
+#include "data/runtime_feed.h"
+#include "engine/animation/animation_system.h"
+#include "engine/assets/component_registry.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_install.h"
+#include "foundation/global_data.h"
+#include "lobby/lobby_popup_router.h"
+#include "ui/lobby_ui_base.h"
+#include "ui/ui_components.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_popup_registry.h"
+#include "ui/ui_state_manager.h"
+#include "ui/ui_sub_state_base.h"
+#include "ui/widgets/widget_components.h"
+
+namespace qm::bench {
+
+class BenchLobby : public LobbyUI_Base {
+ public:
+  void OnEvent(EventMessage& msg) override {
+    LobbyUI_Base::OnEvent(msg);
+    if (msg.Msg.rfind("Open", 0) != 0) return;
+    if (const UIStateType* type = UIPopupRegistry::Current().Find(LobbyPopupStateName(msg.Msg)))
+      AddPopup(*type, msg.InParams);
+  }
+};
+
+// The topmost popup over a scene state; null without one.
+inline UISubState_Base* Top(UIState_Base& scene) {
+  UISubState_Base* top = scene.Popup;
+  while (top && top->Popup) top = top->Popup;
+  return top;
+}
+
+struct PopupBenchWorld {
+  using Registration = std::function<void(ComponentRegistry&, UIPopupRegistry&)>;
+
+  PopupBenchWorld(const std::string& name, const Registration& add)
+      : folder(std::filesystem::temp_directory_path() / name), engine(Config()) {
+    std::filesystem::create_directories(folder);
+    engine.device().persistentDataPath = folder.string();
+    GlobalData::Data().IsShowTutorial = false;
+    InstallUi(engine);
+    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
+    RegisterRenderComponents(registry);
+    RegisterAnimationComponents(registry);
+    RegisterAppComponents(registry);
+    RegisterUIComponents(registry);
+    RegisterWidgetComponents(registry);
+    if (!Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json").ok) return;
+    RuntimeFeed::FeedTables();
+    Data::Game().Initialize();
+    Data::Game().OnStart();
+    RuntimeFeed::LinkProfile();
+    // The components first: the pools read their templates.
+    add(registry, UIPopupRegistry::Current());
+    GameObject& managers = engine.world().CreateObject("Managers");
+    managers.AddComponent<PoolManager>().InitializePool(PoolName::UIPopup);
+    managers.AddComponent<ResourceManager>().Initialize();
+    Resources& resources = *engine.FindService<Resources>();
+    resources.Instantiate("Prefab/UI/UIRootLobby");
+    resources.Instantiate("Prefab/UI/UIManager")->GetComponent<UIManager>()->OnChangeScene(eSceneType::Lobby);
+    UIStateManager& hub = UIStateManager::Instance();
+    hub.SetNextStateImmediately<BenchLobby>();
+    lobby = hub.GetCurState();
+  }
+  ~PopupBenchWorld() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  static EngineConfig Config() {
+    EngineConfig config;
+    config.seed = 1;
+    return config;
+  }
+
+  std::filesystem::path folder;
+  Engine engine;
+  UIState_Base* lobby = nullptr;  // null when the tables did not load
+};
+
+}  // namespace qm::bench
