@@ -13,6 +13,7 @@
 #include "battle/units/effect_animation_damage.h"
 #include "battle/units/game_actor_hp.h"
 #include "engine/core/transform.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "app/reference.h"
@@ -227,6 +228,13 @@ TEST_F(UnitViewTest, DustTrailByUnit) {
     }
     ASSERT_NE(dust, nullptr) << c.card;
     EXPECT_EQ(dust->gameObject().name(), c.dust);
+    // The slide's streak starts afresh behind the unit.
+    Transform* streak = dust->transform().Find("Streak");
+    ASSERT_NE(streak, nullptr) << c.dust;
+    auto* trail = streak->gameObject().GetComponent<TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_TRUE(trail->emitting());
+    EXPECT_LE(trail->positionCount(), 1);
     view.SetDustEffect(true);
     EXPECT_EQ(CountChildren(view.transform(), c.dust), 1) << "one trail at a time";
     Frames(2);
