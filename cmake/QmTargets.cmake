@@ -14,10 +14,13 @@ if(QM_WERROR)
 endif()
 target_include_directories(qm_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(QM_SANITIZE)
-  # -O1 keeps sanitized tests quick without hiding the frames of a report.
+  # -O1 keeps the sanitized game code quick without hiding the frames of a
+  # report. Test sources build at -O0: with the sanitizers on, -O1 made them
+  # compile two and a half times slower for no speed a test run shows.
   # -g1 keeps the line tables a report needs; full debug info tripled the
   # size of the test build and filled small CI disks.
-  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1 -g1)
+  target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                         $<IF:$<BOOL:$<TARGET_PROPERTY:QM_TEST_SOURCES>>,-O0,-O1> -g1)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -45,6 +48,7 @@ function(qm_add_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES QM_TEST_SOURCES ON)
   target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QM_TEST_CONTENT_DIR="${QM_CONTENT_DIR}"
                                              QM_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

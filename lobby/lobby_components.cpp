@@ -3,21 +3,19 @@
 #include "engine/assets/component_registry.h"
 #include "lobby/cards/card_components.h"
 #include "lobby/shop/shop_components.h"
+#include "lobby/town/town_components.h"
 #include "lobby/tutorial/tutorial_components.h"
 #include "lobby/ui_lobby_arena.h"
 #include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_view.h"
-#include "popups/progress/progress_popups.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
 
 namespace qm {
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
   RegisterTutorialComponents(registry);
-  RegisterOfferPopupComponents(registry);
   RegisterShopComponents(registry);
-  RegisterProgressComponents(registry);
   RegisterCardComponents(registry);
+  RegisterTownComponents(registry);
   registry.Register<UILobbyMainView>("UILobbyMainView");
   registry.Register<UILobbyArenaView>("UILobbyArenaView");
   registry.Register<UILobbyChallengeView>("UILobbyChallengeView");

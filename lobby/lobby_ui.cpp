@@ -18,7 +18,6 @@
 #include "lobby/lobby_popup_router.h"
 #include "lobby/ui_lobby_state.h"
 #include "lobby/ui_stand_in_popup.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_manager.h"
@@ -37,8 +36,8 @@ void LobbyUI_Ready::OnEvent(EventMessage& msg) {
 
 void LobbyUI_Running::OnEnter() {
   LobbyUI_Base::OnEnter();
-  // The real popups first: the stand-ins fill only the names still missing.
-  RegisterOfferPopups(UIPopupRegistry::Current());
+  // The game registered its real popups at start-up: the stand-ins fill only
+  // the names still missing.
   RegisterLobbyPopups(UIPopupRegistry::Current());
   LobbyGameFlow& flow = LobbyGameFlow::Current();
   if (flow.changeScene)

@@ -51,7 +51,6 @@ UILobbyMainView* LobbyView() {
 }
 }  // namespace
 
-RectTransform* UILobbyTavrendelState::Panel() const { return LobbyView() ? LobbyView()->TavrendelView.Get() : nullptr; }
 
 // ---------------------------------------------------------------- shell
 

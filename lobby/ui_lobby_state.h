@@ -13,6 +13,7 @@
 #include "foundation/singleton.h"
 #include "lobby/cards/ui_lobby_card.h"
 #include "lobby/shop/ui_lobby_shop.h"
+#include "lobby/town/ui_lobby_tavrendel.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_sub_state_base.h"
 
@@ -46,10 +47,6 @@ class UILobbyTabState : public UISubState_Base {
   virtual RectTransform* Panel() const = 0;
 };
 
-class UILobbyTavrendelState : public UILobbyTabState {
- protected:
-  RectTransform* Panel() const override;
-};
 class UILobbyChallengeState;  // ui_lobby_challenge.h
 
 class UILobbyState : public UISubState_Base {

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "foundation/event_param.h"
 #include "lobby/lobby_ui.h"
-#include "popups/progress/progress_popups.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_popup_registry.h"
 
@@ -19,11 +18,6 @@ PopupCallback CallbackOf(const ParamSet& params) {
   if (IsType<RewardData, PopupCallback>(params)) return Cast<RewardData, PopupCallback>(params)->item2;
   if (IsType<SeasonResultParam, PopupCallback>(params)) return Cast<SeasonResultParam, PopupCallback>(params)->item2;
   return {};
-}
-
-template <class S>
-void AddMissing(UIPopupRegistry& registry, const char* name) {
-  if (!registry.Find(name)) registry.Add<S>(name);
 }
 
 }  // namespace
@@ -51,11 +45,10 @@ void UIStandInPopupState::OnExit() {
 }
 
 void RegisterLobbyPopups(UIPopupRegistry& registry) {
-  RegisterProgressPopups(registry);
-  AddMissing<UIAlertPopupState>(registry, "UIAlertPopupState");
-  AddMissing<StandInSeasonResultPopupState>(registry, "UISeasonResultPopupState");
-  AddMissing<StandInRewardPopupState>(registry, "UIRewardPopupState");
-  AddMissing<StandInChallengePvPPopupState>(registry, "UIChallengePvPPopupState");
+  registry.AddMissing<UIAlertPopupState>("UIAlertPopupState");
+  registry.AddMissing<StandInSeasonResultPopupState>("UISeasonResultPopupState");
+  registry.AddMissing<StandInRewardPopupState>("UIRewardPopupState");
+  registry.AddMissing<StandInChallengePvPPopupState>("UIChallengePvPPopupState");
 }
 
 }  // namespace qm

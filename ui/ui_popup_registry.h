@@ -21,6 +21,12 @@ class UIPopupRegistry {
   void Add(std::string name) {
     Add(std::move(name), UIStateType::Of<S>());
   }
+  // Adds only where the name is free, so a state registered first (a test's
+  // double, or the real popup before its stand-in) stays.
+  template <class S>
+  void AddMissing(std::string name) {
+    if (!Find(name)) Add<S>(std::move(name));
+  }
   // Null when nothing is registered under the name.
   const UIStateType* Find(std::string_view name) const {
     auto it = types_.find(name);

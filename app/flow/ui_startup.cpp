@@ -9,6 +9,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_install.h"
 #include "lobby/lobby_scene_binding.h"
+#include "popups/progress/progress_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
@@ -26,6 +27,7 @@ void InstallGameUI(Engine& engine) {
   UIPopupRegistry::Current().Add<UIBattleFindInvaderState>("UIBattleFindInvaderState");
   // The reward and offer popups, which the battle opens by name as well.
   RegisterOfferPopups(UIPopupRegistry::Current());
+  RegisterProgressPopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

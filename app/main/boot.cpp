@@ -31,6 +31,8 @@
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
 #include "lobby/lobby_components.h"
+#include "popups/progress/progress_popups.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -54,6 +56,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterRulesComponents(registry);
   RegisterStartupComponents(registry);
   RegisterLobbyComponents(registry);
+  RegisterOfferPopupComponents(registry);
+  RegisterProgressComponents(registry);
 #ifdef QM_DEVTOOLS
   RegisterDevtoolsComponents(registry);
 #endif

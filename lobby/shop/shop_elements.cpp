@@ -83,8 +83,7 @@ void UIBaseShopElement::SetPrice(ePriceType priceType, float price, const std::s
     case ePriceType::None:
     case ePriceType::Cash:
       SetShown(icon, false);
-      text = StorePrice::GetProductsLocalizedPriceName(inappKey);
-      if (text.empty()) text = "$ " + FormatValue(price, "");
+      text = StorePrice::CashText(inappKey, price);
       break;
     case ePriceType::Ads:
       SetShown(icon, true);

@@ -1,7 +1,5 @@
 #include "popups/progress/progress_popups.h"
 
-#include <utility>
-
 #include "engine/assets/component_registry.h"
 #include "popups/progress/ui_card_info_popup.h"
 #include "popups/progress/ui_card_level_up_popup.h"
@@ -20,11 +18,9 @@ void RegisterProgressComponents(ComponentRegistry& registry) {
 }
 
 void RegisterProgressPopups(UIPopupRegistry& registry) {
-  // A state already registered under a name (a test's double) is kept.
-  for (auto [name, type] : {std::pair{"UIMonsterInfoPopupState", UIStateType::Of<UIMonsterInfoPopupState>()},
-                            std::pair{"UICardInfoPopupState", UIStateType::Of<UICardInfoPopupState>()},
-                            std::pair{"UICardLevelUpPopupState", UIStateType::Of<UICardLevelUpPopupState>()}})
-    if (!registry.Find(name)) registry.Add(name, type);
+  registry.AddMissing<UIMonsterInfoPopupState>("UIMonsterInfoPopupState");
+  registry.AddMissing<UICardInfoPopupState>("UICardInfoPopupState");
+  registry.AddMissing<UICardLevelUpPopupState>("UICardLevelUpPopupState");
 }
 
 }  // namespace qm

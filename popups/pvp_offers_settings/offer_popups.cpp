@@ -13,23 +13,16 @@
 
 namespace qm {
 
-namespace {
-template <class S>
-void AddMissing(UIPopupRegistry& registry, const char* name) {
-  if (!registry.Find(name)) registry.Add<S>(name);
-}
-}  // namespace
-
 void RegisterOfferPopups(UIPopupRegistry& registry) {
-  AddMissing<UIRewardPopupState>(registry, "UIRewardPopupState");
-  AddMissing<UIGetRewardSummaryPopupState>(registry, "UIGetRewardSummaryPopupState");
-  AddMissing<UINewCardPopupState>(registry, "UINewCardPopupState");
-  AddMissing<UIPiggyBankPopupState>(registry, "UIPiggyBankPopupState");
-  AddMissing<UIFreeCardPackPopupState>(registry, "UIFreeCardPackPopupState");
-  AddMissing<UISimpleShopPopupState>(registry, "UISimpleShopPopupState");
-  AddMissing<UIAdRewardChancePopupState>(registry, "UIAdRewardChancePopupState");
-  AddMissing<UIPersonalPackagePromoPopupState>(registry, "UIPersonalPackagePromoPopupState");
-  AddMissing<UIBoostPackagePopupState>(registry, "UIBoostPackagePopupState");
+  registry.AddMissing<UIRewardPopupState>("UIRewardPopupState");
+  registry.AddMissing<UIGetRewardSummaryPopupState>("UIGetRewardSummaryPopupState");
+  registry.AddMissing<UINewCardPopupState>("UINewCardPopupState");
+  registry.AddMissing<UIPiggyBankPopupState>("UIPiggyBankPopupState");
+  registry.AddMissing<UIFreeCardPackPopupState>("UIFreeCardPackPopupState");
+  registry.AddMissing<UISimpleShopPopupState>("UISimpleShopPopupState");
+  registry.AddMissing<UIAdRewardChancePopupState>("UIAdRewardChancePopupState");
+  registry.AddMissing<UIPersonalPackagePromoPopupState>("UIPersonalPackagePromoPopupState");
+  registry.AddMissing<UIBoostPackagePopupState>("UIBoostPackagePopupState");
 }
 
 void RegisterOfferPopupComponents(ComponentRegistry& registry) {

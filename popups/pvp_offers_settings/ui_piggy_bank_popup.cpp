@@ -10,7 +10,7 @@
 #include "foundation/event_name.h"
 #include "foundation/event_param.h"
 #include "foundation/number_format.h"
-#include "services/iap_manager.h"
+#include "ui/widgets/store_price.h"
 #include "services/log_data.h"
 #include "services/purchase_manager.h"
 #include "ui/ui_state_manager.h"
@@ -76,10 +76,7 @@ void UIPiggyBankPopupView::OnRefresh() {
     desc->SetText(Format(LocalizeManager::Localize("Localize_Common_335"), 10 * Data::Game().GetBestArenaRewardGold()));
   if (Label* price = TextPrice.Get()) {
     const TableShopData* row = bank->TableShopData();
-    std::string text = row ? IAPManager::Instance().GetProductsLocalizedPriceName(row->inapp_key) : std::string();
-    // Before the store has answered, the table's price.
-    if (text.empty() && row) text = "$ " + Format("{0}", row->price);
-    price->SetText(text);
+    price->SetText(row ? StorePrice::CashText(row->inapp_key, float(row->price)) : std::string());
   }
   if (Image* button = ImagePurchaseButton.Get())
     button->SetSprite(ResourceManager::SpriteName(bank->CanPurchase() ? eButtonSprite::Green : eButtonSprite::Gray));

@@ -1072,7 +1072,9 @@ std::set<std::string> KeyLiterals(const std::string& text) {
       std::string word = text.substr(at + 1, end - at - 1);
       bool family = false;
       for (const std::string& f : families) family = family || word.rfind(f, 0) == 0;
-      if (family && word.back() != '_' && word != "Localize_Other") found.insert(word);
+      // The empty town plot's picture is a generated sprite that only shares the family's prefix.
+      if (family && word.back() != '_' && word != "Localize_Other" && word != "Tavrendel_QuestionMark")
+        found.insert(word);
       at = end + 1;
     } else {
       at = end;

@@ -11,6 +11,9 @@
 #include "lobby/ui_lobby_state.h"
 #include "lobby/ui_lobby_view.h"
 #include "lobby_fixture.h"
+#include "popups/progress/progress_popups.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
+#include "ui/ui_popup_registry.h"
 #include "ui/widgets/widget_components.h"
 
 namespace qm::lobbytest {
@@ -18,10 +21,12 @@ namespace qm::lobbytest {
 class LobbyScreenFixture : public LobbyFixture {
  protected:
   LobbyScreenFixture() : LobbyFixture(&RegisterScreenComponents) {}
-  // The widgets and the lobby's own, before the popup pool builds the lobby's popups.
+  // The widgets, the lobby's own and its popups', before the popup pool builds the lobby's popups.
   static void RegisterScreenComponents(ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
     RegisterLobbyComponents(registry);
+    RegisterOfferPopupComponents(registry);
+    RegisterProgressComponents(registry);
   }
   // `prepare` runs on the new profile before the lobby opens.
   void OpenLobby(const std::function<void()>& prepare = {}) {
@@ -30,6 +35,10 @@ class LobbyScreenFixture : public LobbyFixture {
     if (prepare) prepare();
     manager = &MakeManager("Prefab/UI/UILobbyScreen", eSceneType::Lobby);
     RecordUI();
+    // The real popups as the game registers them at start-up; a test's
+    // doubles, registered before, stay.
+    RegisterOfferPopups(UIPopupRegistry::Current());
+    RegisterProgressPopups(UIPopupRegistry::Current());
     binding.RequestLobbyUI();
     engine.Step();
     UIStateManager::Send(UIMessage::CompletedLoading);

@@ -17,6 +17,9 @@ class StorePrice {
   static void Bind(Lookup lookup);
   // "" when the store does not know the product or no store is bound.
   static std::string GetProductsLocalizedPriceName(std::string_view key);
+  // What a real-money price tag reads: the store's text, or the table's
+  // price until the store has answered.
+  static std::string CashText(std::string_view key, float tablePrice);
 
   Lookup lookup;  // the per-engine binding
 };

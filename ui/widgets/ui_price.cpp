@@ -49,8 +49,7 @@ void UIPrice::SetPrice(ePriceType type, float price, const std::string& inappKey
     case ePriceType::None:
     case ePriceType::Cash:
       SetShown(icon, false);
-      text = StorePrice::GetProductsLocalizedPriceName(inappKey);
-      if (text.empty()) text = "$ " + FormatValue(price, "");
+      text = StorePrice::CashText(inappKey, price);
       break;
     case ePriceType::Ads:
       SetShown(icon, true);

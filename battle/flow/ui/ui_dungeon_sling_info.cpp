@@ -104,7 +104,7 @@ void UIDungeonSlingInfoFrame::Reflash(const std::string& id) {
       case eSlingType::Kiting: {
         // Any of the cheers: the whole-number draw leaves out its maximum.
         const int pick = Engine::Get().random(RandomStream::Cosmetic).Range(0, int(sfxNames.size()));
-        SetText(TextHitCount, sfxNames[size_t(pick)]);
+        SetText(TextHitCount, LocalizeManager::Localize(sfxNames[size_t(pick)]));
         break;
       }
       default: break;

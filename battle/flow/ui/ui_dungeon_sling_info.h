@@ -40,7 +40,8 @@ class UIDungeonSlingInfoFrame : public Component {
   Ref<Label> TextBattle;
   Ref<Image> ImageIcon;
   Ref<Image> ImageBattleIcon;
-  std::array<std::string, 3> sfxNames{"Nice!", "Good!", "Perfect!"};
+  // The cheers' localisation keys ("Nice!", "Good!", "Perfect!" in English).
+  std::array<std::string, 3> sfxNames{"Localize_SlingCheer_1", "Localize_SlingCheer_2", "Localize_SlingCheer_3"};
   int count = 0;
   float damage = 0;
 

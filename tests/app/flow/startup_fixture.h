@@ -28,6 +28,8 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
+#include "popups/progress/progress_popups.h"
+#include "popups/pvp_offers_settings/offer_popups.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
@@ -83,6 +85,8 @@ class StartupHarness {
     RegisterRulesComponents(registry);
     // The lobby scene's screen, as the game's boot registers it.
     RegisterLobbyComponents(registry);
+    RegisterOfferPopupComponents(registry);
+    RegisterProgressComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();

@@ -5,14 +5,17 @@
 # "window" shoots a real window on a virtual X display from outside.
 # The window run skips (77) only when xvfb-run or ImageMagick's import is
 # missing, and not even then when QM_REQUIRE_WINDOW_TEST=1.
-# usage: shop_screens.sh headless|window <game binary> <checker> <source folder> <output folder>
+# usage: shop_screens.sh headless|window <game binary> <checker> <source folder> <output folder> [sample [frames]]
+# Another tab's sample (tools/samples/<sample>.txt, shot after <frames>) is checked the same way.
 mode="$1"
 game="$2"
 check="$3"
 source="$4"
 out="$5"
 content="$source/content"
-taps="$source/tools/samples/shop.txt"
+sample="${6:-shop}"
+frames="${7:-900}"
+taps="$source/tools/samples/$sample.txt"
 rm -rf "$out"
 mkdir -p "$out/content/GlobalData"
 for entry in "$content"/*; do
@@ -23,11 +26,11 @@ cp "$content/GlobalData/Links.json" "$out/content/GlobalData/"
 sed -e 's/"IsShowTutorial": true/"IsShowTutorial": false/' -e 's/"IsShowPrologue": true/"IsShowPrologue": false/' \
   -e 's/"IsContentLock": true/"IsContentLock": false/' \
   "$content/GlobalData/GlobalData.json" >"$out/content/GlobalData/GlobalData.json"
-shot="$out/shop.png"
+shot="$out/$sample.png"
 export SDL_AUDIODRIVER=dummy
 if [ "$mode" = "headless" ]; then
   "$game" --headless --no-save --seed 42 --start-time 2026-01-01T00:00:00Z --content-dir "$out/content" \
-    --frames 900 --input-script "$taps" --screenshot "$shot" >"$out/run.txt" 2>&1
+    --frames "$frames" --input-script "$taps" --screenshot "$shot" >"$out/run.txt" 2>&1
   if [ ! -f "$shot" ]; then
     echo "no screenshot was written; the run:"
     cat "$out/run.txt"

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
 
 namespace qm::testing {
@@ -20,6 +21,8 @@ void WidgetTest::SetUp() {
   RuntimeFeed::LinkProfile();
   engine.SetScreenSize(540, 960);
   InstallUi(engine);
+  // The localised labels the widget templates carry come with the UI layer.
+  RegisterUIComponents(engine.Service<ComponentRegistry>());
   RegisterWidgetComponents(engine.Service<ComponentRegistry>());
   UIStateManager::Instance().SetNextStateImmediately<RecordingScene>();
   scene = dynamic_cast<RecordingScene*>(UIStateManager::Instance().GetCurState());

@@ -51,6 +51,11 @@ TEST_F(WidgetSpritesTest, EverySpriteAWidgetReadsIsInTheCatalogues) {
   for (const auto& row : TableData::GetTableMonsterDictionary()) Need(row.small_icon_name, "Monster " + row.Key);
   for (const auto& row : TableData::GetTableTavrendelLevelDictionary()) Need(row.sprite_name, "TavrendelLevel " + row.Key);
   for (const auto& row : TableData::GetTableShopDictionary()) Need(row.icon_name, "Shop " + row.Key);
+  for (const auto& row : TableData::GetTableTavrendelDictionary()) Need(row.sprite_symbol, "Tavrendel " + row.Key);
+  // The town's empty plot and its citizens, named by the town tab.
+  for (const char* town : {"Tavrendel_QuestionMark", "Tavrenedl_npc1", "Tavrenedl_npc2", "Tavrenedl_npc3",
+                           "Tavrenedl_npc4", "Tavrenedl_npc5"})
+    Need(town, "town tab");
 
   for (const EnumEntry& e : EnumTableOf<ePriceType>().entries)
     Need(std::string(ResourceSprites::SpriteName(ePriceType(e.value))), "price type");

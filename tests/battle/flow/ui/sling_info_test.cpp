@@ -36,9 +36,15 @@ class SlingInfoTest : public BattleUITest {
   }
   void SetUp() override {
     BattleUITest::SetUp();
-    LocalizeText hit;
-    hit.en = "Hit";
-    LocalizeManager::Instance().SetTexts({{"Localize_Common_56", hit}});
+    auto english = [](const char* text) {
+      LocalizeText row;
+      row.en = text;
+      return row;
+    };
+    LocalizeManager::Instance().SetTexts({{"Localize_Common_56", english("Hit")},
+                                          {"Localize_SlingCheer_1", english("Nice!")},
+                                          {"Localize_SlingCheer_2", english("Good!")},
+                                          {"Localize_SlingCheer_3", english("Perfect!")}});
     GameObject* host = MakeRoot("Prefab/UI/UIRootDungeonArena");
     ASSERT_NE(host, nullptr);
     info = host->GetComponentInChildren<UIDungeonSlingInfo>();
