@@ -1,11 +1,14 @@
 #include "battle/units/portal_actor_view.h"
 
+#include <cmath>
+
 #include "app/resource_data.h"
 #include "app/resource_manager.h"
 #include "app/sprite_renderer_fill.h"
 #include "battle/units/base_hit.h"
 #include "battle/units/battle_sorting_layers.h"
 #include "engine/animation/animator.h"
+#include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace qm {
@@ -70,6 +73,13 @@ void PortalActorView::SetAnimation(std::string_view name) {
   if (!a || !gameObject().activeInHierarchy()) return;
   float length = a->GetCurrentAnimatorStateInfo().length;
   a->CrossFade(name, length > 0 ? kCrossFadeSeconds / length : 0);
+}
+
+void PortalActorView::LateUpdate() {
+  qm::SpriteRenderer* picture = SpriteRenderer.Get();
+  if (!picture) return;
+  turn = std::fmod(turn + float(Engine::Get().time().deltaTime) * kTurnDegreesPerSecond, 360.f);
+  picture->transform().SetLocalEulerAngles({0, 0, -turn});
 }
 
 float PortalActorView::GetCurrentAnimationLength() const {

@@ -37,6 +37,10 @@ class PortalActorView : public GameActorView {
   Animator* GetAnimator() const { return animator.Get(); }
   // Cross-fades over 0.2 s while the view is shown.
   void SetAnimation(std::string_view name) override;
+  // The swirl turns steadily whatever clip plays.
+  void LateUpdate() override;
+  static constexpr float kTurnDegreesPerSecond = 50;
+  float turn = 0;
   float GetCurrentAnimationLength() const override;
 
   // The picture for a health share: above 0.8, above 0.5, else.

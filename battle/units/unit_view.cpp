@@ -31,6 +31,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/tween/tween_system.h"
 #include "foundation/event_message.h"
 
@@ -66,6 +67,22 @@ void UntrackOnEnd(GameUnitView& view, BaseEffect& effect, std::string key) {
     auto it = v->EffectDic.find(key);
     if (it != v->EffectDic.end() && (it->second == tracked || !it->second)) v->EffectDic.erase(it);
   });
+}
+
+// The colour of a slide's streak: the sling type's, as its aim marks show it.
+Color SlingStreakColor(GameUnitModel& model) {
+  eSlingType type = eSlingType::None;
+  if (auto* character = dynamic_cast<UnitCharacterModel*>(&model)) {
+    if (const TableCharacterData* row = character->TableCharacterData()) type = row->sling_type;
+  } else if (auto* monster = dynamic_cast<UnitMonsterModel*>(&model)) {
+    if (const TableMonsterData* row = monster->TableMonsterData()) type = row->sling_type;
+  }
+  switch (type) {
+    case eSlingType::Stop: return Color::FromRgba8(0xFF, 0xD5, 0x4A, 255);
+    case eSlingType::Penetrate: return Color::FromRgba8(0xB0, 0x7C, 0xFF, 255);
+    case eSlingType::Kiting: return Color::FromRgba8(0x7F, 0xD3, 0xFF, 255);
+    default: return Color::FromRgba8(0xFF, 0x8A, 0x5C, 255);
+  }
 }
 
 }  // namespace
@@ -143,6 +160,8 @@ void GameUnitView::EnterView(GameUnitModel& model) {
   unit = model.gameObject().GetComponent<GameUnit>();
   fading = false;
   spriteAngle = 0;
+  recoil = 0;
+  fall = 0;
   clip_.reset();
   bindings_.clear();
   clipTime_ = 0;
@@ -228,15 +247,39 @@ void GameUnitView::OnExitView_Effect() {
   Tasks().StopOwnerTag(gameObject(), kTagBoom);
 }
 
-void GameUnitView::LateUpdate() {
-  // The clip poses the picture (bob, swing, jump); a slide's spin turns it.
+void GameUnitView::LateUpdate() { PosePicture(); }
+
+void GameUnitView::PosePicture() {
+  SpriteRenderer* sprite = Sprite();
+  if (!sprite) return;
+  Transform& t = sprite->transform();
+  // The clip poses the picture (walk, wind-up and strike, jump) for a figure
+  // facing left; a unit facing right mirrors its leans and lunges.
+  float x = 0, y = 0, turn = 0;
   if (clip_ && !bindings_.empty()) {
     double length = clip_->length;
-    double t = length <= 0 ? 0 : clip_->loop ? std::fmod(clipTime_, length) : std::min(clipTime_, length);
-    WritePose(gameObject().world(), *clip_, bindings_, float(t));
+    double at = length <= 0 ? 0 : clip_->loop ? std::fmod(clipTime_, length) : std::min(clipTime_, length);
+    WritePose(gameObject().world(), *clip_, bindings_, float(at));
+    const Vector3 p = t.localPosition();
+    if (posesX_) x = p.x;
+    if (posesY_) y = p.y;
+    if (posesTurn_) turn = t.localEulerAngles().z;
   }
-  if (spriteAngle != 0)
-    if (SpriteRenderer* sprite = Sprite()) sprite->transform().SetLocalEulerAngles({0, 0, spriteAngle});
+  if (turn > 180) turn -= 360;
+  const float dt = float(Engine::Get().time().deltaTime);
+  if (recoil > 0) recoil = std::max(0.f, recoil - dt / 0.18f);
+  // A hit knocks the picture back and tilts it; a dying unit falls on its back.
+  const float r = recoil * recoil;
+  x += 0.07f * r;
+  turn -= 9 * r;
+  const float down = fall * fall * (3 - 2 * fall);
+  turn -= 80 * down;
+  y -= 0.05f * down;
+  GameUnitModel* model = UnitModel();
+  const float facing = model && model->IsFlipX ? -1.f : 1.f;
+  t.SetLocalPosition({x * facing, y, t.localPosition().z});
+  // A slide's spin turns it whole.
+  t.SetLocalEulerAngles({0, 0, spriteAngle != 0 ? spriteAngle : turn * facing});
 }
 
 bool GameUnitView::LoadFields(const Fields& fields) {
@@ -283,7 +326,15 @@ void GameUnitView::SetAnimation(std::string_view name) {
   clipTime_ = 0;
   nextEvent_ = 0;
   bindings_.clear();
-  if (clip_) bindings_ = BindClip(*clip_, gameObject(), Engine::Get().Service<AnimationSystem>().binders());
+  posesX_ = posesY_ = posesTurn_ = false;
+  if (!clip_) return;
+  bindings_ = BindClip(*clip_, gameObject(), Engine::Get().Service<AnimationSystem>().binders());
+  for (const ClipChannel& channel : clip_->channels) {
+    if (channel.path != SpritePath) continue;
+    posesX_ |= channel.property == "position.x";
+    posesY_ |= channel.property == "position.y";
+    posesTurn_ |= channel.property == "rotation.z";
+  }
 }
 
 float GameUnitView::GetCurrentAnimationLength() const { return clip_ ? clip_->length : 0.f; }
@@ -459,6 +510,15 @@ void GameUnitView::OnAffectHitFx(AffectData& affect) {
   if (!row || row->hit_effect_name.empty()) return;
   if (BaseEffect* effect = TakeEffect(row->hit_effect_name, nullptr)) {
     Vector2 at = GetBoneWorldPosition(row->effect_point_type);
+    // The spark shows where the blow lands: on the side facing the attacker.
+    GameActor* attacker = affect.master.Get();
+    GameUnitModel* model = UnitModel();
+    if (attacker && model && attacker != unit.Get()) {
+      const Vector3 from = attacker->transform().position();
+      const Vector2 toward{from.x - at.x, from.y - at.y};
+      const float d = toward.Magnitude();
+      if (d > 1e-3f) at = at + toward * (std::min(model->Radius() * 0.8f, d * 0.5f) / d);
+    }
     effect->transform().SetPosition({at.x, at.y, effect->transform().position().z});
     effect->OnPlay();
   }
@@ -469,6 +529,7 @@ void GameUnitView::OnAffectHitFx(AffectData& affect) {
 void GameUnitView::CorColorEffect() {
   GameUnitModel* model = UnitModel();
   if (!model || model->IsDead()) return;
+  recoil = 1;
   materialPropertyBlock.SetFloat(shader::kHitEffectBlend, 1);
   materialPropertyBlock.SetColor(shader::kHitEffectColor, kHitFlashColor);
   ApplyBlock();
@@ -657,6 +718,15 @@ void GameUnitView::SetDustEffect(bool play) {
   auto* dust = dynamic_cast<EffectParticle*>(TakeEffect(name, &transform()));
   if (!dust) return;
   ParticleDust = dust;
+  // A short streak behind the slide in its sling type's colour, begun here
+  // so a pooled trail never draws from where it last was.
+  if (Transform* streak = dust->transform().Find("Streak"))
+    if (auto* trail = streak->gameObject().GetComponent<TrailRenderer>()) {
+      const Color c = SlingStreakColor(*model);
+      trail->SetColors(Color{c.r, c.g, c.b, 0.75f}, Color{c.r, c.g, c.b, 0});
+      trail->Clear();
+      trail->SetEmitting(true);
+    }
   Ref<GameUnitView> self = Self();
   Ref<EffectParticle> ref(dust);
   Tasks().Start(Routine{}.WaitFrames(1).Do([self, ref] {
@@ -718,6 +788,8 @@ void GameUnitView::OnFadeEffect(float duration, std::function<void()> done) {
   Ref<GameUnitView> self = Self();
   auto step = [self](float v) {
     if (GameUnitView* view = self.Get()) {
+      // The unit falls over while it fades.
+      view->fall = std::min(1.f, (v - 0.1f) / 0.6f);
       view->materialPropertyBlock.SetFloat(shader::kFadeAmount, v);
       view->ApplyBlock();
     }

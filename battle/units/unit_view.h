@@ -54,6 +54,10 @@ class GameUnitView : public GameActorView {
   float spriteAngle = 0;
   bool fading = false;
   float animatorSpeed = 1;
+  // The hit's recoil, 1 at the hit and easing to 0, and how far a dying unit
+  // has fallen (0 standing, 1 down): both pose the picture over its clip.
+  float recoil = 0;
+  float fall = 0;
   // The last damage number shown and how it was drawn.
   float shownDamage = 0;
   eDamageFlags shownFlags = eDamageFlags::Normal;
@@ -179,8 +183,14 @@ class GameUnitView : public GameActorView {
   Ref<GameUnitView> Self() { return Ref<GameUnitView>(this); }
 
  private:
+  // Writes the clip's pose mirrored to the way the unit faces, then the
+  // recoil, the fall and a slide's spin over it.
+  void PosePicture();
+
   ClipRef clip_;
   std::vector<ChannelBinding> bindings_;
+  // Which of the picture's position.x, position.y and rotation.z the clip moves.
+  bool posesX_ = false, posesY_ = false, posesTurn_ = false;
   double clipTime_ = 0;
   size_t nextEvent_ = 0;
 };

@@ -108,10 +108,14 @@ void PaintVortex(Canvas& cv, const SpritePaintSpec& spec) {
       c = Color::Lerp(c, Color{1, 1, 1, 1}, glow * glow * glow * 0.9f);
       cv.Over(x, row, c, mathf::Clamp01(inner + 0.5f - d));
     }
-  // The stone ring with rune stones.
-  const Layer l{cv, spec, std::max(1.5f, 1.6f * u), std::max(2.0f, 4.0f * u)};
+  // The stone ring with rune stones, shaded the same all round: the portal
+  // turns, so no side may look lit.
   const Color stone = Color::FromRgba8(0x7D, 0x78, 0x86);
-  l.Part([=](Vector2 p) { return std::fabs(Length(p) - (inner + 5 * u)) - 6.5f * u; }, stone);
+  const float ringR = inner + 5 * u;
+  PaintBody(cv, [=](Vector2 p) { return std::fabs(Length(p) - ringR) - 6.5f * u; }, stone, spec.hasOutline ? &spec.outline : nullptr,
+            std::max(1.5f, 1.6f * u), false, 0);
+  PaintPlain(cv, [=](Vector2 p) { return std::fabs(Length(p) - (ringR - 3 * u)) - 1.1f * u; }, Tint(stone, 0.3f));
+  PaintPlain(cv, [=](Vector2 p) { return std::fabs(Length(p) - (ringR + 3.2f * u)) - 1.1f * u; }, Shade(stone, 0.75f));
   // Runes glowing in the ring.
   for (int i = 0; i < 8; ++i) {
     const float a = i * kPi / 4 + kPi / 8;

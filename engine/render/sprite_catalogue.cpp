@@ -56,9 +56,13 @@ void AddPaint(PaintKey& key, const Resolved& r) {
   key.Add(r.name).AddValue(r.placeholder).Add(p.shape).AddValue(p.width).AddValue(p.height);
   key.AddValue(p.fill).AddValue(p.outline).AddValue(p.hasOutline).AddValue(p.twoTone).AddValue(p.radius);
   key.Add(p.symbol).AddValue(p.symbolColor).Add(p.text).AddValue(p.textColor);
-  if (p.shape == "figure") {
+  if (!p.figure.kind.empty()) {
     const FigureParts& f = p.figure;
     key.Add(f.kind).Add(f.head).Add(f.weapon).Add(f.offhand).AddValue(f.skin).AddValue(f.accent).AddValue(f.ground);
+  }
+  if (p.shape == "field") {
+    const GroundParts& g = p.ground;
+    key.AddValue(g.castle).AddValue(g.portal).AddValue(g.mirror).AddValue(g.mine).AddValue(g.opponent);
   }
 }
 
@@ -383,14 +387,30 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
           fail("\"border\" must leave a centre inside the size");
       }
     }
-    if (r.paint.shape == "figure") {
+    // A portrait may show its unit's figure in place of a symbol.
+    if (r.paint.shape == "figure" || (r.paint.shape == "portrait" && FieldOf(e, style, "figure"))) {
       const std::string problem = ReadFigure(e, style, r.paint.figure);
-      r.paint.figure.ground = r.pivot.y;
+      r.paint.figure.ground = r.paint.shape == "figure" ? r.pivot.y : 0.07f;
       // A figure is never blank: what it lacks comes from its kind.
       if (!problem.empty())
         Log::WarnOnce("sprite-figure:" + where, "Sprite catalogue: " + where + ": " + problem + "; drawing the default " +
                                                     r.paint.figure.kind + " figure");
     }
+    if (r.paint.shape == "field")
+      if (const JsonValue* v = FieldOf(e, style, "ground")) {
+        if (!v->IsObject()) {
+          fail("\"ground\" must be an object");
+        } else {
+          GroundParts& g = r.paint.ground;
+          g.castle = (*v)["castle"].AsFloat(g.castle);
+          g.portal = (*v)["portal"].AsFloat(g.portal);
+          g.mirror = (*v)["mirror"].AsBool(g.mirror);
+          if (const JsonValue* c = v->Find("mine"))
+            if (!ReadColor(*c, g.mine)) fail("\"ground.mine\" must be a colour");
+          if (const JsonValue* c = v->Find("opponent"))
+            if (!ReadColor(*c, g.opponent)) fail("\"ground.opponent\" must be a colour");
+        }
+      }
     if (const JsonValue* v = FieldOf(e, style, "pixelsPerUnit")) {
       float ppu = v->AsFloat(0);
       if (ppu <= 0) fail("\"pixelsPerUnit\" must be above 0");

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/render/sprite_buildings.h"
+#include "engine/render/sprite_field.h"
 #include "engine/render/sprite_figure.h"
 #include "engine/render/sprite_sdf.h"
 
@@ -103,6 +104,25 @@ void PaintMask(Canvas& cv, const CoverageMask& mask, float cx, float cy, const C
     }
 }
 
+// A portrait's figure: painted at the inner panel's size in the spec's
+// symbol colour (the fill is the card's own) and laid over the panel.
+void PaintPortraitFigure(Canvas& cv, const SpritePaintSpec& spec, float hx, float hy) {
+  SpritePaintSpec figure = spec;
+  figure.shape = "figure";
+  figure.fill = spec.symbolColor;
+  const int w = std::max(1, static_cast<int>(hx * 2)), h = std::max(1, static_cast<int>(hy * 2));
+  Canvas sub(w, h);
+  PaintFigure(sub, figure);
+  // Standing on the panel's lower edge.
+  const int left = (cv.w - w) / 2, top = std::max(0, static_cast<int>(cv.h * 0.5f + hy / 0.8f) - h);
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < w; ++x) {
+      const Color& c = sub.px[static_cast<size_t>(row) * w + x];
+      if (c.a <= 0) continue;
+      cv.Over(left + x, top + row, Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a}, 1);
+    }
+}
+
 void Store(const Canvas& cv, Texture& target, const PixelRect& area) {
   for (int row = 0; row < cv.h; ++row)
     for (int x = 0; x < cv.w; ++x) {
@@ -116,7 +136,7 @@ void Store(const Canvas& cv, Texture& target, const PixelRect& area) {
 
 const std::vector<std::string>& SpriteShapeNames() {
   static const std::vector<std::string> names = {"square", "rect", "roundrect", "capsule", "circle", "coin", "diamond", "hexagon",
-                                                 "shield", "banner", "gem", "star", "heart", "portrait", "dash", "figure", "fortress", "vortex"};
+                                                 "shield", "banner", "gem", "star", "heart", "portrait", "dash", "figure", "fortress", "vortex", "field"};
   return names;
 }
 
@@ -149,9 +169,10 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
     return;
   }
 
-  if (spec.shape == "figure" || spec.shape == "fortress" || spec.shape == "vortex") {
+  if (spec.shape == "figure" || spec.shape == "fortress" || spec.shape == "vortex" || spec.shape == "field") {
     if (spec.shape == "figure") PaintFigure(cv, spec);
     else if (spec.shape == "fortress") PaintFortress(cv, spec);
+    else if (spec.shape == "field") PaintField(cv, spec);
     else PaintVortex(cv, spec);
     Store(cv, target, area);
     return;
@@ -170,6 +191,7 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
   // Decorations that tell the shapes apart beyond their silhouette.
   const Color innerTone = Luminance(spec.fill) > 0.5f ? Shade(spec.fill, 0.85f) : Tint(spec.fill, 0.18f);
   float symbolHalf = std::min(hx, hy) * 0.55f;
+  bool figureShown = false;
   Vector2 symbolCentre{0, 0};
   if (spec.shape == "coin") {
     PaintBody(cv, Ellipse(hx * 0.7f, hy * 0.7f), innerTone, &spec.outline, outlineWidth * 0.6f, false, rim);
@@ -179,6 +201,11 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
     const float r = (spec.radius >= 0 ? spec.radius : std::min(hx, hy) * 0.28f) * 0.6f;
     PaintBody(cv, Box({0, 0}, {hx - inset, hy - inset}, r), innerTone, &spec.outline, outlineWidth * 0.6f, false, rim);
     symbolHalf = std::min(hx, hy) * 0.6f;
+    if (!spec.figure.kind.empty()) {
+      // A little inside the panel, which also keeps its painting cheap.
+      PaintPortraitFigure(cv, spec, (hx - inset) * 0.8f, (hy - inset) * 0.8f);
+      figureShown = true;
+    }
   } else if (spec.shape == "gem") {
     PaintPlain(cv, UnitPolygon({{-0.5f, 0.8f}, {0.5f, 0.8f}, {0.72f, 0.38f}, {-0.72f, 0.38f}}, {0, 0}, hx, hy), Color{1, 1, 1, 0.35f});
   } else if (spec.shape == "shield") {
@@ -191,14 +218,15 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
     symbolHalf = std::min(hx, hy) * 0.35f;
   }
 
-  const bool both = !spec.symbol.empty() && !spec.text.empty() && text;
+  const std::string symbol = figureShown ? std::string() : spec.symbol;
+  const bool both = !symbol.empty() && !spec.text.empty() && text;
   if (both) {
     // The symbol moves up and shrinks so a text fits under it.
     symbolHalf *= 0.72f;
     symbolCentre.y += symbolHalf * 0.45f;
   }
-  if (!spec.symbol.empty()) {
-    if (Sdf sym = SymbolSdf(spec.symbol, symbolCentre, symbolHalf)) {
+  if (!symbol.empty()) {
+    if (Sdf sym = SymbolSdf(symbol, symbolCentre, symbolHalf)) {
       const Color symbolOutline = spec.hasOutline ? spec.outline : Shade(spec.symbolColor, 0.3f);
       // Every symbol stays within its half size of the centre.
       const float symbolRim = std::max(1.2f, symbolHalf * 0.07f);

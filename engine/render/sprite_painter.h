@@ -39,6 +39,16 @@ struct FigureParts {
   float ground = 0.04f;  // the feet's line, as a share of the height from the bottom
 };
 
+// Where a ground (shape "field") lays its lane and frame, as shares of its
+// height from the bottom.
+struct GroundParts {
+  float castle = 0.1f;   // the castle's clearing
+  float portal = 0.86f;  // the portal's clearing; unused when mirrored
+  bool mirror = false;   // both ends a castle's (PvP): the upper half mirrors the lower
+  Color mine = Color::FromRgba8(0x4A, 0x8F, 0xE0);
+  Color opponent = Color::FromRgba8(0xE0, 0x55, 0x4A);
+};
+
 // Everything that decides one picture, defaults applied.
 struct SpritePaintSpec {
   std::string shape = "roundrect";
@@ -54,6 +64,7 @@ struct SpritePaintSpec {
   std::string text;         // empty: none
   Color textColor = Color::White();
   FigureParts figure;       // shape "figure" only; fill is the body's colour
+  GroundParts ground;       // shape "field" only
 };
 
 // The shape and symbol names PaintSprite knows.

@@ -27,6 +27,11 @@ void TrailRenderer::LateUpdate() {
     points_.push_back(Point{here, now});
 }
 
+void TrailRenderer::OnDisable() {
+  points_.clear();
+  Renderer::OnDisable();
+}
+
 Bounds TrailRenderer::bounds() const {
   Vector3 lo = transform().position(), hi = lo;
   for (const Point& p : points_) {

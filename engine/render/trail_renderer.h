@@ -35,6 +35,8 @@ class TrailRenderer : public Renderer {
 
  protected:
   void LateUpdate() override;
+  // A pooled trail put away forgets its path, so it never draws from where it was.
+  void OnDisable() override;
 
  private:
   struct Point {

@@ -1,5 +1,5 @@
 // Draws the battle's generated pictures (units, skins, monsters, castles,
-// portals, turrets) into one contact sheet, names under each, so an artist
+// portals, turrets, arena grounds) into one contact sheet, names under each, so an artist
 // can judge them side by side without playing.
 //   qm_contact_sheet [--content DIR] [--out FILE.png] [--atlas NAME]...
 #include <algorithm>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (atlases.empty()) atlases = {"BattleUnits", "Battle_Bases"};
+  if (atlases.empty()) atlases = {"BattleUnits", "Battle_Bases", "BattleField"};
 
   qm::TextRenderer text;
   qm::SpriteCatalogue catalogue;

@@ -127,11 +127,17 @@ void ExpectSpotlight(const Framebuffer& frame, const UICutsceneFocus& focus, Vec
   const float middle = 0.5f * (low.y + high.y);
   EXPECT_NEAR(0.5f * (low.x + high.x), portal.x, 4) << "the hole is on the portal";
   EXPECT_NEAR(middle, portal.y, 4);
-  const Rgba8 field{0x60, 0x96, 0x50, 255};  // the first arena's ground
-  const Rgba8 dimmed{34, 52, 41, 255};       // the same under the overlay's dim
-  EXPECT_TRUE(Near(PixelAt(frame, {low.x + 10, middle}), field, 16)) << "inside the hole, beside the portal";
-  EXPECT_TRUE(Near(PixelAt(frame, {low.x - 40, middle}), dimmed, 12)) << "the field left of the hole";
-  EXPECT_TRUE(Near(PixelAt(frame, {0.5f * (low.x + high.x), low.y - 120}), dimmed, 12)) << "the field below it";
+  // The ground is textured, so the hole is told by its light: the field in
+  // it as bright as the ground is, around it under the overlay's dim.
+  auto luma = [&](Vector2 at) {
+    const Rgba8 p = PixelAt(frame, at);
+    return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+  };
+  const float inside = luma({low.x + 10, middle});
+  EXPECT_GT(inside, 85) << "inside the hole, beside the portal";
+  EXPECT_LT(luma({low.x - 40, middle}), 70) << "the field left of the hole";
+  EXPECT_LT(luma({0.5f * (low.x + high.x), low.y - 120}), 70) << "the field below it";
+  EXPECT_GT(inside, 1.6f * luma({low.x - 40, middle}));
   const Vector2 finger = ScreenCentre(*focus.RectImageFinger.Get());
   EXPECT_GT(finger.x, high.x) << "the finger sits right of the hole";
   EXPECT_LT(finger.y, low.y + 20) << "and at its foot";

@@ -116,7 +116,9 @@ TEST_F(BootRunTest, ANewPlayerGoesFromTheTitleToTheFirstBattle) {
   EXPECT_EQ(After(run.lines, "Popup: "), (std::vector<std::string>{"TermsPopup", "ProloguePopup"}));
   Framebuffer frame;
   ASSERT_TRUE(frame.LoadPng(shot));
-  ExpectColour(frame.GetPixel(270, 480), {96, 150, 80}, "the arena's field in the middle");
+  // The ground is painted (grass, the lane through the middle): bright, unlike the dark sky.
+  const Rgba8 ground = frame.GetPixel(270, 480);
+  EXPECT_GT(ground.r + ground.g + ground.b, 300) << "the arena's ground in the middle";
   ExpectColour(frame.GetPixel(10, 10), {24, 40, 32}, "the arena's sky at the top");
   EXPECT_TRUE(fs::exists(dir / "data" / "key_user.bin")) << "the new profile was saved";
   // The taps that answered the terms and the prologue were not the player's.

@@ -90,6 +90,22 @@ TEST_F(PortalActorTest, ThePictureFollowsTheHealthLeftAndEachSurvivedHitPlaysThe
   EXPECT_FLOAT_EQ(portal.Model()->HP(), 500) << "half is not above half";
 }
 
+// The swirl turns one way at a steady pace, a hurt shake or not.
+TEST_F(PortalActorTest, TheSwirlKeepsTurningThroughTheHurtShake) {
+  PortalActor& portal = MakePortal(1000);
+  Transform& picture = portal.View->SpriteRenderer->transform();
+  auto angle = [&] { return portal.View->turn; };
+  Run(0.5f);
+  const float before = angle();
+  EXPECT_NEAR(before, 0.5f * PortalActorView::kTurnDegreesPerSecond, 3.f);
+  auto affect = Affect(Monster80(), eStatType::Atk, 100);
+  HitZone(portal, *affect);
+  Run(0.5f);
+  EXPECT_NEAR(angle() - before, 0.5f * PortalActorView::kTurnDegreesPerSecond, 3.f) << "after the hurt state";
+  float z = picture.localEulerAngles().z;
+  EXPECT_NEAR(z > 180 ? z - 360 : z, -angle(), 0.5f) << "turned clockwise";
+}
+
 TEST_F(PortalActorTest, TheEmptyingHitClearsTheStageByDamageOnce) {
   PortalActor& portal = MakePortal(100);
   StandInBoss& monster = Monster80();

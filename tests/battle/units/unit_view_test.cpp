@@ -13,6 +13,7 @@
 #include "battle/units/effect_animation_damage.h"
 #include "battle/units/game_actor_hp.h"
 #include "engine/core/transform.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "app/reference.h"
@@ -227,6 +228,13 @@ TEST_F(UnitViewTest, DustTrailByUnit) {
     }
     ASSERT_NE(dust, nullptr) << c.card;
     EXPECT_EQ(dust->gameObject().name(), c.dust);
+    // The slide's streak starts afresh behind the unit.
+    Transform* streak = dust->transform().Find("Streak");
+    ASSERT_NE(streak, nullptr) << c.dust;
+    auto* trail = streak->gameObject().GetComponent<TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_TRUE(trail->emitting());
+    EXPECT_LE(trail->positionCount(), 1);
     view.SetDustEffect(true);
     EXPECT_EQ(CountChildren(view.transform(), c.dust), 1) << "one trail at a time";
     Frames(2);
@@ -298,6 +306,39 @@ TEST_F(UnitViewTest, TheClipPosesThePictureAndASlideSpinTurnsIt) {
   view.spriteAngle = 90;
   Frames(1);
   EXPECT_NEAR(view.Sprite()->transform().localEulerAngles().z, 90, 0.5f);
+}
+
+// The picture's lean in degrees, counter-clockwise positive.
+float Lean(GameUnitView& view) {
+  float z = view.Sprite()->transform().localEulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
+TEST_F(UnitViewTest, AStrikeWindsUpAwayFromTheFoeAndADyingUnitFallsOnItsBackWhicheverWayItFaces) {
+  for (bool right : {false, true}) {
+    // A melee fighter.
+    UnitCharacter* knight = Character("Card_70001", {right ? 2.f : -2.f, -2});
+    ASSERT_NE(knight, nullptr);
+    GameUnitView& view = *knight->View();
+    knight->UnitModel()->IsFlipX = right;
+    // Figures face left: winding up leans them back (clockwise) and draws
+    // them back to the right; facing right mirrors both.
+    const float facing = right ? -1.f : 1.f;
+    view.SetAnimation("Attack");
+    float back = 0, drawn = 0;
+    for (int i = 0; i < 14; ++i) {
+      Frames(1);
+      back = std::min(back, Lean(view) * facing);
+      drawn = std::max(drawn, view.Sprite()->transform().localPosition().x * facing);
+    }
+    EXPECT_LT(back, -5.f) << (right ? "right" : "left");
+    EXPECT_GT(drawn, 0.03f) << (right ? "right" : "left");
+    knight->UnitModel()->SetHP(0);
+    knight->OnDie();
+    Run(0.4f);
+    EXPECT_LT(Lean(view) * facing, -45.f) << "fallen, " << (right ? "right" : "left");
+    Run(0.3f);
+  }
 }
 
 TEST_F(UnitViewTest, StatesPlayTheirClipsAndASpecialClipTheCatalogueLacksLeavesTheBaseOne) {

@@ -134,5 +134,25 @@ TEST_F(TrailTest, StopsRecordingWhileNotEmitting) {
   EXPECT_EQ(trail.positionCount(), 0);
 }
 
+TEST_F(TrailTest, APooledTrailPutAwayNeverDrawsFromWhereItWas) {
+  GameObject& obj = engine.world().CreateObject("Bullet");
+  TrailRenderer& trail = obj.AddComponent<TrailRenderer>();
+  trail.SetTime(1);
+  trail.SetWidth(0.4f, 0.4f);
+  trail.SetColors(Color::Red(), Color::Red());
+  for (int i = 0; i < 4; ++i) {
+    obj.transform().SetPosition({-2 + 0.3f * i, 0, 0});
+    Frame();
+  }
+  ASSERT_GT(trail.positionCount(), 1);
+  // Back to its pool and out again at once, far away.
+  obj.SetActive(false);
+  obj.SetActive(true);
+  obj.transform().SetPosition({2, 1, 0});
+  Frame();
+  EXPECT_EQ(trail.positionCount(), 1);
+  EXPECT_EQ(AtWorld({0, 0.5f}), kBlack) << "no streak across the field";
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -136,6 +136,47 @@ TEST_F(ShippedFigureTest, EverySkinLooksUnlikeItsPlainUnit) {
   }
 }
 
+// A portrait's figure: the pixels unlike its panel's own tone.
+Mask FigureInPortrait(const Sprite& s) {
+  Mask m;
+  const Rgba8 panel = s.texture->GetPixel(s.rect.x + 14, s.rect.y + 14);
+  // Inside the panel only: the frame around it is alike on every card.
+  for (int y = 14; y < s.rect.height - 14 && y < Mask::kSize; ++y)
+    for (int x = 14; x < s.rect.width - 14 && x < Mask::kSize; ++x) {
+      const Rgba8 p = s.texture->GetPixel(s.rect.x + x, s.rect.y + y);
+      if (std::abs(p.r - panel.r) + std::abs(p.g - panel.g) + std::abs(p.b - panel.b) <= 60) continue;
+      m.on[size_t(y) * Mask::kSize + x] = true;
+      ++m.count;
+    }
+  return m;
+}
+
+// Pixels within a small distance of `c`, as a share of the picture.
+float ShareOfColour(const Sprite& s, Rgba8 c) {
+  int near = 0;
+  for (int y = 0; y < s.rect.height; ++y)
+    for (int x = 0; x < s.rect.width; ++x) {
+      const Rgba8 p = s.texture->GetPixel(s.rect.x + x, s.rect.y + y);
+      near += std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 40;
+    }
+  return float(near) / float(s.rect.width * s.rect.height);
+}
+
+TEST_F(ShippedFigureTest, CardAndSkinPortraitsShowTheFiguresTheBattleShows) {
+  // Each portrait wears its battle figure's body colour...
+  struct Case {
+    const char* portrait;
+    Rgba8 body;
+  } cases[] = {{"Img_Card_10001", {0x3C, 0x7D, 0xD8, 255}}, {"Img_Card_10004", {0xEC, 0xE6, 0xF5, 255}},
+               {"Img_Skin_1000101", {0xB8, 0x89, 0x2B, 255}}};
+  for (const Case& c : cases) EXPECT_GT(ShareOfColour(Get(c.portrait), c.body), 0.008f) << c.portrait;
+  // ...and a fighter's portrait and a healer's differ in shape (a figure
+  // four fifths of the panel's size, so by a smaller share than on the field).
+  const Mask fighter = FigureInPortrait(Get("Img_Card_10001")), healer = FigureInPortrait(Get("Img_Card_10004"));
+  EXPECT_GT(fighter.count, 92 * 122 / 6);
+  EXPECT_GT(ShapeDifference(fighter, healer), 0.03f);
+}
+
 class FigurePartsTest : public ::testing::Test {
  protected:
   void SetUp() override {
