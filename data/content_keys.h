@@ -49,7 +49,7 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Toast_20", "Localize_Toast_21", "Localize_Toast_22", "Localize_Toast_24", "Localize_Toast_25",
     "Localize_Toast_26", "Localize_Toast_27", "Localize_Toast_28", "Localize_Toast_29", "Localize_Toast_3",
     "Localize_Toast_30", "Localize_Toast_34", "Localize_Toast_35", "Localize_Toast_36", "Localize_Toast_37",
-    "Localize_SlingCheer_1", "Localize_SlingCheer_2", "Localize_SlingCheer_3",
+    "Localize_Collection_ScrollInfo", "Localize_SlingCheer_1", "Localize_SlingCheer_2", "Localize_SlingCheer_3",
     "Localize_Toast_38", "Localize_Toast_4", "Localize_Toast_45", "Localize_Toast_46", "Localize_Toast_47",
     "Localize_Toast_48", "Localize_Toast_49", "Localize_Toast_5", "Localize_Toast_50", "Localize_Toast_51",
     "Localize_Toast_52", "Localize_Toast_56", "Localize_Toast_57", "Localize_Toast_58", "Localize_Toast_59",
