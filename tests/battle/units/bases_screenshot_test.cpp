@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "bases_fixture.h"
 #include "engine/render/camera.h"
@@ -55,7 +56,8 @@ TEST_F(BasesScreenshotTest, TheCastleAndTheHalvedPortalShowOnTheGround) {
   ASSERT_EQ(portal.View->SpriteRenderer->sprite(), CatalogueSprite("Portal_Breaking"));
 
   Run(0.2f);  // the number has risen
-  const std::string file = "bases_screenshot.png";
+  // In the temporary folder: a run from a source tree must not leave the shot behind.
+  const std::string file = (std::filesystem::temp_directory_path() / "qm_bases_screenshot.png").string();
   ASSERT_TRUE(render.framebuffer().SavePng(file).ok);
   Framebuffer shot;
   ASSERT_TRUE(shot.LoadPng(file).ok);
