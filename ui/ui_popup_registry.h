@@ -27,6 +27,9 @@ class UIPopupRegistry {
   void AddMissing(std::string name) {
     if (!Find(name)) Add<S>(std::move(name));
   }
+  void Remove(std::string_view name) {
+    if (auto it = types_.find(name); it != types_.end()) types_.erase(it);
+  }
   // Null when nothing is registered under the name.
   const UIStateType* Find(std::string_view name) const {
     auto it = types_.find(name);

@@ -1,5 +1,7 @@
 #include "app/flow/ui_startup.h"
 
+#include "app/flow/game_popups.h"
+
 #include "battle/flow/ui/ui_battle_find_invader.h"
 #include "data/game_data_services.h"
 #include "engine/assets/resources.h"
@@ -9,11 +11,6 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_install.h"
 #include "lobby/lobby_scene_binding.h"
-#include "popups/progress/progress_popups.h"
-#include "popups/progress/progression_popups.h"
-#include "popups/progress/town_popups.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
-#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "ui/notice_icon.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
@@ -28,14 +25,7 @@ void InstallGameUI(Engine& engine) {
   // The lobby opens the battle's pre-battle popup by name: the lobby sits
   // above the battle screens and so cannot name the class itself.
   UIPopupRegistry::Current().Add<UIBattleFindInvaderState>("UIBattleFindInvaderState");
-  // The reward and offer popups, which the battle opens by name as well.
-  RegisterOfferPopups(UIPopupRegistry::Current());
-  RegisterProgressPopups(UIPopupRegistry::Current());
-  // The progression popups the lobby opens by name.
-  RegisterProgressionPopups(UIPopupRegistry::Current());
-  RegisterTownPopups(UIPopupRegistry::Current());
-  // The PvP popups, before the lobby fills the names still missing with stand-ins.
-  RegisterPvPPopups(UIPopupRegistry::Current());
+  RegisterGamePopups(UIPopupRegistry::Current());
 }
 
 bool AnswerStartupPopupsHeadless(Engine& engine) {

@@ -9,6 +9,7 @@
 #include "app/app_components.h"
 #include "app/reference.h"
 #include "app/flow/game_scene_manager.h"
+#include "app/flow/game_popups.h"
 #include "app/flow/game_start.h"
 #include "app/flow/startup_asset_check.h"
 #include "app/flow/ui_startup.h"
@@ -31,11 +32,6 @@
 #include "engine/core/state_hash.h"
 #include "engine/render/render_system.h"
 #include "lobby/lobby_components.h"
-#include "popups/progress/progress_popups.h"
-#include "popups/progress/town_popups.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
-#include "popups/progress/progression_popups.h"
-#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "engine/text/graphics.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
@@ -59,11 +55,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterRulesComponents(registry);
   RegisterStartupComponents(registry);
   RegisterLobbyComponents(registry);
-  RegisterOfferPopupComponents(registry);
-  RegisterProgressComponents(registry);
-  RegisterProgressionComponents(registry);
-  RegisterTownPopupComponents(registry);
-  RegisterPvPPopupComponents(registry);
+  RegisterPopupComponents(registry);
 #ifdef QM_DEVTOOLS
   RegisterDevtoolsComponents(registry);
 #endif

@@ -69,6 +69,9 @@ class LobbyRouterTest : public LobbyScreenFixture {
   LobbyRouterTest() {
     ProbePopup::opened = 0;
     ProbePopup::last.reset();
+    // The router's season-end chain on its own: the lobby's self-closing
+    // stand-in answers for the season result, which the player would close.
+    UIPopupRegistry::Current().Add<StandInSeasonResultPopupState>("UISeasonResultPopupState");
   }
   int Warnings(const std::function<void()>& act) {
     int warnings = 0;
@@ -91,6 +94,7 @@ TEST_F(LobbyRouterTest, ARoutedMessageOpensItsStateWithTheParametersAsSent) {
 
 TEST_F(LobbyRouterTest, UnknownAndMissingPopupsOpenNothingAndAreLoggedOnce) {
   OpenLobby();
+  UIPopupRegistry::Current().Remove("UIQuestPopupState");  // as content without that popup
   const int unknown = Warnings([] {
     UIStateManager::Send("OpenNowherePopup", 1);
     UIStateManager::Send("OpenNowherePopup");

@@ -3,18 +3,15 @@
 // states and past its loading, with the shipped tables and a new profile.
 #pragma once
 
+#include "app/flow/game_popups.h"
 #include "data/runtime_feed.h"
 #include "lobby/lobby_components.h"
-#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "lobby/lobby_scene_binding.h"
 #include "lobby/lobby_ui.h"
 #include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_state.h"
 #include "lobby/ui_lobby_view.h"
 #include "lobby_fixture.h"
-#include "popups/progress/progress_popups.h"
-#include "popups/progress/town_popups.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/widgets/widget_components.h"
 
@@ -27,10 +24,7 @@ class LobbyScreenFixture : public LobbyFixture {
   static void RegisterScreenComponents(ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
     RegisterLobbyComponents(registry);
-    RegisterOfferPopupComponents(registry);
-    RegisterProgressComponents(registry);
-    RegisterTownPopupComponents(registry);
-    RegisterPvPPopupComponents(registry);
+    RegisterPopupComponents(registry);
   }
   // `prepare` runs on the new profile before the lobby opens.
   void OpenLobby(const std::function<void()>& prepare = {}) {
@@ -41,8 +35,7 @@ class LobbyScreenFixture : public LobbyFixture {
     RecordUI();
     // The real popups as the game registers them at start-up; a test's
     // doubles, registered before, stay.
-    RegisterOfferPopups(UIPopupRegistry::Current());
-    RegisterProgressPopups(UIPopupRegistry::Current());
+    RegisterGamePopups(UIPopupRegistry::Current());
     binding.RequestLobbyUI();
     engine.Step();
     UIStateManager::Send(UIMessage::CompletedLoading);

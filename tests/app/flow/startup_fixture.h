@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/flow/game_popups.h"
 #include "app/app_components.h"
 #include "app/flow/game_start.h"
 #include "app/flow/game_state_trace.h"
@@ -28,9 +29,6 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/user_data.h"
-#include "popups/progress/progress_popups.h"
-#include "popups/progress/town_popups.h"
-#include "popups/pvp_offers_settings/offer_popups.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/resources.h"
@@ -42,7 +40,6 @@
 #include "engine/render/render_components.h"
 #include "foundation/global_data.h"
 #include "lobby/lobby_components.h"
-#include "popups/pvp_offers_settings/pvp_popups.h"
 #include "tests/app/flow/ui_probe.h"
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
@@ -87,10 +84,7 @@ class StartupHarness {
     RegisterRulesComponents(registry);
     // The lobby scene's screen, as the game's boot registers it.
     RegisterLobbyComponents(registry);
-    RegisterOfferPopupComponents(registry);
-    RegisterProgressComponents(registry);
-    RegisterTownPopupComponents(registry);
-    RegisterPvPPopupComponents(registry);
+    RegisterPopupComponents(registry);
     Reference::InstallProjectLayers(engine.layers());
     // The build flags the tests set themselves, whatever the asset says.
     ScriptableGlobalData& flags = GlobalData::Data();
