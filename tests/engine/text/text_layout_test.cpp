@@ -27,6 +27,21 @@ class TextLayoutTest : public ::testing::Test {
   TextStyle style;
 };
 
+TEST_F(TextLayoutTest, TheFontTellsWhichCharactersItDrawsInBothFaces) {
+  struct Case {
+    char32_t codepoint;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {U'A', true},     {U'\u00E9', true},  {U'\u00DF', true},  {U'\u00F1', true},  {U'\u00BF', true},
+      {U'\u20AC', true}, {U'\u2026', true},  {U'\u4E2D', false}, {U'\uD55C', false}, {U'\U000E0001', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fonts.HasGlyph(FontFace::Regular, c.codepoint), c.drawn) << std::hex << uint32_t(c.codepoint);
+    EXPECT_EQ(fonts.HasGlyph(FontFace::Bold, c.codepoint), c.drawn) << std::hex << uint32_t(c.codepoint);
+  }
+}
+
 TEST_F(TextLayoutTest, PreferredWidthIsTheUnwrappedLineAndHeightFollowsTheWidth) {
   const std::string text = "Collect your reward";
   const float full = PreferredTextWidth(fonts, style, text);
