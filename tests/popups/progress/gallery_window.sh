@@ -3,14 +3,7 @@
 # virtual X display and shot from outside. Skips (77) only when xvfb-run or
 # ImageMagick's import is missing, and not even then when QM_REQUIRE_WINDOW_TEST=1.
 # usage: gallery_window.sh <popup test binary>
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v import >/dev/null 2>&1; then
-  if [ "${QM_REQUIRE_WINDOW_TEST:-0}" = "1" ]; then
-    echo "xvfb-run or import is missing and QM_REQUIRE_WINDOW_TEST=1: failing instead of skipping"
-    exit 1
-  fi
-  echo "xvfb-run or import is missing: window test skipped"
-  exit 77
-fi
+. "$(dirname "$0")/../../lobby/window/need_display_tools.sh"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy QM_GALLERY_WINDOW=1
 # The display libraries' exit-time caches are no leaks of ours.
