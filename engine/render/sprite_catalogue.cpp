@@ -39,9 +39,11 @@ struct Resolved {
 // The opaque box of `area`, empty when nothing shows.
 PixelRect CoveredBox(const Texture& texture, const PixelRect& area) {
   int x0 = area.x + area.width, y0 = area.y + area.height, x1 = area.x - 1, y1 = area.y - 1;
+  // Read straight from the pixels: this runs at every start, cached atlas or not.
+  const Rgba8* pixels = texture.data();
   for (int y = area.y; y < area.y + area.height; ++y)
     for (int x = area.x; x < area.x + area.width; ++x)
-      if (texture.GetPixel(x, y).a > 0) {
+      if (pixels[size_t(y) * texture.width() + x].a > 0) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
