@@ -1,12 +1,27 @@
 #include "popups/pvp_offers_settings/settings_popups.h"
 
 #include "engine/assets/component_registry.h"
+#include "popups/pvp_offers_settings/first_start_popups.h"
+#include "foundation/event_name.h"
+#include "ui/ui_model.h"
 #include "ui/ui_popup_registry.h"
+#include "ui/ui_state_manager.h"
 
 namespace qm {
 
-void RegisterSettingsPopups(UIPopupRegistry& registry) { (void)registry; }
+void RegisterSettingsPopups(UIPopupRegistry& registry) {
+  RegisterFirstStartPopups(registry);
+}
 
-void RegisterSettingsPopupComponents(ComponentRegistry& registry) { (void)registry; }
+void RegisterSettingsPopupComponents(ComponentRegistry& registry) {
+  RegisterFirstStartPopupComponents(registry);
+}
+
+void CloseThenConfirm(PopupModel& model) {
+  std::function<void()> confirm = std::move(model.Callback.onConfirmCallback);
+  model.Callback.onConfirmCallback = nullptr;
+  UIStateManager::Send(EventName::ClosePopup);
+  if (confirm) confirm();
+}
 
 }  // namespace qm

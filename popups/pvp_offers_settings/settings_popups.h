@@ -6,10 +6,15 @@
 namespace qm {
 
 class ComponentRegistry;
+class PopupModel;
 class UIPopupRegistry;
 
 // A name already registered (a test's double, say) is left as it is.
 void RegisterSettingsPopups(UIPopupRegistry& registry);
 void RegisterSettingsPopupComponents(ComponentRegistry& registry);
+
+// Asks the top popup to close, then runs the model's confirm action once (it
+// is taken first, since closing hands the view back).
+void CloseThenConfirm(PopupModel& model);
 
 }  // namespace qm
