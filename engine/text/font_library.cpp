@@ -106,6 +106,11 @@ FontMetrics FontLibrary::Metrics(FontFace face, int pixelSize) {
   return FontMetrics{TTF_FontAscent(font), TTF_FontHeight(font), TTF_FontLineSkip(font)};
 }
 
+bool FontLibrary::HasGlyph(FontFace face, uint32_t codePoint) {
+  TTF_Font* font = impl_->Get(face, 32);
+  return font && TTF_GlyphIsProvided32(font, codePoint) != 0;
+}
+
 int FontLibrary::MeasureWidth(FontFace face, int pixelSize, std::string_view utf8) {
   if (utf8.empty()) return 0;
   std::string key;

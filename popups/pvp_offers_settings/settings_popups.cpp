@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "popups/pvp_offers_settings/first_start_popups.h"
+#include "popups/pvp_offers_settings/ui_nick_name_popup.h"
 #include "foundation/event_name.h"
 #include "ui/ui_model.h"
 #include "ui/ui_popup_registry.h"
@@ -11,10 +12,12 @@ namespace qm {
 
 void RegisterSettingsPopups(UIPopupRegistry& registry) {
   RegisterFirstStartPopups(registry);
+  registry.AddMissing<UINickNamePopupState>("UINickNamePopupState");
 }
 
 void RegisterSettingsPopupComponents(ComponentRegistry& registry) {
   RegisterFirstStartPopupComponents(registry);
+  registry.Register<UINickNamePopupView>("UINickNamePopupView");
 }
 
 void CloseThenConfirm(PopupModel& model) {
