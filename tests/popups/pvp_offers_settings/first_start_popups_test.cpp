@@ -10,6 +10,7 @@
 
 #include "app/backend_service.h"
 #include "engine/input/input_state.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/event_name.h"
 #include "foundation/game_constants.h"
 #include "offer_popup_fixture.h"
@@ -198,19 +199,19 @@ TEST_F(FirstStartPopupsTest, APrologueWithoutPagesEndsWithinItsEntryAndPlaysToTh
   StepReal(3.6 * double(pages) + 0.5);
   EXPECT_EQ(Count(Events(), "prologue_finish"), 1);
   EXPECT_EQ(Count(gameHub, EventName::OnGotoScene), 1);
-  UIProloguePopupView* view = prologue->View();
   first->RemoveAllPopup();
 
-  // The same pooled view with its pages gone, as a template without any.
-  view->AnimationPages.clear();
+  // A view without pages, as a template that holds none.
   backend.events.clear();
   gameHub.clear();
-  UIStateManager::Send(EventName::OpenProloguePopup);
-  prologue = TopOf<UIProloguePopupState>();
-  ASSERT_NE(prologue, nullptr);
-  if (prologue->View() != view) GTEST_SKIP() << "the pool handed out another view";
+  GameObject& object = engine.world().CreateObject("EmptyPrologue", nullptr, std::make_unique<RectTransform>());
+  auto& empty = object.AddComponent<UIProloguePopupView>();
+  UIProloguePopupModel model;
+  model.OnEnter(PopupCallback());
+  empty.OnEnter(model);
   EXPECT_EQ(Events(), (std::vector<std::string>{"prologue_finish", "prologue_start"}));
   EXPECT_EQ(Count(gameHub, EventName::OnGotoScene), 1);
+  EXPECT_TRUE(model.IsEnd);
 }
 
 }  // namespace
