@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "popups/pvp_offers_settings/first_start_popups.h"
+#include "popups/pvp_offers_settings/ui_contents_info_popup.h"
 #include "popups/pvp_offers_settings/ui_nick_name_popup.h"
 #include "foundation/event_name.h"
 #include "ui/ui_model.h"
@@ -13,11 +14,13 @@ namespace qm {
 void RegisterSettingsPopups(UIPopupRegistry& registry) {
   RegisterFirstStartPopups(registry);
   registry.AddMissing<UINickNamePopupState>("UINickNamePopupState");
+  RegisterContentsInfoPopup(registry);
 }
 
 void RegisterSettingsPopupComponents(ComponentRegistry& registry) {
   RegisterFirstStartPopupComponents(registry);
   registry.Register<UINickNamePopupView>("UINickNamePopupView");
+  RegisterContentsInfoPopupComponents(registry);
 }
 
 void CloseThenConfirm(PopupModel& model) {
