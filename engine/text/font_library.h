@@ -3,6 +3,7 @@
 // The text layout and the sprite catalogue's picture texts use it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -20,6 +20,7 @@
 #include "lobby_fixture.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/pvp_offers_settings/pvp_popups.h"
+#include "popups/pvp_offers_settings/settings_popups.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_base.h"
 #include "ui/widgets/widget_components.h"
@@ -48,6 +49,7 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     RegisterOfferPopupComponents(registry);
     if (moreComponents) moreComponents(registry);
     RegisterPvPPopupComponents(registry);
+    RegisterSettingsPopupComponents(registry);
   }
 
  public:
@@ -78,6 +80,7 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     manager = &MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
     RegisterOfferPopups(UIPopupRegistry::Current());
     RegisterPvPPopups(UIPopupRegistry::Current());
+    RegisterSettingsPopups(UIPopupRegistry::Current());
     hub->SetNextStateImmediately<RoutingScene>();
     scene = dynamic_cast<RoutingScene*>(hub->GetCurState());
     ASSERT_NE(scene, nullptr);
@@ -115,6 +118,14 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     input.QueuePointer(PointerAction::Press, x, y);
     engine.Step();
     input.QueuePointer(PointerAction::Release, x, y);
+    engine.Step();
+  }
+  // The back key pressed and let go.
+  void PressBackKey() {
+    InputState& input = engine.Service<InputState>();
+    input.QueueKey(Key::Escape, true);
+    engine.Step();
+    input.QueueKey(Key::Escape, false);
     engine.Step();
   }
   // A tap on the middle of the screen (the reveals' frame covers it).
