@@ -70,7 +70,18 @@ bool Data::InitializeCloudLoad() {
     Log::Warning("cloud profile not restored: " + (text.empty() ? std::string("no cloud copy") : why));
     return false;
   }
-  if (!GameData::LoadFromCloud(text)) return false;
+  return InitializeCloudLoad(text);
+}
+
+bool Data::InitializeCloudLoad(std::string_view checkedText) {
+  if (checkedText.empty() || !Game().MaySave()) return false;
+  // This device's latest progress is what is kept aside, not the last autosave.
+  if (!Game().SaveData()) return false;
+  if (!GameData::GetFileFullPath(GameData::KEY_USER).empty() && GameData::CopyFileAside(GameData::KEY_USER, "beforecloud").empty()) {
+    Log::Warning("cloud profile not restored: this device's profile could not be kept aside");
+    return false;
+  }
+  if (!GameData::LoadFromCloud(checkedText)) return false;
   NewGameData();
   GameData& game = Game();
   game.LoadData();

@@ -290,6 +290,11 @@ bool GameData::SaveFileJson(std::string_view key, std::string_view jsonText) {
   return saved.ok;
 }
 
+std::string GameData::CopyFileAside(std::string_view key, std::string_view suffix) {
+  ProfileStorage storage = StorageOf(key);
+  return storage.CopyAside(storage.Path(), suffix);
+}
+
 std::string GameData::SaveToCloudJson() const { return WriteProfileJson(*userData); }
 
 bool GameData::IsValidProfileText(std::string_view jsonText, std::string* why) {
