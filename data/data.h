@@ -50,11 +50,6 @@ class Data : public Singleton<Data> {
   // Restores the profile from the cloud copy. The text is checked first: an
   // empty or invalid one replaces nothing and gives false.
   static bool InitializeCloudLoad();
-  // Replaces the profile with a cloud text the caller has checked: this
-  // device's profile is saved and kept beside it ("<file>.beforecloud")
-  // first, the text is written atomically, and the live state is rebuilt
-  // from it. False, with nothing changed, when any step before the write fails.
-  static bool InitializeCloudLoad(std::string_view checkedText);
 
  private:
   void ReplaceGame(std::unique_ptr<GameData> game);

@@ -1,6 +1,7 @@
 // Data's part that holds the player's live state: its creation and
 // replacement, the start-up of the player state, the autosave and the cloud restore.
 #include "data/data.h"
+#include "data/cloud_restore.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -70,20 +71,21 @@ bool Data::InitializeCloudLoad() {
     Log::Warning("cloud profile not restored: " + (text.empty() ? std::string("no cloud copy") : why));
     return false;
   }
-  return InitializeCloudLoad(text);
+  return RestoreProfileFromCloudText(text);
 }
 
-bool Data::InitializeCloudLoad(std::string_view checkedText) {
-  if (checkedText.empty() || !Game().MaySave()) return false;
+bool RestoreProfileFromCloudText(std::string_view checkedText) {
+  if (checkedText.empty() || !Data::Game().MaySave()) return false;
   // This device's latest progress is what is kept aside, not the last autosave.
-  if (!Game().SaveData()) return false;
-  if (!GameData::GetFileFullPath(GameData::KEY_USER).empty() && GameData::CopyFileAside(GameData::KEY_USER, "beforecloud").empty()) {
+  if (!Data::Game().SaveData()) return false;
+  if (!GameData::GetFileFullPath(GameData::KEY_USER).empty() &&
+      CopyProfileFileAside(GameData::KEY_USER, "beforecloud").empty()) {
     Log::Warning("cloud profile not restored: this device's profile could not be kept aside");
     return false;
   }
   if (!GameData::LoadFromCloud(checkedText)) return false;
-  NewGameData();
-  GameData& game = Game();
+  Data::NewGameData();
+  GameData& game = Data::Game();
   game.LoadData();
   game.Initialize();
   game.OnStart();

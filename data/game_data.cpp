@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/cloud_restore.h"
 #include "data/profile_bounds.h"
 #include "data/profile_json.h"
 #include "data/saturate.h"
@@ -290,7 +291,7 @@ bool GameData::SaveFileJson(std::string_view key, std::string_view jsonText) {
   return saved.ok;
 }
 
-std::string GameData::CopyFileAside(std::string_view key, std::string_view suffix) {
+std::string CopyProfileFileAside(std::string_view key, std::string_view suffix) {
   ProfileStorage storage = StorageOf(key);
   return storage.CopyAside(storage.Path(), suffix);
 }

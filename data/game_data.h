@@ -99,9 +99,6 @@ class GameData : public IStoredTimeOffset {
   // Writes a JSON text as a key's file; nothing for an empty text.
   static bool SaveFileJson(std::string_view key, std::string_view jsonText);
   static bool LoadFromCloud(std::string_view jsonText) { return SaveFileJson(KEY_USER, jsonText); }
-  // Copies a key's file beside itself as "<file>.<suffix>"; its path, "" when
-  // there is no file or it could not be copied.
-  static std::string CopyFileAside(std::string_view key, std::string_view suffix);
   // The text the cloud copy stores.
   std::string SaveToCloudJson() const;
   // Whether a cloud text may replace the profile: a JSON object of a profile

@@ -7,6 +7,7 @@
 #include "app/resource_manager.h"
 #include "app/timer_manager.h"
 #include "app/ui_transition.h"
+#include "data/cloud_restore.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/table_data.h"
@@ -41,7 +42,7 @@ void Show(const Ref<Transform>& part, bool shown) {
 
 // Under the cover of the transition, or at once without one.
 void RestoreFromCloud(const std::string& text) {
-  if (!Data::InitializeCloudLoad(text)) {
+  if (!RestoreProfileFromCloudText(text)) {
     WidgetMessages::Toast(kCloudLoadRefusedToast);
     return;
   }
