@@ -2,6 +2,8 @@
 
 #include "engine/assets/component_registry.h"
 #include "popups/progress/ui_tavrendel_build_popups.h"
+#include "popups/progress/ui_tavrendel_building_popup_frame.h"
+#include "popups/progress/ui_tavrendel_building_popups.h"
 #include "popups/progress/ui_town_video_offers.h"
 #include "ui/ui_popup_registry.h"
 
@@ -14,6 +16,12 @@ void RegisterTownPopupComponents(ComponentRegistry& registry) {
   registry.Register<UITavrendelBuildPopupView>("UITavrendelBuildPopupView");
   registry.Register<UITavrendelBuildingUpgradeEffectPopupView>("UITavrendelBuildingUpgradeEffectPopupView");
   registry.Register<UITavrendelUnlockBuildingView>("UITavrendelUnlockBuildingView");
+  registry.Register<UITavrendelBuildingPopupFrame>("UITavrendelBuildingPopupFrame");
+  registry.Register<UITavrendelCastlePopupView>("UITavrendelCastlePopupView");
+  registry.Register<UITavrendelArtifactPopupView>("UITavrendelArtifactPopupView");
+  registry.Register<UITavrendelSkinPopupView>("UITavrendelSkinPopupView");
+  registry.Register<UITavrendelGemMinePopupView>("UITavrendelGemMinePopupView");
+  registry.Register<UITavrendelTrophyShopPopupView>("UITavrendelTrophyShopPopupView");
 }
 
 void RegisterTownPopups(UIPopupRegistry& registry) {
@@ -22,6 +30,11 @@ void RegisterTownPopups(UIPopupRegistry& registry) {
   registry.AddMissing<UITavrendelBuildPopupState>("UITavrendelBuildPopupState");
   registry.AddMissing<UITavrendelBuildingUpgradeEffectPopupState>("UITavrendelBuildingUpgradeEffectPopupState");
   registry.AddMissing<UITavrendelUnlockBuildingState>("UITavrendelUnlockBuildingState");
+  registry.AddMissing<UITavrendelCastlePopupState>("UITavrendelCastlePopupState");
+  registry.AddMissing<UITavrendelArtifactPopupState>("UITavrendelArtifactPopupState");
+  registry.AddMissing<UITavrendelSkinPopupState>("UITavrendelSkinPopupState");
+  registry.AddMissing<UITavrendelGemMinePopupState>("UITavrendelGemMinePopupState");
+  registry.AddMissing<UITavrendelTrophyShopPopupState>("UITavrendelTrophyShopPopupState");
 }
 
 }  // namespace qm
