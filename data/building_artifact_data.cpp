@@ -27,7 +27,9 @@ int BuildingArtifactData::GetNextArtifactUpgradeMaxLevel() const {
 }
 
 const std::vector<ArtifactData*>& BuildingArtifactData::GetUnlockArtifactDataList() {
-  if (!_artifactDataList.empty() || !game_) return _artifactDataList;
+  // Built again at every call: the next level and the profile's items change.
+  _artifactDataList.clear();
+  if (!game_) return _artifactDataList;
   const TableTavrendelLevelData* next = TableNextLevelData();
   if (!next) return _artifactDataList;
   for (const auto& artifact : game_->User().artifactDataList) {

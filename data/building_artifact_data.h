@@ -20,7 +20,7 @@ struct BuildingArtifactData : BuildingData {
   // The highest artifact level allowed now, and after the next step.
   int GetArtifactUpgradeMaxLevel() const;
   int GetNextArtifactUpgradeMaxLevel() const;
-  // The artifacts the next step unlocks, in profile order; kept once built.
+  // The artifacts the next step unlocks, in profile order, listed afresh at every call.
   const std::vector<ArtifactData*>& GetUnlockArtifactDataList();
 
  private:

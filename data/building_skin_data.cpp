@@ -28,7 +28,9 @@ int BuildingSkinData::GetNextSkinUpgradeMaxLevel() const {
 }
 
 const std::vector<SkinData*>& BuildingSkinData::GetUnlockSkinDataList() {
-  if (!_skinDataList.empty() || !game_) return _skinDataList;
+  // Built again at every call: the next level and the profile's items change.
+  _skinDataList.clear();
+  if (!game_) return _skinDataList;
   const TableTavrendelLevelData* next = TableNextLevelData();
   if (!next) return _skinDataList;
   for (const auto& skin : game_->User().skinDataList) {

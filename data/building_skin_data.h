@@ -22,7 +22,7 @@ struct BuildingSkinData : BuildingData {
   int GetSkinUpgradeMaxLevel() const;
   int GetNextSkinUpgradeMaxLevel() const;
   // The skins the next step unlocks, in profile order (never those unlocked
-  // at level 0); kept once built.
+  // at level 0), listed afresh at every call.
   const std::vector<SkinData*>& GetUnlockSkinDataList();
 
  private:

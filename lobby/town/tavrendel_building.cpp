@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/localize_manager.h"
-#include "app/timer_manager.h"
 #include "data/building_data.h"
 #include "data/data.h"
 #include "data/game_data.h"
@@ -13,6 +12,7 @@
 #include "foundation/event_name.h"
 #include "foundation/game_clock.h"
 #include "foundation/time_span_text.h"
+#include "lobby/town/building_timer.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_toast.h"
 
@@ -122,31 +122,17 @@ void UIBaseTavrendelBuilding::OnRefresh() {
 }
 
 void UIBaseTavrendelBuilding::AttachTimer(BuildingData& building) {
-  TimerManager& timers = TimerManager::Instance();
-  Timer* timer = timers.GetTimer(building.Key);
-  if (!timer) {
-    // Measured from the stored stamp, so the countdown ends exactly when the step does.
-    const double left = building.GetLevelUpRemainTime().TotalSeconds();
-    const int frames = left < kFastRefreshBelowSeconds ? kFastRefreshFrames : kRefreshFrames;
-    TimerRealtime& fresh = timers.SetTimerRealtime(building.Key, DateTime(building.startLevelUpTime),
-                                                   building.GetLevelUpTime(), frames);
-    fresh.AddEvent(TimerEvent::Of(this, &UIBaseTavrendelBuilding::OnTimerEvent));
-    fresh.AddComplete(TimerCallback::Of(this, &UIBaseTavrendelBuilding::OnTimerComplete));
-    fresh.OnBuild();
-    return;
-  }
-  // Another screen counts already: join it without touching its actions or cadence.
-  timer->AddEvent(TimerEvent::Of(this, &UIBaseTavrendelBuilding::OnTimerEvent));
-  timer->AddComplete(TimerCallback::Of(this, &UIBaseTavrendelBuilding::OnTimerComplete));
-  DrawCountdown();
+  const double left = building.GetLevelUpRemainTime().TotalSeconds();
+  const int frames = left < kFastRefreshBelowSeconds ? kFastRefreshFrames : kRefreshFrames;
+  if (!JoinBuildingTimer(building, frames, TimerEvent::Of(this, &UIBaseTavrendelBuilding::OnTimerEvent),
+                         TimerCallback::Of(this, &UIBaseTavrendelBuilding::OnTimerComplete)))
+    DrawCountdown();
 }
 
 void UIBaseTavrendelBuilding::DetachTimer() {
-  if (!TavrendelData || !TimerManager::IsValid()) return;
-  if (Timer* timer = TimerManager::Instance().GetTimer(TavrendelData->Key)) {
-    timer->RemoveEvent(TimerEvent::Of(this, &UIBaseTavrendelBuilding::OnTimerEvent));
-    timer->RemoveComplete(TimerCallback::Of(this, &UIBaseTavrendelBuilding::OnTimerComplete));
-  }
+  if (!TavrendelData) return;
+  LeaveBuildingTimer(*TavrendelData, TimerEvent::Of(this, &UIBaseTavrendelBuilding::OnTimerEvent),
+                     TimerCallback::Of(this, &UIBaseTavrendelBuilding::OnTimerComplete));
 }
 
 void UIBaseTavrendelBuilding::OnTimerEvent(double) { DrawCountdown(); }

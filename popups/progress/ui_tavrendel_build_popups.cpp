@@ -18,8 +18,7 @@
 #include "foundation/event_param.h"
 #include "foundation/game_clock.h"
 #include "foundation/number_format.h"
-#include "services/log_data.h"
-#include "services/log_parameter.h"
+#include "popups/progress/town_upgrade_flow.h"
 #include "services/purchase_manager.h"
 #include "ui/ui_path.h"
 #include "ui/ui_sound.h"
@@ -87,15 +86,12 @@ void UITavrendelBuildPopupView::OnRefresh() {
 void UITavrendelBuildPopupView::OnBuildClick() {
   if (!Model || !Model->BuildingData) return;
   BuildingData* building = Model->BuildingData;
-  LogRecord record = LogData::Create("LogEvent_Spend_Currency_Gold_BuildingUpgrade");
-  record->SetParameters({LogParameter<>::Create("LogParameter_BuildingName", EnumName(building->TavrendelType())),
-                         LogParameter<>::Create("LogParameter_BuildingLevel", int64_t(building->level))});
   PurchaseManager::Instance().OnGoldPurchase(
       float(BuildPrice(*building)),
       [building](eResult result) {
         if (result == eResult::Success) UIStateManager::Send(EventName::OnTavrendelBuildingUpgrade, building);
       },
-      std::move(record), ePurchaseLackType::GoToShop);
+      BuildingSpendRecord("LogEvent_Spend_Currency_Gold_BuildingUpgrade", *building), ePurchaseLackType::GoToShop);
 }
 
 void UITavrendelBuildPopupState::OnEnterModel() {
@@ -112,10 +108,7 @@ void UITavrendelBuildPopupState::OnEvent(EventMessage& msg) {
   BuildingData* building = Cast<BuildingData*>(msg.InParams)->item1;
   if (!building) return;
   // A step already stamped keeps its start: a second message must not restart it.
-  if (building->startLevelUpTime.Ticks == 0) {
-    building->startLevelUpTime = UtilTime::Now();
-    Data::Game().SaveNow();
-  }
+  StampBuildingStep(*building);
   PlayUISound("Sound_SFX_UI_34");
   SelfRemove(false);
 }

@@ -1,0 +1,115 @@
+// The popups of the five town buildings as far as every one of them goes:
+// the building's model, its upgrade section and keeper's line, and its
+// upgrade-info popup opened as a child. Each building's own trade (mines,
+// shop, workshops) builds on these classes.
+#pragma once
+
+#include <string_view>
+
+#include "data/data.h"
+#include "data/game_data.h"
+#include "popups/progress/ui_base_building_popup.h"
+#include "popups/progress/ui_tavrendel_artifact_popup_model.h"
+#include "popups/progress/ui_tavrendel_skin_popup_model.h"
+#include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
+#include "foundation/event_name.h"
+#include "foundation/event_param.h"
+#include "ui/ui_state_manager.h"
+
+namespace qm {
+
+class UITavrendelCastlePopupModel : public UIBaseBuildingPopupModel {
+ public:
+  qm::BuildingCastleData* BuildingData() const { return Data::Game().BuildingCastleData(); }
+  qm::BuildingData* BaseBuildingData() const override { return BuildingData(); }
+  eContentsInfoType ContentsInfoType() const override { return eContentsInfoType::Castle; }
+};
+
+class UITavrendelGemMinePopupModel : public UIBaseBuildingPopupModel {
+ public:
+  qm::BuildingGemMineData* BuildingData() const { return Data::Game().BuildingGemMineData(); }
+  qm::BuildingData* BaseBuildingData() const override { return BuildingData(); }
+  eContentsInfoType ContentsInfoType() const override { return eContentsInfoType::GemMine; }
+};
+
+class UITavrendelTrophyShopPopupModel : public UIBaseBuildingPopupModel {
+ public:
+  qm::BuildingTrophyShopData* BuildingData() const { return Data::Game().BuildingTrophyShopData(); }
+  qm::BuildingData* BaseBuildingData() const override { return BuildingData(); }
+  eContentsInfoType ContentsInfoType() const override { return eContentsInfoType::TrophyShop; }
+};
+
+// A building popup's view that draws itself once entered.
+template <class TModel>
+class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
+ public:
+  void OnEnter(TModel& model) override {
+    UIBaseBuildingPopupView<TModel>::OnEnter(model);
+    this->OnRefresh();
+  }
+};
+
+class UITavrendelCastlePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelCastlePopupModel> {};
+class UITavrendelArtifactPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelArtifactPopupModel> {};
+class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
+class UITavrendelGemMinePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelGemMinePopupModel> {};
+class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
+
+// A building popup's state that opens its building's upgrade-info popup as
+// its own child: the frame's "OpenTavrendelUpgradeInfoPopup" for this
+// building becomes `UpgradeInfoMessage()`, which this state answers.
+template <class TModel, class TView, class TInfoState>
+class UITavrendelBuildingPopupStateOf : public UIBaseBuildingPopupState<TModel, TView> {
+ public:
+  virtual std::string_view UpgradeInfoMessage() const = 0;
+
+  void OnEvent(EventMessage& msg) override {
+    UIBaseBuildingPopupState<TModel, TView>::OnEvent(msg);
+    if (!this->Model) return;
+    if (msg.Msg == EventName::OpenTavrendelUpgradeInfoPopup) {
+      if (IsType<BuildingData*>(msg.InParams) && Cast<BuildingData*>(msg.InParams)->item1 == this->Model->BaseBuildingData())
+        UIStateManager::Send(UpgradeInfoMessage());
+    } else if (msg.Msg == UpgradeInfoMessage()) {
+      this->template AddSinglePopup<TInfoState>();
+    }
+  }
+};
+
+// "OpenTavrendelCastlePopup" and its four siblings: no parameter beyond the PopupCallback.
+class UITavrendelCastlePopupState
+    : public UITavrendelBuildingPopupStateOf<UITavrendelCastlePopupModel, UITavrendelCastlePopupView,
+                                             UITavrendelCastleUpgradeInfoPopupState> {
+ public:
+  std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelCastleUpgradeInfoPopup; }
+};
+class UITavrendelArtifactPopupState
+    : public UITavrendelBuildingPopupStateOf<UITavrendelArtifactPopupModel, UITavrendelArtifactPopupView,
+                                             UITavrendelArtifactUpgradeInfoPopupState> {
+ public:
+  std::string_view PopupName() const override { return "UITavrendelArtifactPopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelArtifactUpgradeInfoPopup; }
+};
+class UITavrendelSkinPopupState
+    : public UITavrendelBuildingPopupStateOf<UITavrendelSkinPopupModel, UITavrendelSkinPopupView,
+                                             UITavrendelSkinUpgradeInfoPopupState> {
+ public:
+  std::string_view PopupName() const override { return "UITavrendelSkinPopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelSkinUpgradeInfoPopup; }
+};
+class UITavrendelGemMinePopupState
+    : public UITavrendelBuildingPopupStateOf<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,
+                                             UITavrendelGemMineUpgradeInfoPopupState> {
+ public:
+  std::string_view PopupName() const override { return "UITavrendelGemMinePopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelGemMineUpgradeInfoPopup; }
+};
+class UITavrendelTrophyShopPopupState
+    : public UITavrendelBuildingPopupStateOf<UITavrendelTrophyShopPopupModel, UITavrendelTrophyShopPopupView,
+                                             UITavrendelTrophyShopUpgradeInfoPopupState> {
+ public:
+  std::string_view PopupName() const override { return "UITavrendelTrophyShopPopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelTrophyShopUpgradeInfoPopup; }
+};
+
+}  // namespace qm
