@@ -320,8 +320,8 @@ void UIPvPDeckPopupView::OnSelect(UICard& card) {
   Transform* parent = &transform();
   if (!deckCard && list && list->topContainer()) parent = list->topContainer();
   selector->transform().SetParent(parent, true);
-  const float scale = deckCard ? kDeckSelectorScale : kInvenSelectorScale;
-  selector->transform().SetLocalScale({scale, scale, 1});
+  // The selector pops to its own scale.
+  selector->scale = deckCard ? kDeckSelectorScale : kInvenSelectorScale;
   const Vector3 at = card.transform().position();
   selector->SetSelect(data, {at.x, at.y});
   RectTransform* content = list ? list->container() : nullptr;

@@ -102,6 +102,21 @@ TEST_F(PvPDeckPopupTest, ThePoolShowsFourCardsARowAndHidesTheLastRowsEmptyPlaces
   }
 }
 
+TEST_F(PvPDeckPopupTest, APoolKeyWithoutACardIsAnEmptyPlaceAtTheEnd) {
+  Start();
+  const std::vector<CardData*> cards = Cards(3);
+  Plant(cards, 1);
+  Pool().keyList.insert(Pool().keyList.begin() + 1, "Card_NotInTheTables");
+  UIPvPDeckPopupState* popup = Open();
+  ASSERT_TRUE(popup && popup->View());
+  ASSERT_EQ(popup->Model->CardInvenDataList.size(), 4u);
+  EXPECT_EQ(popup->Model->CardInvenDataList.back(), nullptr);
+  EXPECT_EQ(popup->View()->Scroll->numberOfCells(), 1);
+  UIPvPCardInvenFrame* row = Row(*popup->View(), 0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(Widget(row->CardList, 0)->GetBaseCardData(), cards[0]) << "the cards lead the row";
+}
+
 TEST_F(PvPDeckPopupTest, ThePoolListsOwnedThenDeckCardsThenHigherGradesThenTheTablesOrder) {
   Start();
   auto grade = [](const CardData& c) { return c.TableCardData()->grade_type; };
@@ -167,12 +182,16 @@ TEST_F(PvPDeckPopupTest, EquippingSwapsTheTappedDeckSlotInPlaceAndTheEquippedCar
   Tap(*DeckWidget(view, 1));
   EXPECT_TRUE(Active(&selector));
   EXPECT_EQ(selector.CardData, cards[1]);
+  StepReal(0.2);
+  EXPECT_NEAR(selector.transform().localScale().x, UIPvPDeckPopupView::kDeckSelectorScale, 1e-3) << "over the deck";
 
   // A spare pool card: selected, then equipped through the selector's button.
   UICard* spare = PoolWidget(view, cards[7]->Key);
   ASSERT_NE(spare, nullptr);
   Tap(*spare);
   ASSERT_EQ(selector.CardData, cards[7]);
+  StepReal(0.2);
+  EXPECT_NEAR(selector.transform().localScale().x, UIPvPDeckPopupView::kInvenSelectorScale, 1e-3) << "over the pool";
   ASSERT_TRUE(Active(selector.GoEquipButton.get()));
   Tap(selector.GoEquipButton->transform());
   ASSERT_EQ(popup->Model->EquipData, cards[7]);
