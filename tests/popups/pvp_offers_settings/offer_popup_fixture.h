@@ -5,6 +5,8 @@
 // as pointer events at a control's place on the screen.
 #pragma once
 
+#include "app/flow/game_popups.h"
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -46,10 +48,9 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
   static void RegisterPopupComponents(ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
     RegisterShopComponents(registry);
-    RegisterOfferPopupComponents(registry);
+    // Every popup the pool holds, as the game registers them.
+    ::qm::RegisterPopupComponents(registry);
     if (moreComponents) moreComponents(registry);
-    RegisterPvPPopupComponents(registry);
-    RegisterSettingsPopupComponents(registry);
   }
 
  public:

@@ -31,6 +31,9 @@ class ProgressionTest : public offertest::OfferPopupTest {
     RegisterProgressionPopups(UIPopupRegistry::Current());
     if (!UIPopupRegistry::Current().Find("UIAlertPopupState")) UIPopupRegistry::Current().Add<UIAlertPopupState>("UIAlertPopupState");
     OfferPopupTest::Start(edits);
+    // A first look at a popup asks for its help bubble over it; these tests
+    // look at the popup itself, so the bubble has no popup to open.
+    UIPopupRegistry::Current().Remove("UIContentsInfoPopupState");
   }
   // Sends a message to the UI hub as the game's screens do.
   void Send(std::string_view msg, ParamSet params = {}) {
