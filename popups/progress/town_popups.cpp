@@ -1,6 +1,7 @@
 #include "popups/progress/town_popups.h"
 
 #include "engine/assets/component_registry.h"
+#include "popups/progress/ui_tavrendel_artifact_popup.h"
 #include "popups/progress/ui_tavrendel_build_popups.h"
 #include "popups/progress/ui_tavrendel_building_popup_frame.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"

@@ -9,7 +9,6 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "popups/progress/ui_base_building_popup.h"
-#include "popups/progress/ui_tavrendel_artifact_popup_model.h"
 #include "popups/progress/ui_tavrendel_skin_popup_model.h"
 #include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "foundation/event_name.h"
@@ -50,7 +49,6 @@ class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
 };
 
 class UITavrendelCastlePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelCastlePopupModel> {};
-class UITavrendelArtifactPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelArtifactPopupModel> {};
 class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
 class UITavrendelGemMinePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelGemMinePopupModel> {};
 class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
@@ -82,13 +80,6 @@ class UITavrendelCastlePopupState
  public:
   std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
   std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelCastleUpgradeInfoPopup; }
-};
-class UITavrendelArtifactPopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelArtifactPopupModel, UITavrendelArtifactPopupView,
-                                             UITavrendelArtifactUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelArtifactPopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelArtifactUpgradeInfoPopup; }
 };
 class UITavrendelSkinPopupState
     : public UITavrendelBuildingPopupStateOf<UITavrendelSkinPopupModel, UITavrendelSkinPopupView,

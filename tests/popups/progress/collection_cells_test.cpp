@@ -84,7 +84,7 @@ TEST_F(CollectionCellsTest, TheUpgradeCellShowsTheRunningUpgradeAndARecycledOneH
   User().artifactUpgradeKey = a.Key;
   User().artifactUpgradeTime = UtilTime::Now() - TimeSpan::FromSeconds(total - 59.2);
   UITavrendelArtifactPopupModel model;
-  model.RefreshSlotData();
+  model.ReflashSlotData();
   ASSERT_EQ(model.SlotData, &a);
   auto& cell = Make<UIArtifactLevelFrame>("ui/town/UIArtifactLevelFrame");
   cell.OnEnter(&model);

@@ -12,6 +12,7 @@
 #include "data/user_data.h"
 #include "foundation/event_name.h"
 #include "popups/progress/ui_tavrendel_build_popups.h"
+#include "popups/progress/ui_tavrendel_artifact_popup.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
 #include "town_popup_fixture.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/event_name.h"
 #include "foundation/number_format.h"
 #include "popups/progress/ui_tavrendel_build_popups.h"
+#include "popups/progress/ui_tavrendel_artifact_popup.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
 #include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "popups/progress/ui_town_video_offers.h"
