@@ -89,6 +89,36 @@ TEST_F(ArtifactWorkshopPopupTest, TenArtifactsMakeFourRowsOfThreeWhateverIsOwned
   EXPECT_EQ(Slots(*Row(3)), (std::vector<std::string>{list[9]->Key, "-", "-"})) << "the last row shows one card";
 }
 
+TEST_F(ArtifactWorkshopPopupTest, TheWorkshopDrawsItsRowsAndTheReadyUpgradesCollectButton) {
+  Start();
+  for (size_t i = 0; i < 4; ++i) User().artifactDataList[i]->SetExist();
+  ArtifactData& a = First();
+  Running(a, 5);
+  ASSERT_NE(Open(), nullptr);
+  StepReal(0.8);  // the opening animation has ended
+  const Framebuffer& shot = Frame();
+  SaveShot(shot, "artifact_workshop");
+  // Near the left edge, clear of the caption.
+  auto pixel = [&](const Component& c) {
+    const auto corners = static_cast<const RectTransform&>(c.transform()).GetWorldCorners();
+    const float x = corners[0].x + (corners[2].x - corners[0].x) * 0.1f, y = (corners[0].y + corners[2].y) / 2;
+    return shot.GetPixel(int(x), shot.height() - 1 - int(y));
+  };
+  UIArtifactLevelFrame& cell = *View().LevelFrame.Get();
+  const Rgba8 collect = pixel(*cell.ButtonComplete.get());
+  EXPECT_TRUE(collect.g > collect.r + 40 && collect.g > collect.b + 20)
+      << "the green collect button: " << int(collect.r) << "," << int(collect.g) << "," << int(collect.b);
+  EXPECT_TRUE(cell.Artifact->gameObject().activeInHierarchy()) << "the upgrading artifact stands on the stone";
+  // The rows are drawn inside the list, below the header.
+  ASSERT_NE(Row(0), nullptr);
+  const auto rowCorners = static_cast<const RectTransform&>(Row(0)->CardList[0]->transform()).GetWorldCorners();
+  const auto listCorners = static_cast<const RectTransform&>(List().transform()).GetWorldCorners();
+  EXPECT_LT(rowCorners[1].y, listCorners[1].y + 1);
+  EXPECT_GT(rowCorners[0].y, listCorners[0].y);
+  const auto headerCorners = static_cast<const RectTransform&>(View().MiddleFrame->transform()).GetWorldCorners();
+  EXPECT_LE(listCorners[1].y, headerCorners[0].y + 1) << "the list starts below the header";
+}
+
 TEST_F(ArtifactWorkshopPopupTest, ShippedTablesGiveCeilOfTheirArtifactsByThree) {
   Start();
   const int artifacts = int(Game().ArtifactDic.size());
