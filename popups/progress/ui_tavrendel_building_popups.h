@@ -10,7 +10,7 @@
 #include "data/game_data.h"
 #include "popups/progress/ui_base_building_popup.h"
 #include "popups/progress/ui_tavrendel_artifact_popup_model.h"
-#include "popups/progress/ui_tavrendel_skin_popup_model.h"
+#include "popups/progress/ui_tavrendel_skin_popup.h"
 #include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "foundation/event_name.h"
 #include "foundation/event_param.h"
@@ -51,7 +51,6 @@ class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
 
 class UITavrendelCastlePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelCastlePopupModel> {};
 class UITavrendelArtifactPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelArtifactPopupModel> {};
-class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
 class UITavrendelGemMinePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelGemMinePopupModel> {};
 class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
 
@@ -89,13 +88,6 @@ class UITavrendelArtifactPopupState
  public:
   std::string_view PopupName() const override { return "UITavrendelArtifactPopup"; }
   std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelArtifactUpgradeInfoPopup; }
-};
-class UITavrendelSkinPopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelSkinPopupModel, UITavrendelSkinPopupView,
-                                             UITavrendelSkinUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelSkinPopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelSkinUpgradeInfoPopup; }
 };
 class UITavrendelGemMinePopupState
     : public UITavrendelBuildingPopupStateOf<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,
