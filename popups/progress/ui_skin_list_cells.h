@@ -17,14 +17,6 @@
 
 namespace qm {
 
-enum class eCardElemType { All = 0, Card = 1 };
-
-// One entry of the workshop's card filter.
-struct CardElemData {
-  eCardElemType type = eCardElemType::All;
-  std::string key;  // a card key for Card
-};
-
 class UISkinCardElem : public UIWidget {
  public:
   static constexpr std::string_view kAll = "All";

@@ -9,7 +9,7 @@
 #include "data/data.h"
 #include "data/game_data.h"
 #include "popups/progress/ui_base_building_popup.h"
-#include "popups/progress/ui_tavrendel_skin_popup_model.h"
+#include "popups/progress/ui_tavrendel_skin_popup.h"
 #include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "foundation/event_name.h"
 #include "foundation/event_param.h"
@@ -49,7 +49,6 @@ class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
 };
 
 class UITavrendelCastlePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelCastlePopupModel> {};
-class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
 class UITavrendelGemMinePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelGemMinePopupModel> {};
 class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
 
@@ -81,12 +80,6 @@ class UITavrendelCastlePopupState
   std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
   std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelCastleUpgradeInfoPopup; }
 };
-class UITavrendelSkinPopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelSkinPopupModel, UITavrendelSkinPopupView,
-                                             UITavrendelSkinUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelSkinPopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelSkinUpgradeInfoPopup; }
 };
 class UITavrendelGemMinePopupState
     : public UITavrendelBuildingPopupStateOf<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,

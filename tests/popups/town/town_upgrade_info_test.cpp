@@ -269,10 +269,12 @@ TEST_F(TownUpgradeInfoTest, TheSkinWorkshopListsTheNextLevelsUnlocksAfreshAfterA
   // A level that unlocks nothing says so (a profile without the last level's skins).
   workshop.level = workshop.GetMaxLevel() - 1;
   auto& skins = User().skinDataList;
-  std::erase_if(skins, [&](const auto& skin) {
-    const TableSkinData* row = skin->TableSkinData();
-    return row && row->unlock_skin_level == workshop.GetMaxLevel();
-  });
+  // Kept alive: the game's skin index (which the workshop's list reads) still points at them.
+  std::vector<std::unique_ptr<SkinData>> kept;
+  for (auto& skin : skins)
+    if (const TableSkinData* row = skin->TableSkinData(); row && row->unlock_skin_level == workshop.GetMaxLevel())
+      kept.push_back(std::move(skin));
+  std::erase(skins, nullptr);
   ASSERT_TRUE(unlockingAt(workshop.GetMaxLevel()).empty());
   UITavrendelSkinUpgradeInfoPopupView& none = open();
   EXPECT_TRUE(shownKeys(none).empty());
