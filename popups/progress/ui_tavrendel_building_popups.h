@@ -80,7 +80,6 @@ class UITavrendelCastlePopupState
   std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
   std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelCastleUpgradeInfoPopup; }
 };
-};
 class UITavrendelGemMinePopupState
     : public UITavrendelBuildingPopupStateOf<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,
                                              UITavrendelGemMineUpgradeInfoPopupState> {
