@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "lobby/tutorial/ui_cutscene.h"
+#include "ui/tutorial_focus_object.h"
+#include "ui/tutorial_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
 
@@ -37,6 +39,38 @@ void TutorialStatePage_TavrendelOneClose::OnEvent(EventMessage& msg) {
   if (msg.Msg == EventName::ClosePopup) UIStateManager::Send(EventName::SetLockClosePopup, true);
 }
 
+TutorialStatePage_Tavrendel_01::~TutorialStatePage_Tavrendel_01() { StopFollow(); }
+
+void TutorialStatePage_Tavrendel_01::StopFollow() {
+  if (followTask_.valid()) Engine::Get().tasks().Stop(followTask_);
+  followTask_ = {};
+}
+
+void TutorialStatePage_Tavrendel_01::OnPlay() {
+  StopFollow();
+  TutorialStatePage_TavrendelOneClose::OnPlay();
+  if (closed_) return;
+  UICutsceneFocus* focus = FindTutorialFocus();
+  Transform* target = focus ? focus->GoFocus.Get() : nullptr;
+  if (!target) return;
+  // Once a frame while the target still moves; it ends the frame it rests.
+  followTask_ = Engine::Get().tasks().Start(Routine{[] { return Wait::Frame(); }, [last = target->position()]() mutable {
+    UICutsceneFocus* focus = FindTutorialFocus();
+    Transform* target = focus ? focus->GoFocus.Get() : nullptr;
+    if (!target) return Wait::Done();
+    const Vector3 now = target->position();
+    if (now == last) return Wait::Done();
+    last = now;
+    focus->OnObjectFocus();
+    return Wait::Frame().Again();
+  }});
+}
+
+void TutorialStatePage_Tavrendel_01::OnLeave() {
+  StopFollow();
+  TutorialStatePage_TavrendelOneClose::OnLeave();
+}
+
 // ---------------------------------------------------------------- blocked pages
 
 TutorialStatePage_TavrendelBlocked::~TutorialStatePage_TavrendelBlocked() { SetBlocked(false); }
@@ -63,6 +97,13 @@ void TutorialStatePage_Tavrendel_02::OnPlay() {
   if (!workshop || workshop->IsExist() || workshop->IsUpgrading() || workshop->IsUpgradeComplete()) {
     // The plot's tap opened a toast, the gift or the workshop itself: no build popup is coming.
     Log::Info("Tutorial: the artifact workshop is already under way or built; the town tutorial stops");
+    OnClose();
+    return;
+  }
+  // The build popup shows from the plot's tap on; its button's marker is awake and shown with it.
+  const TutorialFocusObject* button = TutorialManager::GetFocusObject(kBuildButtonMarker);
+  if (!button || !button->gameObject().activeInHierarchy()) {
+    Log::Info("Tutorial: no build popup is open; the town tutorial stops");
     OnClose();
     return;
   }

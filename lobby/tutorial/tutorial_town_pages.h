@@ -5,6 +5,8 @@
 // wait for the opening gift's popup to close.
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/scheduler.h"
 #include "lobby/tutorial/tutorial_run.h"
 
@@ -27,7 +29,18 @@ class TutorialStatePage_TavrendelOneClose : public BaseTutorialPageData {
   void OnEvent(EventMessage& msg) override;
 };
 
-class TutorialStatePage_Tavrendel_01 : public TutorialStatePage_TavrendelOneClose {};
+// Its plot slides in with the town tab the page before opened: the
+// spotlight follows the plot until it rests, so the tap lands on it.
+class TutorialStatePage_Tavrendel_01 : public TutorialStatePage_TavrendelOneClose {
+ public:
+  ~TutorialStatePage_Tavrendel_01() override;
+  void OnPlay() override;
+  void OnLeave() override;
+
+ private:
+  void StopFollow();
+  TaskHandle followTask_;
+};
 class TutorialStatePage_Tavrendel_05 : public TutorialStatePage_TavrendelOneClose {};
 
 // A page that holds the full-screen blocker while it waits; it hides the
@@ -46,11 +59,13 @@ class TutorialStatePage_TavrendelBlocked : public BaseTutorialPageData {
 };
 
 // Waits behind the blocker for the build popup to finish opening, then
-// points at its target; the popup cannot be closed meanwhile. A workshop
-// already under way or waiting to be collected opens no build popup, so the
-// run ends there instead of waiting.
+// points at its target; the popup cannot be closed meanwhile. When no build
+// popup is showing (the workshop is already under way or waits to be
+// collected, so the plot's tap opened a toast or the gift; or the talk was
+// tapped instead of the plot) the run ends there instead of waiting.
 class TutorialStatePage_Tavrendel_02 : public TutorialStatePage_TavrendelBlocked {
  public:
+  static constexpr std::string_view kBuildButtonMarker = "Focus_TavrendelBuild_BuildButton";
   void OnPlay() override;
   void OnEvent(EventMessage& msg) override;
 };

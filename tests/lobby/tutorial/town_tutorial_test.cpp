@@ -1,8 +1,9 @@
 // The town tutorial on the real lobby, town tab, build popup and reward
 // popup, played by taps: from its start to the artifact workshop built and
 // the completion saved; a workshop already built completes it on the town
-// tab's opening; a workshop under way, or a missing countdown marker, ends
-// it with nothing left locked; page 03 holds the blocker for the build.
+// tab's opening; a workshop under way, no build popup, or a missing
+// countdown marker ends it with nothing left locked; page 03 holds the
+// blocker for the build.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -100,8 +101,9 @@ TEST_F(TownTutorialTest, PlaysByTapsFromTheTownTabToTheWorkshopBuiltAndSaved) {
   EXPECT_EQ(Spotlit(), "Focus_Tavrendel_ArtifactPlot");
   EXPECT_FALSE(lobby->IsLockClosePopup) << "page 01 lets one popup close";
 
-  // The plot's tap opens the build popup; the blocker holds until it has opened.
-  TapScreen(Centre(*Focus().RectButton.Get()));
+  // The plot's tap, where the plot rests once the tab has slid in, opens the
+  // build popup; the blocker holds until it has opened.
+  TapScreen(Centre(ArtifactPlot()));
   Run(0.06);
   ASSERT_EQ(Page(), "Tutorial_1006003");
   EXPECT_NE(TopPopup().find("UITavrendelBuildPopupState"), std::string::npos) << TopPopup();
@@ -186,11 +188,13 @@ TEST_F(TownTutorialTest, AWorkshopAlreadyBuiltCompletesTheChapterWhenTheTownTabO
 class TownTutorialEndTest : public TownTutorialTest, public ::testing::WithParamInterface<const char*> {};
 
 // The plot's tap cannot open a build popup when the workshop is under way or
-// waits to be collected; page 02 then ends the run instead of waiting.
+// waits to be collected, and a tap on the talk moves on without one; page 02
+// then ends the run instead of waiting.
 TEST_P(TownTutorialEndTest, AWorkshopUnderWayEndsTheRunWithNothingLocked) {
   const std::map<std::string, std::function<void(BuildingData&)>> cases = {
       {"building", [](BuildingData& b) { StampLeft(b, 30); }},
       {"built, not collected", [](BuildingData& b) { Stamp(b, 600); }},
+      {"the talk tapped, not the plot", [](BuildingData&) {}},
   };
   OpenLobbyForTown([&] { cases.at(GetParam())(Workshop()); });
   ASSERT_EQ(Page(), "Tutorial_1006001");
@@ -198,7 +202,10 @@ TEST_P(TownTutorialEndTest, AWorkshopUnderWayEndsTheRunWithNothingLocked) {
   Run(0.5);
   ASSERT_EQ(Page(), "Tutorial_1006002");
   const int closes = Count(EventName::OnCloseTutorial);
-  TapPage();
+  if (std::string(GetParam()) == "the talk tapped, not the plot")
+    TapScreen(Centre(*FindTutorialOverlay()->CutSceneTalkBottom.Get()));
+  else
+    TapPage();
   Run(0.5);
   EXPECT_EQ(Count(EventName::OnCloseTutorial), closes + 1);
   EXPECT_EQ(Count(EventName::OpenTavrendelBuildPopup), 0);
@@ -215,7 +222,8 @@ TEST_P(TownTutorialEndTest, AWorkshopUnderWayEndsTheRunWithNothingLocked) {
   EXPECT_EQ(Count(EventName::OnTavrendelBuildingClick), clicks + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, TownTutorialEndTest, ::testing::Values("building", "built, not collected"));
+INSTANTIATE_TEST_SUITE_P(States, TownTutorialEndTest,
+                         ::testing::Values("building", "built, not collected", "the talk tapped, not the plot"));
 
 TEST_F(TownTutorialTest, AMissingCountdownMarkerEndsTheRunBeforeTheBuildIsBlocked) {
   OpenLobbyForTown();
