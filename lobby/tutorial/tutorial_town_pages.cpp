@@ -111,11 +111,32 @@ void TutorialStatePage_Tavrendel_02::OnPlay() {
   // would leave the run waiting on a popup that is gone.
   UIStateManager::Send(EventName::SetLockClosePopup, true);
   SetBlocked(true);
+  waitTask_ = Engine::Get().tasks().After(kOpenWaitSeconds, [this] {
+    waitTask_ = {};
+    FocusTarget();
+  });
+}
+
+TutorialStatePage_Tavrendel_02::~TutorialStatePage_Tavrendel_02() { StopWait(); }
+
+void TutorialStatePage_Tavrendel_02::StopWait() {
+  if (waitTask_.valid()) Engine::Get().tasks().Stop(waitTask_);
+  waitTask_ = {};
 }
 
 void TutorialStatePage_Tavrendel_02::OnEvent(EventMessage& msg) {
   TutorialStatePage_TavrendelBlocked::OnEvent(msg);
-  if (closed_ || msg.Msg != EventName::OpenTavrendelBuildPopupComplete) return;
+  if (msg.Msg == EventName::OpenTavrendelBuildPopupComplete) FocusTarget();
+}
+
+void TutorialStatePage_Tavrendel_02::OnLeave() {
+  StopWait();
+  TutorialStatePage_TavrendelBlocked::OnLeave();
+}
+
+void TutorialStatePage_Tavrendel_02::FocusTarget() {
+  StopWait();
+  if (closed_) return;
   const TableTutorialData* row = CurrentTableTutorialData;
   UICutsceneFocus* focus = FindTutorialFocus();
   if (focus) focus->Initialize();

@@ -66,8 +66,19 @@ class TutorialStatePage_TavrendelBlocked : public BaseTutorialPageData {
 class TutorialStatePage_Tavrendel_02 : public TutorialStatePage_TavrendelBlocked {
  public:
   static constexpr std::string_view kBuildButtonMarker = "Focus_TavrendelBuild_BuildButton";
+  // A popup that finished opening before the page played sent its message
+  // already: the page points at its target this long after playing.
+  static constexpr double kOpenWaitSeconds = 1.5;
+
+  ~TutorialStatePage_Tavrendel_02() override;
   void OnPlay() override;
   void OnEvent(EventMessage& msg) override;
+  void OnLeave() override;
+
+ private:
+  void FocusTarget();
+  void StopWait();
+  TaskHandle waitTask_;
 };
 
 // Holds the blocker while the workshop is being built, checking once a

@@ -280,5 +280,24 @@ TEST_F(TownTutorialTest, PageThreeHoldsTheBlockerUntilTheBuildIsOverThenMovesOnA
   EXPECT_FALSE(Blocked());
 }
 
+// A popup that opened at once (no opening animation, or a long frame) has
+// sent its message before page 02 played: the page still gets to its target.
+TEST_F(TownTutorialTest, PageTwoPointsIntoABuildPopupThatFinishedOpeningBeforeIt) {
+  OpenTown();
+  UIStateManager::Send(EventName::OpenTavrendelBuildPopup, &Workshop());
+  Run(1.0);
+  ASSERT_EQ(Count(EventName::OpenTavrendelBuildPopupComplete), 1);
+  const TableTutorialData* row = TableData::GetTableTutorialData("Tutorial_1006003");
+  ASSERT_NE(row, nullptr);
+  auto page = std::make_unique<TutorialStatePage_Tavrendel_02>();
+  page->OnEnter(row, nullptr);
+  page->OnPlay();
+  EXPECT_TRUE(Blocked());
+  Run(TutorialStatePage_Tavrendel_02::kOpenWaitSeconds + 0.1);
+  EXPECT_FALSE(Blocked()) << "not left waiting for a message already sent";
+  EXPECT_EQ(Spotlit(), "Focus_TavrendelBuild_BuildButton");
+  EXPECT_EQ(Count(EventName::OnCloseTutorial), 0);
+}
+
 }  // namespace
 }  // namespace qm::lobbytest
