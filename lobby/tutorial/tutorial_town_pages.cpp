@@ -1,5 +1,7 @@
 #include "lobby/tutorial/tutorial_town_pages.h"
 
+#include <utility>
+
 #include "data/building_data.h"
 #include "data/data.h"
 #include "data/game_data.h"
@@ -54,7 +56,7 @@ void TutorialStatePage_Tavrendel_01::OnPlay() {
   Transform* target = focus ? focus->GoFocus.Get() : nullptr;
   if (!target) return;
   // Once a frame while the target still moves; it ends the frame it rests.
-  followTask_ = Engine::Get().tasks().Start(Routine{[] { return Wait::Frame(); }, [last = target->position()]() mutable {
+  auto follow = [last = target->position()]() mutable {
     UICutsceneFocus* focus = FindTutorialFocus();
     Transform* target = focus ? focus->GoFocus.Get() : nullptr;
     if (!target) return Wait::Done();
@@ -63,7 +65,8 @@ void TutorialStatePage_Tavrendel_01::OnPlay() {
     last = now;
     focus->OnObjectFocus();
     return Wait::Frame().Again();
-  }});
+  };
+  followTask_ = Engine::Get().tasks().Start(Routine{[] { return Wait::Frame(); }, std::move(follow)});
 }
 
 void TutorialStatePage_Tavrendel_01::OnLeave() {
