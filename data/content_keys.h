@@ -61,6 +61,9 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_ToolTip_11", "Localize_ToolTip_12", "Localize_ToolTip_13", "Localize_ToolTip_14", "Localize_ToolTip_16",
     "Localize_ToolTip_17", "Localize_ToolTip_18", "Localize_ToolTip_19", "Localize_ToolTip_20", "Localize_ToolTip_21",
     "Localize_ToolTip_22", "Localize_ToolTip_23", "Localize_ToolTip_29", "Localize_ToolTip_9",
+    "Localize_UI_LevelTag", "Localize_UI_LevelTagSpaced", "Localize_UI_LevelTagSmall", "Localize_UI_LevelTagSmallSpaced",
+    "Localize_UI_LevelOfMax", "Localize_UI_LevelMax", "Localize_UI_MAX", "Localize_UI_MaxAmount", "Localize_UI_ExpAmount",
+    "Localize_UI_WaveNumber", "Localize_UI_SecondsShort", "Localize_UI_TipLine", "Localize_TimeSpan_DayColon",
 };
 
 inline constexpr std::string_view kNamedSoundKeys[] = {

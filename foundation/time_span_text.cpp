@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/number_format.h"
 #include "foundation/text_lookup.h"
 #include "foundation/util_bits.h"
 
@@ -27,7 +28,7 @@ std::string MS(TimeSpan s) { return TwoDigits(s.Minutes()) + ":" + TwoDigits(s.S
 std::string ToStringColon(TimeSpan timeSpan, int timeMask) {
   using Util::HasBitExact;
   if (HasBitExact(timeMask, Day | Hour | Minute | Second)) {
-    if (timeSpan.Days() > 0) return std::to_string(timeSpan.Days()) + " Day " + HMS(timeSpan);
+    if (timeSpan.Days() > 0) return Format(TextLookup::Localize("Localize_TimeSpan_DayColon"), timeSpan.Days(), HMS(timeSpan));
     return HMS(timeSpan);
   }
   if (HasBitExact(timeMask, Hour | Minute | Second)) return HMS(timeSpan);

@@ -30,7 +30,8 @@ inline constexpr const char* MSFormat = "{0:mm\\:ss}";
 inline constexpr const char* SFormat = "{0:ss}";
 
 // The first form whose units are all in the mask: Day|Hour|Minute|Second
-// ("1 Day 02:03:04", or hours when there is no whole day), Hour|Minute|Second,
+// ("1 Day 02:03:04" by the localised day form, or hours when there is no
+// whole day), Hour|Minute|Second,
 // Hour|Minute (minutes and seconds when under an hour), Minute|Second,
 // Second; else empty. Components are those of the span's magnitude.
 std::string ToStringColon(TimeSpan timeSpan, int timeMask = eTimeSpanFlag::Hour | eTimeSpanFlag::Minute | eTimeSpanFlag::Second);

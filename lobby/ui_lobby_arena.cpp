@@ -27,6 +27,7 @@
 #include "services/log_data.h"
 #include "services/log_manager.h"
 #include "ui/notice_icon.h"
+#include "ui/short_texts.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_path.h"
 #include "ui/ui_sound.h"
@@ -64,7 +65,9 @@ constexpr const char* kNames[] = {
     "BattlePassProgress", "ArenaFrame", "ArenaProgress", "NoticeButtonLevelQuest", "NoticeButtonBattlePass",
     "NoticeButtonQuest", "NoticeButtonFreeCardPack", "NoticeButtonAttendance", "NoticeButtonGuideQuest",
     "GoPigBankButton", "GoArenaPackageButton", "GoBestTrophy", "GoBattleFinger", "ImageMoreButton", "ImagePvPButton",
-    "ButtonBattle", "ButtonPvP", "ButtonMore"};
+    "ButtonBattle", "ButtonPvP", "ButtonMore", "GoMoreMenu", "ButtonQuest", "ButtonLevelQuest", "ButtonBattlePass",
+    "ButtonUserInfo", "ButtonOption", "ButtonLeaderboard", "ButtonAchievement", "ButtonArenaPackage", "ButtonAttendance",
+    "ButtonFreeCardPack", "ButtonGuide", "ButtonPigBank"};
 
 UILobbyMainView* LobbyView() {
   UIManager* manager = UIManager::IsValid() ? UIManager::Instance() : nullptr;
@@ -115,6 +118,15 @@ void UILobbyArenaView::Awake() {
   bind(21, &UILobbyArenaView::OnStartBattleClick);
   bind(22, &UILobbyArenaView::OnStartPvPClick);
   bind(23, &UILobbyArenaView::OnAnimationMoreButtonClick);
+  GoMoreMenu = BindPath<Transform>(*this, paths_[24], kNames[24]);
+  int next = 25;
+  for (void (UILobbyArenaView::*handler)() :
+       {&UILobbyArenaView::OnQuestClick, &UILobbyArenaView::OnLevelQuestClick, &UILobbyArenaView::OnBattlePassClick,
+        &UILobbyArenaView::OnUserInfoClick, &UILobbyArenaView::OnOptionClick, &UILobbyArenaView::OnLeaderboardClick,
+        &UILobbyArenaView::OnAchievementClick, &UILobbyArenaView::OnArenaPackButtonClick,
+        &UILobbyArenaView::OnAttendanceButtonClick, &UILobbyArenaView::OnFreeCardPackButtonClick,
+        &UILobbyArenaView::OnGuideClick, &UILobbyArenaView::OnPigBankClick})
+    bind(next++, handler);
 }
 
 void UILobbyArenaView::OnEnter(UILobbyArenaTabModel& model) {
@@ -146,7 +158,7 @@ void UILobbyArenaView::OnRefresh() {
   Show(GoArenaPackageButton, TableData::GetDefineValue("DefineValue_BM_ARENAPACKAGE_SHOTCUT_OPEN_TROPHY") <= float(user.trophy) &&
                                  game.ShopMenuArenaPackageData.CanPurchase());
   if (ShopPigBankData* bank = game.ShopMenuPigBankeData().GetShopData(); bank && TextPigBankGold.Get())
-    TextPigBankGold->SetText(bank->IsMaxGold() ? std::string("MAX") : std::to_string(bank->gold));
+    TextPigBankGold->SetText(bank->IsMaxGold() ? ShortTexts::Max() : std::to_string(bank->gold));
   if (UINoticeButton* guide = NoticeButtonGuideQuest.Get()) guide->gameObject().SetActive(game.CurrentGuideData() != nullptr);
   for (UINoticeButton* button : {NoticeButtonLevelQuest.Get(), NoticeButtonBattlePass.Get(), NoticeButtonQuest.Get(),
                                  NoticeButtonFreeCardPack.Get(), NoticeButtonAttendance.Get(), NoticeButtonGuideQuest.Get()})
@@ -167,11 +179,13 @@ void UILobbyArenaView::OnRefresh() {
 void UILobbyArenaView::InitMoreButton() {
   isMoreShown = false;
   if (Image* image = ImageMoreButton.Get()) image->SetSprite("Img_Icon_Hamburger");
+  Show(GoMoreMenu, false);
 }
 
 void UILobbyArenaView::OnAnimationMoreButtonClick() {
   isMoreShown = !isMoreShown;
   if (Image* image = ImageMoreButton.Get()) image->SetSprite(isMoreShown ? "Img_Icon_Hamburger_1" : "Img_Icon_Hamburger");
+  Show(GoMoreMenu, isMoreShown);
 }
 
 void UILobbyArenaView::OnReflashTropy() {
@@ -231,6 +245,32 @@ void UILobbyArenaView::OnQuestClick() {
 void UILobbyArenaView::OnBattlePassClick() {
   if (!UILobbyState::ToastWhenLocked(eLockContentsType::BattlePass)) UIStateManager::Send("OpenBattlePassPopup");
 }
+
+void UILobbyArenaView::OnLevelQuestClick() { UIStateManager::Send("OpenLevelQuestPopup"); }
+void UILobbyArenaView::OnUserInfoClick() { UIStateManager::Send("OpenUserInfoPopup"); }
+void UILobbyArenaView::OnOptionClick() { UIStateManager::Send(EventName::OpenOptionPopup); }
+
+void UILobbyArenaView::OnLeaderboardClick() {
+  GameServiceManager::Instance().LoginToAction([](bool signedIn) {
+    if (signedIn) GameServiceManager::Instance().OpenLeaderboard("HighestTrophy");
+  });
+}
+
+void UILobbyArenaView::OnAchievementClick() {
+  GameServiceManager::Instance().LoginToAction([](bool signedIn) {
+    if (signedIn) GameServiceManager::Instance().OpenAchievement();
+  });
+}
+
+void UILobbyArenaView::OnArenaPackButtonClick() {
+  UIStateManager::Send("OnShopTab");
+  UIStateManager::Send("OnShopArenaPackageScroll");
+}
+
+void UILobbyArenaView::OnAttendanceButtonClick() { UIStateManager::Send("OpenAttendanceRewardPopup"); }
+void UILobbyArenaView::OnFreeCardPackButtonClick() { UIStateManager::Send("OpenFreeCardPackPopup"); }
+void UILobbyArenaView::OnGuideClick() { UIStateManager::Send("OpenGuideQuestPopup"); }
+void UILobbyArenaView::OnPigBankClick() { UIStateManager::Send("OpenPiggyBankPopup"); }
 
 // ---------------------------------------------------------------- state
 

@@ -54,6 +54,7 @@ class UILobbyArenaView : public IUIBaseView<UILobbyArenaTabModel> {
       NoticeButtonAttendance, NoticeButtonGuideQuest;
   Ref<Transform> GoPigBankButton, GoArenaPackageButton, GoBestTrophy, GoBattleFinger;
   Ref<Image> ImageMoreButton, ImagePvPButton;
+  Ref<Transform> GoMoreMenu;  // the menu the more button folds out
   TweenOf<int> trophyTweener;
   bool isMoreShown = false;
 
@@ -69,7 +70,17 @@ class UILobbyArenaView : public IUIBaseView<UILobbyArenaTabModel> {
   void OnStartBattleClick();
   void OnStartPvPClick();
   void OnQuestClick();
+  void OnLevelQuestClick();
   void OnBattlePassClick();
+  void OnUserInfoClick();
+  void OnOptionClick();
+  void OnLeaderboardClick();
+  void OnAchievementClick();
+  void OnArenaPackButtonClick();
+  void OnAttendanceButtonClick();
+  void OnFreeCardPackButtonClick();
+  void OnGuideClick();
+  void OnPigBankClick();
 
   bool LoadFields(const Fields& fields) override;
 
@@ -77,7 +88,7 @@ class UILobbyArenaView : public IUIBaseView<UILobbyArenaTabModel> {
   void Awake() override;
 
  private:
-  static constexpr int kPaths = 24;
+  static constexpr int kPaths = 37;
   std::string paths_[kPaths];
 };
 

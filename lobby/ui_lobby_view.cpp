@@ -15,6 +15,7 @@
 #include "lobby/ui_lobby_challenge.h"
 #include "lobby/ui_lobby_state.h"
 #include "ui/notice_icon.h"
+#include "ui/short_texts.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_path.h"
 #include "ui/ui_popover.h"
@@ -122,7 +123,7 @@ void UILobbyMainView::OnReflashExp() {
     const UserData& user = Data::User();
     std::string next;
     if (user.IsMaxLevel()) {
-      next = "MAX";
+      next = ShortTexts::Max();
     } else {
       const float need = user.GetNextLevelUserExp();
       next = need == std::floor(need) ? std::to_string(int64_t(need)) : Format("{0}", need);

@@ -40,6 +40,8 @@ void UITitleView::OnProgress(float rate) {
   rate = ClampedRate(rate);
   if (Image* bar = SliderLoading.Get()) bar->SetFillAmount(rate);
   if (Label* text = TextLoading.Get()) text->SetText(FormatValue(double(rate) * 100.0, "G7") + "%");
+  // The title shows before the tables are read, so its version line cannot
+  // come from the localisation table; the options popup's one does.
   if (Label* version = TextVersion.Get()) version->SetText(Format("V.{0}", Engine::Get().device().appVersion));
 }
 

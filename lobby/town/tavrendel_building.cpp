@@ -13,6 +13,7 @@
 #include "foundation/game_clock.h"
 #include "foundation/time_span_text.h"
 #include "lobby/town/building_timer.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_toast.h"
 
@@ -118,7 +119,7 @@ void UIBaseTavrendelBuilding::OnRefresh() {
   if (qm::Image* picture = ImageBuilding.get()) picture->SetSprite(LevelSprite(*b));
   const TableTavrendelData* row = BuildingRow(*b);
   if (Label* name = TextName.get())
-    name->SetText("LV." + std::to_string(b->level) + " " + (row ? LocalizeManager::Localize(row->name_key) : std::string()));
+    name->SetText(ShortTexts::LevelTag(b->level) + " " + (row ? LocalizeManager::Localize(row->name_key) : std::string()));
 }
 
 void UIBaseTavrendelBuilding::AttachTimer(BuildingData& building) {

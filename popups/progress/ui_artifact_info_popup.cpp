@@ -18,6 +18,7 @@
 #include "popups/progress/collection_popup_parts.h"
 #include "services/log_parameter.h"
 #include "services/purchase_manager.h"
+#include "ui/short_texts.h"
 #include "ui/ui_sound.h"
 #include "ui/ui_state_manager.h"
 
@@ -160,7 +161,7 @@ void UIArtifactInfoPopupView::OnRefresh() {
   }
   Show(GoIncraseFrame, !max);
   SetText(TextRuneName, row ? LocalizeManager::Localize(row->name_key) : std::string());
-  SetText(TextRuneGrade, Format("LV.{0} / {1}", level, a.GetBuildUpgradeMaxLevel()));
+  SetText(TextRuneGrade, ShortTexts::LevelOfMax(level, a.GetBuildUpgradeMaxLevel()));
   SetText(TextRuneDesc, row ? Format(LocalizeManager::Localize(row->desc_key), a.GetAbilityText()) : std::string());
   SetText(TextRuneConceptDesc, row ? LocalizeManager::Localize(row->concept_key) : std::string());
   if (max || !next) {
@@ -200,8 +201,8 @@ void UIArtifactInfoPopupView::OnReflashButton() {
   UserData& user = Data::User();
   std::unique_ptr<IBaseCardLevelData> next = a.IsMaxLevel() ? nullptr : a.GetNextLevelData();
   if (!next) {
-    SetText(TextUpgradeCost, "MAX");
-    SetText(TextUpgradeReward, "MAX");
+    SetText(TextUpgradeCost, ShortTexts::Max());
+    SetText(TextUpgradeReward, ShortTexts::Max());
     SetFace(ImageUpgradeButtonBG, eButtonSprite::Gray);
   } else {
     SetText(TextUpgradeReward, Format("{0:0.###}%", next->Reward() * 100));

@@ -9,6 +9,7 @@
 #include "foundation/event_param.h"
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
+#include "ui/short_texts.h"
 
 namespace qm::upgrade_info {
 namespace {
@@ -19,7 +20,7 @@ void SetText(const Ref<Label>& label, const std::string& text) {
 void Show(const Ref<Transform>& part, bool shown) {
   if (Transform* t = part.Get()) t->gameObject().SetActive(shown);
 }
-std::string LevelText(const TableTavrendelLevelData* row) { return row ? Format("LV.{0}", row->level) : std::string(); }
+std::string LevelText(const TableTavrendelLevelData* row) { return row ? ShortTexts::LevelTag(row->level) : std::string(); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "services/log_manager.h"
 #include "services/log_parameter.h"
 #include "services/purchase_manager.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -94,7 +95,7 @@ void UIBuffInfoPopupView::OnRefresh() {
     image->SetSprite(sprite);
     image->gameObject().SetActive(sprite != nullptr);
   }
-  SetText(TextLevel, Format("LV.{0} / {1}", level, b.GetBuildUpgradeMaxLevel()));
+  SetText(TextLevel, ShortTexts::LevelOfMax(level, b.GetBuildUpgradeMaxLevel()));
   SetText(TextAbilityDesc, row ? Format(LocalizeManager::Localize(row->desc_key), b.GetAbilityText()) : std::string());
   // A buff without its row offers no payment.
   if (!row) return;

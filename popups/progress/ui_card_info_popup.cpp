@@ -24,6 +24,7 @@
 #include "services/log_parameter.h"
 #include "services/purchase_manager.h"
 #include "ui/localize_label.h"
+#include "ui/short_texts.h"
 #include "ui/ui_popover.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_toast.h"
@@ -31,7 +32,6 @@
 namespace qm {
 namespace {
 
-constexpr std::string_view kMaxText = "MAX";
 constexpr std::string_view kScrollTag = "UICardInfoPopup.Scroll";
 constexpr std::string_view kSkinScrollTag = "UICardInfoPopup.SkinScroll";
 
@@ -342,8 +342,8 @@ void UICardInfoPopupView::OnReflashButton() {
     if (!card.IsMaxLevel()) Log::WarnOnce("card_info.level." + card.Key, "Card info: no next level row for \"" + card.Key + "\"");
     GoLevelUpButton.SetActive(false);
     GoLevelMaxButton.SetActive(true);
-    SetText(TextUpgradeGoldCost, std::string(kMaxText));
-    SetText(TextUpgradeExp, std::string(kMaxText));
+    SetText(TextUpgradeGoldCost, ShortTexts::Max());
+    SetText(TextUpgradeExp, ShortTexts::Max());
     SetButtonSprite(ImageUpgradeButtonBG, eButtonSprite::Gray);
   } else {
     GoLevelUpButton.SetActive(true);

@@ -13,6 +13,7 @@
 #include "foundation/event_param.h"
 #include "foundation/number_format.h"
 #include "foundation/util_wait.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -21,7 +22,7 @@ namespace {
 void SetText(const Slot<Label>& label, const std::string& text) {
   if (Label* l = label.get()) l->SetText(text);
 }
-std::string LevelText(int level) { return Format("LV. {0}", level); }
+std::string LevelText(int level) { return ShortTexts::LevelTagSpaced(level); }
 
 // The opener's item with or without its callback; other parameters leave the model empty.
 template <class Item, class Model>

@@ -15,6 +15,7 @@
 #include "services/log_parameter.h"
 #include "services/purchase_data.h"
 #include "services/purchase_manager.h"
+#include "ui/short_texts.h"
 #include "ui/ui_popover.h"
 #include "ui/ui_state_manager.h"
 
@@ -137,7 +138,7 @@ void UISkinInfoPopupView::OnRefresh() {
     image->SetSprite(sprite);
     image->gameObject().SetActive(sprite != nullptr);
   }
-  SetText(TextLevel, Format("LV.{0} / {1}", level, s.GetBuildUpgradeMaxLevel()));
+  SetText(TextLevel, ShortTexts::LevelOfMax(level, s.GetBuildUpgradeMaxLevel()));
   SetText(TextAbilityDesc, row ? Format(LocalizeManager::Localize(row->desc_key), s.GetAbilityText(),
                                         cardRow ? LocalizeManager::Localize(cardRow->name_key) : std::string())
                                : std::string());

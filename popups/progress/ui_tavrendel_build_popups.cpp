@@ -20,6 +20,7 @@
 #include "foundation/number_format.h"
 #include "popups/progress/town_upgrade_flow.h"
 #include "services/purchase_manager.h"
+#include "ui/short_texts.h"
 #include "ui/ui_path.h"
 #include "ui/ui_sound.h"
 #include "ui/ui_state_manager.h"
@@ -34,7 +35,7 @@ void SetText(const Ref<Label>& label, const std::string& text) {
   if (Label* l = label.Get()) l->SetText(text);
 }
 
-std::string LevelText(int level) { return Format("LV.{0}", level); }
+std::string LevelText(int level) { return ShortTexts::LevelTag(level); }
 
 // The first step's gold: the level row the building stands on until built.
 int BuildPrice(const BuildingData& building) {

@@ -16,12 +16,13 @@
 #include "popups/progress/progression_view.h"
 #include "popups/progress/town_upgrade_flow.h"
 #include "services/purchase_manager.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
 namespace {
 
-std::string LevelText(const TableTavrendelLevelData* row) { return row ? Format("LV.{0}", row->level) : std::string(); }
+std::string LevelText(const TableTavrendelLevelData* row) { return row ? ShortTexts::LevelTag(row->level) : std::string(); }
 
 }  // namespace
 
@@ -80,7 +81,7 @@ void UITavrendelBuildingPopupFrame::OnRefresh() {
   if (!b) return;
   const TableTavrendelData* row = b->TableTavredelData();
   if (!row) Log::WarnOnce("town_frame." + b->Key, "Building popup: no town row for \"" + b->Key + "\"");
-  SetLabel(TextTitle, "LV." + std::to_string(b->level) + " " + (row ? LocalizeManager::Localize(row->name_key) : ""));
+  SetLabel(TextTitle, ShortTexts::LevelTag(b->level) + " " + (row ? LocalizeManager::Localize(row->name_key) : ""));
   if (b->IsMaxLevel()) {
     GoMaxLevel.SetActive(true);
     return;

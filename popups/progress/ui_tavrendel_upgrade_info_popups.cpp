@@ -8,6 +8,7 @@
 #include "data/table_town.h"
 #include "engine/assets/fields.h"
 #include "foundation/number_format.h"
+#include "ui/short_texts.h"
 
 namespace qm {
 
@@ -22,7 +23,7 @@ void FieldBinder::Bind(const Component& owner) {
 }
 
 std::string FloatText(float value) { return FormatValue(value, ""); }
-std::string CapText(int level) { return "Lv." + std::to_string(level); }
+std::string CapText(int level) { return ShortTexts::LevelTagSmall(level); }
 
 void WriteCastleNeed(const BuildingData& building, const Ref<qm::Label>& text) {
   if (building.IsUpgrade()) return;

@@ -38,9 +38,4 @@ inline constexpr size_t kMaxCloudTextBytes = 1 << 20;
 // Reads a cloud text without touching the game's state; "" is no copy.
 CloudCopy ReadCloudCopy(std::string_view text);
 
-// Whether a nickname may be shown as typed: valid UTF-8 with no blank, none
-// of "!@#$%^*+=", no markup, control, zero-width or direction character,
-// and its UTF-16 length within the tables' range.
-bool IsAcceptableNickName(std::string_view name);
-
 }  // namespace qm

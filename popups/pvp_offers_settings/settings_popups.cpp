@@ -2,6 +2,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "foundation/event_name.h"
+#include "lobby/tutorial/ui_cutscene.h"
 #include "popups/pvp_offers_settings/first_start_popups.h"
 #include "popups/pvp_offers_settings/ui_cloud_data_popup.h"
 #include "popups/pvp_offers_settings/ui_contents_info_popup.h"
@@ -10,6 +11,8 @@
 #include "popups/pvp_offers_settings/ui_language_popup.h"
 #include "popups/pvp_offers_settings/ui_nick_name_popup.h"
 #include "popups/pvp_offers_settings/ui_option_popup.h"
+#include "popups/pvp_offers_settings/ui_review_popup.h"
+#include "popups/pvp_offers_settings/ui_user_info_popup.h"
 #include "ui/ui_model.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
@@ -25,6 +28,8 @@ void RegisterSettingsPopups(UIPopupRegistry& registry) {
   registry.AddMissing<UIDebugStatPopupState>("UIDebugStatPopupState");
   registry.AddMissing<UILanguagePopupState>("UILanguagePopupState");
   registry.AddMissing<UIOptionPopupState>("UIOptionPopupState");
+  registry.AddMissing<UIReviewPopupState>("UIReviewPopupState");
+  registry.AddMissing<UIUserInfoPopupState>("UIUserInfoPopupState");
 }
 
 void RegisterSettingsPopupComponents(ComponentRegistry& registry) {
@@ -37,6 +42,11 @@ void RegisterSettingsPopupComponents(ComponentRegistry& registry) {
   registry.Register<UILanguageFrame>("UILanguageFrame");
   registry.Register<UILanguagePopupView>("UILanguagePopupView");
   registry.Register<UIOptionPopupView>("UIOptionPopupView");
+  registry.Register<UIReviewPopupView>("UIReviewPopupView");
+  // The review popup's talk box is the tutorial's; a registry without the
+  // tutorial's components still builds the popup.
+  if (!registry.HasComponent("UICutsceneTalk")) registry.Register<UICutsceneTalk>("UICutsceneTalk");
+  registry.Register<UIUserInfoPopupView>("UIUserInfoPopupView");
 }
 
 void CloseThenConfirm(PopupModel& model) {

@@ -10,11 +10,12 @@
 #include "foundation/event_name.h"
 #include "foundation/event_param.h"
 #include "foundation/number_format.h"
-#include "ui/widgets/store_price.h"
 #include "services/log_data.h"
 #include "services/purchase_manager.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_toast.h"
+#include "ui/widgets/store_price.h"
 
 namespace qm {
 namespace {
@@ -71,7 +72,7 @@ void UIPiggyBankPopupView::OnRefresh() {
     shine->SetOn(full);
   }
   if (Label* gold = TextGold.Get()) gold->SetText(std::to_string(bank->gold));
-  if (Label* max = TextMaxGold.Get()) max->SetText(Format("MAX {0}", bank->GetMaxGold()));
+  if (Label* max = TextMaxGold.Get()) max->SetText(ShortTexts::MaxAmount(bank->GetMaxGold()));
   if (Label* desc = TextDesc.Get())
     desc->SetText(Format(LocalizeManager::Localize("Localize_Common_335"), 10 * Data::Game().GetBestArenaRewardGold()));
   if (Label* price = TextPrice.Get()) {

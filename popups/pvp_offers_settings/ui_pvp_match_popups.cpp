@@ -11,6 +11,7 @@
 #include "foundation/number_format.h"
 #include "foundation/util_wait.h"
 #include "popups/pvp_offers_settings/nick_name_rules.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_unit_small_icon.h"
@@ -48,7 +49,7 @@ void UIPvPFindOpponentPopupView::Awake() {
 
 void UIPvPFindOpponentPopupView::OnEnter(UIPvPFindOpponentPopupModel& model) {
   UIBasePopupView<UIPvPFindOpponentPopupModel>::OnEnter(model);
-  if (Label* tip = TextTip.Get()) tip->SetText(Format("Tip :  " + LocalizeManager::LocalizeRandomTip(), {}));
+  if (Label* tip = TextTip.Get()) tip->SetText(ShortTexts::Tip(LocalizeManager::LocalizeRandomTip()));
 }
 
 void UIPvPFindOpponentPopupState::OnEnter() {

@@ -900,7 +900,11 @@ TEST(ContentTest, TextsAreEnglishWithTheFormatMarkersTheirCallersFill) {
       {"Localize_Common_292", 1}, {"Localize_Common_305", 1}, {"Localize_Common_325", 1}, {"Localize_Common_335", 1},
       {"Localize_Toast_14", 1},   {"Localize_Toast_16", 1},   {"Localize_Toast_25", 1},   {"Localize_Toast_62", 1},
       {"Localize_Toast_71", 2},   {"Localize_ToolTip_9", 1},  {"Localize_ToolTip_11", 2}, {"Localize_ToolTip_16", 1},
-      {"Localize_Profile_7", 1},  {"Localize_DebugStat_Level", 1}, {"Localize_Option_Version", 1}};
+      {"Localize_Profile_7", 1},  {"Localize_DebugStat_Level", 1}, {"Localize_Option_Version", 1},
+      {"Localize_UI_LevelTag", 1}, {"Localize_UI_LevelTagSpaced", 1}, {"Localize_UI_LevelTagSmall", 1},
+      {"Localize_UI_LevelTagSmallSpaced", 1}, {"Localize_UI_LevelOfMax", 2}, {"Localize_UI_MaxAmount", 1},
+      {"Localize_UI_ExpAmount", 1}, {"Localize_UI_WaveNumber", 1}, {"Localize_UI_SecondsShort", 1},
+      {"Localize_UI_TipLine", 1}, {"Localize_TimeSpan_DayColon", 2}};
   for (int i = 1; i <= 5; ++i) formats["Localize_Tavrendel_Condition_" + std::to_string(i)] = 1;
   for (const TableRuneData& r : QM_TABLE(Rune)) formats[r.desc_key] = 1;
   for (const TableSkinData& s : QM_TABLE(Skin)) formats[s.desc_key] = 2;

@@ -11,7 +11,26 @@ namespace {
 
 using F = eTimeSpanFlag;
 
-TEST(TimeSpanTextTest, ColonForms) {
+struct Words : ITextLookup {
+  std::string Localize(std::string_view key) const override {
+    if (key == "Localize_TimeSpan_1") return "d";
+    if (key == "Localize_TimeSpan_2") return "h";
+    if (key == "Localize_TimeSpan_3") return "m";
+    if (key == "Localize_TimeSpan_4") return "s";
+    if (key == "Localize_TimeSpan_5") return "left";
+    if (key == "Localize_TimeSpan_DayColon") return "{0} Day {1}";
+    return TextLookup::NotFound(key);
+  }
+};
+
+class TimeSpanWordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TextLookup::Bind(&words); }
+  Engine engine;
+  Words words;
+};
+
+TEST_F(TimeSpanWordsTest, ColonForms) {
   TimeSpan long_ = TimeSpan::Of(1, 2, 3, 4);
   TimeSpan short_ = TimeSpan::Of(0, 0, 5, 6);
   struct Case {
@@ -37,23 +56,16 @@ TEST(TimeSpanTextTest, ColonForms) {
   EXPECT_EQ(TimeSpanExtensions::ToStringColon(long_), "02:03:04") << "Hour|Minute|Second by default";
 }
 
-struct Words : ITextLookup {
-  std::string Localize(std::string_view key) const override {
-    if (key == "Localize_TimeSpan_1") return "d";
-    if (key == "Localize_TimeSpan_2") return "h";
-    if (key == "Localize_TimeSpan_3") return "m";
-    if (key == "Localize_TimeSpan_4") return "s";
-    if (key == "Localize_TimeSpan_5") return "left";
-    return TextLookup::NotFound(key);
-  }
-};
-
-class TimeSpanWordsTest : public ::testing::Test {
- protected:
-  void SetUp() override { TextLookup::Bind(&words); }
-  Engine engine;
-  Words words;
-};
+TEST_F(TimeSpanWordsTest, ColonDayFormIsTheLocalisedOne) {
+  struct German : ITextLookup {
+    std::string Localize(std::string_view key) const override {
+      return key == "Localize_TimeSpan_DayColon" ? "{0} T {1}" : TextLookup::NotFound(key);
+    }
+  } german;
+  TextLookup::Bind(&german);
+  EXPECT_EQ(TimeSpanExtensions::ToStringColon(TimeSpan::Of(3, 1, 0, 9), 15), "3 T 01:00:09");
+  TextLookup::Bind(&words);
+}
 
 TEST_F(TimeSpanWordsTest, WordForms) {
   TimeSpan span = TimeSpan::Of(0, 2, 0, 5);

@@ -1,6 +1,6 @@
-// The arena home tab after a battle: the new-arena path, the flights with
-// their part counts and delays, a level-up holding the screen, and the
-// promotion offer's draw.
+// The arena home tab: every button's message, the more menu folding out and
+// back; after a battle the new-arena path, the flights with their part counts
+// and delays, a level-up holding the screen, and the promotion offer's draw.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +8,9 @@
 #include "data/arena_data.h"
 #include "data/table_data.h"
 #include "data/table_ladder.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
+#include "foundation/global_data.h"
 #include "foundation/event_name.h"
 #include "foundation/game_clock.h"
 #include "lobby/ui_lobby_arena.h"
@@ -59,6 +61,49 @@ TEST_F(LobbyArenaTest, ReachingANewArenaOpensTheArenaListInsteadOfFlights) {
   EXPECT_EQ(game.ArenaResultType, eDungeonResultType::None) << "no offer";
   EXPECT_EQ(Count("OpenAdRewardChancePopup") + Count("OpenPersonalPackagePromotionPopup"), 0);
 }
+
+// A tap on each of the tab's buttons sends its message; the more menu's rows
+// are there only while it is folded out, and a closing popup folds it back.
+TEST_F(LobbyArenaTest, EachButtonSendsItsMessageAndTheMoreMenuFoldsOutAndBack) {
+  Open([&] { GlobalData::Data().IsContentLock = false; });
+  UILobbyArenaView* arena = View() ? View()->ArenaView.Get() : nullptr;
+  ASSERT_NE(arena, nullptr);
+  auto tap = [&](const char* path) {
+    Transform* part = arena->transform().Find(path);
+    ASSERT_NE(part, nullptr) << path;
+    ASSERT_TRUE(part->gameObject().activeInHierarchy()) << path << " is shown";
+    PointerEventData data;
+    EventSystem::Execute(&part->gameObject(), UiEventType::PointerClick, data);
+  };
+  Transform* menu = arena->transform().Find("MoreMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->gameObject().activeInHierarchy()) << "folded at first";
+  tap("More");
+  EXPECT_TRUE(menu->gameObject().activeInHierarchy());
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"Quest", "OpenQuestPopup"},
+      {"LevelQuest", "OpenLevelQuestPopup"},
+      {"Pass", "OpenBattlePassPopup"},
+      {"Attendance", "OpenAttendanceRewardPopup"},
+      {"FreeCardPack", "OpenFreeCardPackPopup"},
+      {"PigBank", "OpenPiggyBankPopup"},
+      {"MoreMenu/UserInfo", "OpenUserInfoPopup"},
+      {"MoreMenu/Option", "OpenOptionPopup"},
+  };
+  for (const Case& c : cases) {
+    const int before = Count(c.message);
+    tap(c.path);
+    EXPECT_EQ(Count(c.message), before + 1) << c.path;
+    lobby->ClearPopup();
+    engine.Step();
+  }
+  UIStateManager::Send(EventName::ClosePopup);
+  EXPECT_FALSE(menu->gameObject().activeInHierarchy()) << "a closing popup folds the menu";
+}
+
 
 // The free pack's cool-down counts down on the arena tab and, when it ends,
 // the pack is offered again without the tab being opened anew.

@@ -13,6 +13,7 @@
 #include "foundation/game_clock.h"
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -79,7 +80,7 @@ void UIArtifact::OnRefreshExist() {
   if (owned) {
     SetLockText("");
     if (Label* level = TextLevel.get())
-      level->SetText(artifactData->IsMaxLevel() ? std::string("LV. MAX") : Format("LV. {0}", artifactData->level));
+      level->SetText(artifactData->IsMaxLevel() ? ShortTexts::LevelMax() : ShortTexts::LevelTagSpaced(artifactData->level));
     UserData& user = Data::User();
     if (isTimerActive && user.IsArtifactUpgrade(*artifactData) &&
         user.GetArtifactUpgradeRemainTime(artifactData) >= TimeSpan()) {

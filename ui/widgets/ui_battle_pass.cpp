@@ -13,6 +13,7 @@
 #include "foundation/game_clock.h"
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
+#include "ui/short_texts.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/notice_dot.h"
@@ -38,7 +39,7 @@ void UIBattlePassProgress::OnRefresh(const BaseBattlePassData& pass) {
   if (Label* tier = TextTier.get()) tier->SetText(std::to_string(pass.Tier()));
   if (pass.IsMaxStar()) {
     // At the cap of the open tiers the bar reads MAX over an empty fill.
-    if (Label* range = TextStarRange.get()) range->SetText("MAX");
+    if (Label* range = TextStarRange.get()) range->SetText(ShortTexts::Max());
     if (qm::Image* fill = ImageFill.get()) fill->SetFillAmount(0);
     return;
   }
@@ -50,7 +51,7 @@ TweenOf<int> UIBattlePassProgress::Count(const BaseBattlePassData& pass, TweenOf
   Marks(pass);
   if (Label* text = TextTier.get()) text->SetText(std::to_string(tier));
   if (pass.IsMaxStar()) {
-    if (Label* range = TextStarRange.get()) range->SetText("MAX");
+    if (Label* range = TextStarRange.get()) range->SetText(ShortTexts::Max());
     if (qm::Image* fill = ImageFill.get()) fill->SetFillAmount(0);
     return tween;
   }

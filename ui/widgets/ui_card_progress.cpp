@@ -6,6 +6,7 @@
 #include "engine/assets/fields.h"
 #include "engine/core/transform.h"
 #include "foundation/number_format.h"
+#include "ui/short_texts.h"
 
 namespace qm {
 
@@ -34,7 +35,7 @@ void UICardProgress::OnRefresh() {
   std::unique_ptr<IBaseCardLevelData> next = CardData->IsMaxLevel() ? nullptr : CardData->GetNextLevelData();
   if (!next) {
     // At the last level, and for a record whose next level has no row.
-    if (stack) stack->SetText(Format("{0:0}/{1}", count, "MAX"));
+    if (stack) stack->SetText(Format("{0:0}/{1}", count, ShortTexts::Max()));
     if (fill) fill->SetFillAmount(1);
     SetLook(false);
     return;
@@ -59,7 +60,7 @@ void UICardProgress::OnRefresh(int level, float cardCount, float costCard, bool 
   Label* stack = TextCardStack.get();
   qm::Image* fill = ImageFill.get();
   if (isMax) {
-    if (stack) stack->SetText(Format("{0}/{1}", cardCount, "MAX"));
+    if (stack) stack->SetText(Format("{0}/{1}", cardCount, ShortTexts::Max()));
     if (fill) fill->SetFillAmount(1);
     return;
   }

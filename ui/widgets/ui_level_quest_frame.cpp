@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "app/localize_manager.h"
-#include "data/localize_names.h"
 #include "app/resource_manager.h"
 #include "data/data.h"
+#include "data/localize_names.h"
 #include "data/table_data.h"
 #include "data/table_progress.h"
 #include "data/user_data.h"
 #include "engine/assets/fields.h"
 #include "foundation/number_format.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/notice_dot.h"
 #include "ui/widgets/reward_draws.h"
@@ -22,7 +23,7 @@ std::string UILevelQuestFrame::ExpText(int atLevel) {
   const UserData& user = Data::User();
   int64_t total = 0;
   for (int l = 2; l <= atLevel; ++l) total += int64_t(std::trunc(user.GetLevelUserExp(l)));
-  return Format("EXP\n{0}", total);
+  return ShortTexts::Experience(total);
 }
 
 void UILevelQuestFrame::OnEnter(int index) {

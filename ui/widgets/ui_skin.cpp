@@ -7,6 +7,7 @@
 #include "data/table_data.h"
 #include "engine/assets/fields.h"
 #include "foundation/number_format.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -64,7 +65,7 @@ void UISkin::OnRefresh() {
   if (skinData->IsExist()) {
     GoEquip.SetActive(skinData->IsEquip());
     GoLevel.SetActive(true);
-    if (Label* level = TextLevel.get()) level->SetText(Format("LV.{0}", skinData->level));
+    if (Label* level = TextLevel.get()) level->SetText(ShortTexts::LevelTag(skinData->level));
   }
 }
 
@@ -111,7 +112,7 @@ void UIBuff::OnRefresh() {
   TextNotOwned.SetActive(!owned);
   SetShown(TextLevel.get(), owned);
   if (Label* name = TextName.get()) name->SetText(TableBuffData ? LocalizeManager::Localize(TableBuffData->name_key) : "");
-  if (Label* level = TextLevel.get()) level->SetText(Format("Lv. {0}", buffData->level));
+  if (Label* level = TextLevel.get()) level->SetText(ShortTexts::LevelTagSmallSpaced(buffData->level));
   if (Label* ability = TextAbility.get()) ability->SetText(TableBuffData ? buffData->GetAbilityText() : "");
 }
 

@@ -1,15 +1,16 @@
 #include "ui/widgets/ui_unit_small_icon.h"
 
 #include "app/resource_manager.h"
-#include "data/resource_sprites.h"
 #include "battle/units/monster_data.h"
 #include "data/card_data.h"
+#include "data/resource_sprites.h"
 #include "data/table_card.h"
 #include "data/table_data.h"
 #include "data/table_monster.h"
 #include "engine/assets/fields.h"
 #include "engine/core/log.h"
 #include "foundation/number_format.h"
+#include "ui/short_texts.h"
 #include "ui/ui_state_manager.h"
 
 namespace qm {
@@ -58,7 +59,7 @@ void UICharacterSmallIcon::OnEnter(IGameData* data) {
     icon->SetNativeSize();
   }
   GoLevel.SetActive(true);
-  if (Label* level = TextLevel.get()) level->SetText(Format("Lv.{0}", card->level));
+  if (Label* level = TextLevel.get()) level->SetText(ShortTexts::LevelTagSmall(card->level));
   if (UIIconAndText* trophy = UIITTropy.get()) trophy->SetText(std::to_string(card->trophy));
   if (isCardTrophyActive) {
     const float factor = card->IsBonusTrophy() ? 0 : 1;
@@ -97,7 +98,7 @@ void UIMonsterSmallIcon::OnEnter(IGameData* data) {
 void UIMonsterSmallIcon::OnEnter(MonsterData* monster) {
   if (!monster) return;
   OnEnter(monster->Key);
-  if (Label* level = TextLevel.get()) level->SetText(Format("Lv.{0}", monster->level));
+  if (Label* level = TextLevel.get()) level->SetText(ShortTexts::LevelTagSmall(monster->level));
 }
 
 void UIMonsterSmallIcon::OnEnter(const std::string& monsterKey) {

@@ -6,6 +6,7 @@
 #include "data/game_data.h"
 #include "data/table_ladder.h"
 #include "foundation/number_format.h"
+#include "ui/short_texts.h"
 #include "ui/ui_path.h"
 
 namespace qm {
@@ -43,7 +44,7 @@ bool UIWaveStartEffect::LoadFields(const Fields& fields) {
 }
 void UIWaveStartEffect::Awake() { textWave = BindPath<Label>(*this, path_, "textWave"); }
 UIWaveStartEffect& UIWaveStartEffect::SetWave(int wave) {
-  SetText(textWave, Format("Wave {0}", wave));
+  SetText(textWave, ShortTexts::Wave(wave));
   return *this;
 }
 

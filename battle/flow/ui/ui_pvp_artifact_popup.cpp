@@ -22,6 +22,7 @@
 #include "foundation/game_clock.h"
 #include "foundation/number_format.h"
 #include "foundation/util_chance.h"
+#include "ui/short_texts.h"
 #include "ui/ui_path.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/ui_artifact.h"
@@ -125,7 +126,7 @@ void UIGamePvPArtifactSelectPopupView::OnEnter(UIGamePvPArtifactSelectPopupModel
 }
 
 void UIGamePvPArtifactSelectPopupView::OnTimer(double elapsed) {
-  if (Label* text = TextTimer.Get()) text->SetText(Format("{0}s", int(ChoiceSeconds - std::trunc(elapsed))));
+  if (Label* text = TextTimer.Get()) text->SetText(ShortTexts::Seconds(int(ChoiceSeconds - std::trunc(elapsed))));
   if (Image* bar = ImageProgress.Get()) bar->SetFillAmount(float((ChoiceSeconds - elapsed) / ChoiceSeconds));
 }
 

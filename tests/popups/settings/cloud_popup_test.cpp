@@ -18,6 +18,8 @@
 #include "foundation/game_clock.h"
 #include "foundation/global_data.h"
 #include "foundation/number_format.h"
+#include "popups/pvp_offers_settings/cloud_copy.h"
+#include "popups/pvp_offers_settings/nick_name_rules.h"
 #include "popups/pvp_offers_settings/ui_cloud_data_popup.h"
 #include "services/desktop_game_services.h"
 #include "services/game_service_manager.h"
@@ -262,6 +264,28 @@ TEST_F(CloudPopupTest, LoadWithoutACloudCopySaysThereIsNone) {
   EXPECT_TRUE(Toasted(Localized("Localize_Toast_27")));
   EXPECT_EQ(Top<UICloudDataPopupState>(), popup);
   EXPECT_EQ(ProfileBytes(), before);
+}
+
+TEST_F(CloudPopupTest, ACloudNicknameKeepsOnlyWhatTheNicknamePopupWouldAccept) {
+  struct Case {
+    const char* name;
+    std::string nick;
+    bool kept;
+  } const cases[] = {
+      {"plain", "Hawk", true},
+      {"accents", "J\u00E9r\u00F4me", true},
+      {"no-break blank", "ab\u00A0cd", false},
+      {"figure blank", "ab\u2007cd", false},
+      {"variation selector", "ab\uFE0Fcd", false},
+      {"too short", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(NickNameRules::IsValid(c.nick, NickNameRules::CurrentRange()), c.kept) << "as the popup rules it";
+    const CloudCopy copy = ReadCloudCopy(ProfileWith("nickName", "\"" + c.nick + "\""));
+    ASSERT_NE(copy.user, nullptr);
+    EXPECT_EQ(copy.user->nickName, c.kept ? c.nick : std::string());
+  }
 }
 
 }  // namespace
