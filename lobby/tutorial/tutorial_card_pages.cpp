@@ -17,15 +17,6 @@
 
 namespace qm {
 
-namespace {
-
-UICutsceneFocus* Focus() {
-  UITutorialOverlay* view = FindTutorialOverlay();
-  return view ? view->CutSceneFocus.Get() : nullptr;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- card upgrade
 
 void TutorialStatePage_CardUpgrade_04::OnPlay() {
@@ -57,7 +48,7 @@ void TutorialStatePage_CardUpgrade_04::OnPlay() {
   }
   IUICard* widget = state->View ? state->View->GetUICard(std::string(kCard)) : nullptr;
   Button* button = widget ? widget->gameObject().GetComponentInChildren<Button>() : nullptr;
-  UICutsceneFocus* focus = Focus();
+  UICutsceneFocus* focus = FindTutorialFocus();
   if (!button || !focus) {
     Log::Warning("Tutorial: " + std::string(kCard) + " has no card or button in the card tab; the tutorial stops");
     OnClose();
@@ -74,7 +65,7 @@ void TutorialStatePage_CardUpgradeClose::OnPlay() {
   if (closed_) return;
   UIStateManager::Send(EventName::SetLockClosePopup, false);
   if (dropFocusCompletion_)
-    if (UICutsceneFocus* focus = Focus()) focus->eventMessage.clear();
+    if (UICutsceneFocus* focus = FindTutorialFocus()) focus->eventMessage.clear();
 }
 
 void TutorialStatePage_CardUpgradeClose::OnEvent(EventMessage& msg) {
@@ -92,7 +83,7 @@ void TutorialStatePage_CardUpgradeClose::OnLeave() {
 void TutorialStatePage_ChallengePvPSpot::OnPlay() {
   BaseTutorialPageData::OnPlay();
   if (closed_ || !CurrentTableTutorialData) return;
-  UICutsceneFocus* focus = Focus();
+  UICutsceneFocus* focus = FindTutorialFocus();
   if (!focus) return;
   focus->SetFingerActive(false);
   if (!focus->OnEnter(*CurrentTableTutorialData))

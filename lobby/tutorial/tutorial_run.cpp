@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
 #include "lobby/tutorial/tutorial_card_pages.h"
+#include "lobby/tutorial/tutorial_town_pages.h"
 #include "lobby/tutorial/ui_cutscene.h"
 #include "services/log_data.h"
 #include "services/log_manager.h"
@@ -216,6 +217,18 @@ void TutorialStateData_ChallengePvP::OnComplete() {
 void TutorialStateData_Tavrendel::OnComplete() {
   BaseTutorialStateData::OnComplete();
   UIStateManager::Send(EventName::OnCheckTutorial);
+}
+
+std::unique_ptr<BaseTutorialPageData> TutorialStateData_Tavrendel::CreatePage(const TableTutorialData& row) {
+  if (row.page_num == 1) return std::make_unique<TutorialStatePage_Tavrendel_First>();
+  switch (row.exception_num) {
+    case 1: return std::make_unique<TutorialStatePage_Tavrendel_01>();
+    case 2: return std::make_unique<TutorialStatePage_Tavrendel_02>();
+    case 3: return std::make_unique<TutorialStatePage_Tavrendel_03>();
+    case 4: return std::make_unique<TutorialStatePage_Tavrendel_04>();
+    case 5: return std::make_unique<TutorialStatePage_Tavrendel_05>();
+    default: return nullptr;
+  }
 }
 
 std::unique_ptr<BaseTutorialPageData> TutorialStateData_GuideQuestStart::CreatePage(const TableTutorialData& row) {

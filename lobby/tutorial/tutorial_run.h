@@ -112,6 +112,10 @@ class TutorialStateData_GuideQuestFinish : public BaseTutorialStateData {
 class TutorialStateData_Tavrendel : public BaseTutorialStateData {
  public:
   void OnComplete() override;
+
+ protected:
+  // Its special pages are in tutorial_town_pages.h; page 1 is always the first page's class.
+  std::unique_ptr<BaseTutorialPageData> CreatePage(const TableTutorialData& row) override;
 };
 
 // The guide quest's first page: the first guide quest becomes current.

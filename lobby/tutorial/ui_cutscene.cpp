@@ -448,4 +448,9 @@ UITutorialOverlay* FindTutorialOverlay(bool create) {
   return overlay;
 }
 
+UICutsceneFocus* FindTutorialFocus() {
+  UITutorialOverlay* view = FindTutorialOverlay();
+  return view ? view->CutSceneFocus.Get() : nullptr;
+}
+
 }  // namespace qm

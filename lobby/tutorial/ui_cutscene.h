@@ -177,4 +177,7 @@ inline constexpr std::string_view kTutorialOverlayTemplate = "Prefab/UI/UITutori
 // with `create`); null without a UI manager or a template.
 UITutorialOverlay* FindTutorialOverlay(bool create = false);
 
+// The running overlay's focus widget; null without an overlay.
+UICutsceneFocus* FindTutorialFocus();
+
 }  // namespace qm
