@@ -4,6 +4,7 @@
 #include "popups/progress/ui_tavrendel_build_popups.h"
 #include "popups/progress/ui_tavrendel_building_popup_frame.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
+#include "popups/progress/ui_tavrendel_mine_popups.h"
 #include "popups/progress/ui_town_video_offers.h"
 #include "ui/ui_popup_registry.h"
 

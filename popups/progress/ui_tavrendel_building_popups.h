@@ -44,18 +44,12 @@ class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
   }
 };
 
-class UITavrendelCastlePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelCastlePopupModel> {};
 class UITavrendelArtifactPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelArtifactPopupModel> {};
 class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
-class UITavrendelGemMinePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelGemMinePopupModel> {};
 class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
 
-// "OpenTavrendelCastlePopup" and its four siblings: no parameter beyond the PopupCallback.
-class UITavrendelCastlePopupState
-    : public UIBaseBuildingPopupState<UITavrendelCastlePopupModel, UITavrendelCastlePopupView> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
-};
+// "OpenTavrendelArtifactPopup" and its two siblings: no parameter beyond the PopupCallback.
+// The mines' popups are in ui_tavrendel_mine_popups.h.
 class UITavrendelArtifactPopupState
     : public UIBaseBuildingPopupState<UITavrendelArtifactPopupModel, UITavrendelArtifactPopupView> {
  public:
@@ -65,11 +59,6 @@ class UITavrendelSkinPopupState
     : public UIBaseBuildingPopupState<UITavrendelSkinPopupModel, UITavrendelSkinPopupView> {
  public:
   std::string_view PopupName() const override { return "UITavrendelSkinPopup"; }
-};
-class UITavrendelGemMinePopupState
-    : public UIBaseBuildingPopupState<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelGemMinePopup"; }
 };
 class UITavrendelTrophyShopPopupState
     : public UIBaseBuildingPopupState<UITavrendelTrophyShopPopupModel, UITavrendelTrophyShopPopupView> {

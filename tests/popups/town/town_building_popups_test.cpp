@@ -13,6 +13,7 @@
 #include "foundation/event_name.h"
 #include "popups/progress/ui_tavrendel_build_popups.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
+#include "popups/progress/ui_tavrendel_mine_popups.h"
 #include "town_popup_fixture.h"
 
 namespace qm::towntest {
