@@ -204,7 +204,8 @@ void UILobbyArenaView::OnReflashFreeCardPack() {
           if (Label* text = view ? view->TextFreeCardPackCoolTime.Get() : nullptr) text->SetText("");
           UIStateManager::Send(EventName::OnFreeCardPackRewardState);
           if (view) view->OnReflashFreeCardPack();
-        })));
+        })))
+        .OnBuild();
   }
   NoticeIconManager::Instance().OnRenewalNotice(eNoticeIconType::FreeCardPack);
   NoticeIconManager::Instance().OnRenewalNotice(eNoticeIconType::ArenaTab);

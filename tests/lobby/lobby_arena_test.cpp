@@ -3,11 +3,14 @@
 // promotion offer's draw.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "data/arena_data.h"
 #include "data/table_data.h"
 #include "data/table_ladder.h"
 #include "engine/ui/label.h"
 #include "foundation/event_name.h"
+#include "foundation/game_clock.h"
 #include "lobby/ui_lobby_arena.h"
 #include "lobby_screen_fixture.h"
 
@@ -55,6 +58,28 @@ TEST_F(LobbyArenaTest, ReachingANewArenaOpensTheArenaListInsteadOfFlights) {
   EXPECT_EQ(Count(EventName::OnStartTutorial), 0) << "no tutorial";
   EXPECT_EQ(game.ArenaResultType, eDungeonResultType::None) << "no offer";
   EXPECT_EQ(Count("OpenAdRewardChancePopup") + Count("OpenPersonalPackagePromotionPopup"), 0);
+}
+
+// The free pack's cool-down counts down on the arena tab and, when it ends,
+// the pack is offered again without the tab being opened anew.
+TEST_F(LobbyArenaTest, TheFreePacksCountdownRunsAndItsEndOffersThePack) {
+  Open([&] { User().freeRewardCardPackTime = UtilTime::Now() - TimeSpan::FromSeconds(5); });
+  ASSERT_FALSE(User().IsFreeCardPackReward());
+  UILobbyArenaView* arena = View() ? View()->ArenaView.Get() : nullptr;
+  ASSERT_NE(arena, nullptr);
+  Label* countdown = arena->TextFreeCardPackCoolTime.Get();
+  ASSERT_NE(countdown, nullptr);
+  RunUntil(0.5);
+  const std::string shown = countdown->text();
+  EXPECT_FALSE(shown.empty()) << "the cool-down is shown";
+  const int before = Count(EventName::OnFreeCardPackRewardState);
+  // The rest of the cool-down passes on the wall clock; a few frames let the timer see it.
+  engine.device().clock.Advance(std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::duration<double>(User().GetFreeCardPackRemainTime().TotalSeconds() + 1)));
+  for (int i = 0; i < 30; ++i) engine.Step();
+  EXPECT_TRUE(User().IsFreeCardPackReward());
+  EXPECT_EQ(Count(EventName::OnFreeCardPackRewardState) - before, 1);
+  EXPECT_EQ(countdown->text(), "") << "the countdown is cleared once the pack is there";
 }
 
 TEST_F(LobbyArenaTest, TrophiesStarsAndExperienceFlyInTheirPartsAfterTheirDelays) {

@@ -38,14 +38,7 @@ if [ "$mode" = "headless" ]; then
   fi
   exec "$check" "$shot"
 fi
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v import >/dev/null 2>&1; then
-  if [ "${QM_REQUIRE_WINDOW_TEST:-0}" = "1" ]; then
-    echo "xvfb-run or import is missing and QM_REQUIRE_WINDOW_TEST=1: failing instead of skipping"
-    exit 1
-  fi
-  echo "xvfb-run or import is missing: window test skipped"
-  exit 77
-fi
+. "$(dirname "$0")/../window/need_display_tools.sh"
 unset SDL_VIDEODRIVER
 # The display libraries' exit-time caches are no leaks of ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

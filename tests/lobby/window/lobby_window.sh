@@ -9,14 +9,7 @@ game="$1"
 check="$2"
 content="$3"
 out="$4"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v import >/dev/null 2>&1; then
-  if [ "${QM_REQUIRE_WINDOW_TEST:-0}" = "1" ]; then
-    echo "xvfb-run or import is missing and QM_REQUIRE_WINDOW_TEST=1: failing instead of skipping"
-    exit 1
-  fi
-  echo "xvfb-run or import is missing: window test skipped"
-  exit 77
-fi
+. "$(dirname "$0")/need_display_tools.sh"
 rm -rf "$out"
 mkdir -p "$out/content/GlobalData"
 # The shipped content with tutorials and the prologue off.

@@ -2,22 +2,37 @@
 // where the live layout puts them: the monster's icon, a Rare card's grade
 // badge, an unowned card's lock frame, the artifact popup's finish-now
 // button, and the level-up, skin and buff popups drawn. Set QM_UI_SHOTS to
-// a folder to keep the pictures.
+// a folder to keep the pictures. With QM_GALLERY_WINDOW=1 (on a display, as
+// gallery_window.sh runs it) every picture is also shown in a real window and
+// the display, shot from outside, must show the same.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 #include "collection_fixture.h"
 #include "data/building_artifact_data.h"
 #include "data/building_skin_data.h"
 #include "data/building_trophy_shop_data.h"
+#include "engine/backend/platform_backend.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/game_clock.h"
 #include "popups/progress/ui_skin_info_popup.h"
+#include "window/game_shot.h"
 
 namespace qm::collectiontest {
 namespace {
 
 class PopupGalleryTest : public CollectionFixture {
  protected:
+  PopupGalleryTest() {
+    if (!std::getenv("QM_GALLERY_WINDOW")) return;
+    std::string error;
+    window_ = MakeWindowBackend(540, 960, "Quillmarch", error);
+    if (!window_) ADD_FAILURE() << "no window: " << error;
+  }
   // The screen point at a share of a component's rectangle, in image pixels (rows from the top).
   static std::pair<int, int> At(const Component& c, float u, float v) {
     auto corners = dynamic_cast<const RectTransform&>(c.transform()).GetWorldCorners();
@@ -33,8 +48,29 @@ class PopupGalleryTest : public CollectionFixture {
     Run(0.8);  // the opening animation has ended
     const Framebuffer& frame = Frame();
     SaveShot(frame, name);
+    if (window_) ExpectShownInTheWindow(frame, name);
     return frame;
   }
+  // The display around the window, shot from outside, holds the frame: the
+  // same colour at points spread over it, within what scaling may blur.
+  void ExpectShownInTheWindow(const Framebuffer& frame, const std::string& name) {
+    window_->Present(frame);
+    window_->PumpEvents(engine);
+    window_->Present(frame);
+    const std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("qm_gallery_window_" + name + "_" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(std::system(("import -window root '" + png.string() + "'").c_str()), 0) << name;
+    shots::GameShot shown;
+    std::string error;
+    ASSERT_TRUE(shown.Load(png.string(), error)) << name << ": " << error;
+    int points = 0, differing = 0;
+    for (int y = 30; y < 940; y += 40)
+      for (int x = 30; x < 520; x += 40, ++points)
+        if (!shots::Near(shown.At(x, y), frame.GetPixel(x, y), 24)) ++differing;
+    EXPECT_LE(differing, points / 20) << name << ": " << shown.Where();
+    std::filesystem::remove(png);
+  }
+  std::unique_ptr<PlatformBackend> window_;
   static std::string Str(Rgba8 c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 };
 
