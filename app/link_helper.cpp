@@ -8,7 +8,7 @@ namespace qm::LinkHelper {
 namespace {
 
 struct Links {
-  std::string store, supportMail;
+  std::string store, privacy, supportMail;
   std::string snsApp[3], snsWeb[3];
 };
 
@@ -20,6 +20,7 @@ const Links& Settings() {
   if (!resources) resources = &InstallResources(engine);
   if (const JsonValue* json = resources->LoadJson(std::string(LinksPath))) {
     links->store = std::string((*json)["store"].AsString());
+    links->privacy = std::string((*json)["privacy"].AsString());
     links->supportMail = std::string((*json)["supportMail"].AsString());
     const char* services[] = {"youtube", "facebook", "instagram"};
     for (int i = 0; i < 3; ++i) {
@@ -35,6 +36,8 @@ const Links& Settings() {
 }  // namespace
 
 void GoStore() { Engine::Get().device().OpenURL(Settings().store); }
+
+void GoPrivacy() { Engine::Get().device().OpenURL(Settings().privacy); }
 
 std::string EscapeURL(std::string_view text) {
   std::string escaped = qm::EscapeURL(text);

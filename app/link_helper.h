@@ -1,5 +1,5 @@
-// Links out of the game: the store page, the support mail with the device
-// details, and the social pages. The addresses are settings in the content
+// Links out of the game: the store page, the privacy policy, the support
+// mail with the device details, and the social pages. The addresses are settings in the content
 // file "GlobalData/Links"; a missing file leaves them empty (logged once).
 #pragma once
 
@@ -16,6 +16,8 @@ inline constexpr std::string_view LinksPath = "GlobalData/Links";
 inline constexpr std::string_view FeedbackSubject = "QUILLMARCH. Feed Back";
 
 void GoStore();
+// The privacy-policy page the terms link to.
+void GoPrivacy();
 // A mail to the support address with the subject and a body of the device
 // model, operating system and app version; returns the URL it opened.
 std::string GoFeedback();

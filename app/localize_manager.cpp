@@ -15,15 +15,16 @@ class ManagerTextLookup : public ITextLookup {
 };
 const ManagerTextLookup kTextLookup;
 
+constexpr SystemLanguage kOffered[] = {SystemLanguage::English, SystemLanguage::French, SystemLanguage::German,
+                                       SystemLanguage::Spanish};
+
+// The other columns stay in the table for later languages but are not read
+// until they are offered: a half-filled column would mix two languages.
 const std::string& Cell(const LocalizeText& row, int language) {
-  switch (language) {
-    case 23: return row.ko;
-    case 41: return row.tw;
-    case 22: return row.jp;
-    case 14: return row.fr;
-    case 15: return row.de;
-    case 28: return row.pt;
-    case 34: return row.es;
+  switch (SystemLanguage(LocalizeManager::OfferedOrEnglish(language))) {
+    case SystemLanguage::French: return row.fr;
+    case SystemLanguage::German: return row.de;
+    case SystemLanguage::Spanish: return row.es;
     default: return row.en;
   }
 }
@@ -95,14 +96,22 @@ void LocalizeManager::Initialize(int profileLanguage) {
       else if (Contains(key, Localize_Tavrendel_TrophyShop_NPC)) localizeTavrendelTrophyShopKeyList.emplace_back(key);
     }
   }
-  systemLanguage = profileLanguage;
+  systemLanguage = OfferedOrEnglish(profileLanguage);
   SystemLanguage forced = GlobalData::ForceLanguage();
-  if (GlobalData::IsTestMode() && forced != SystemLanguage::Unknown) systemLanguage = int(forced);
+  if (GlobalData::IsTestMode() && forced != SystemLanguage::Unknown) systemLanguage = OfferedOrEnglish(int(forced));
 }
 
 void LocalizeManager::ChangeLanguage(int language) {
-  systemLanguage = language;
+  systemLanguage = OfferedOrEnglish(language);
   OnChangeLocalize();
+}
+
+std::span<const SystemLanguage> LocalizeManager::OfferedLanguages() { return kOffered; }
+
+int LocalizeManager::OfferedOrEnglish(int language) {
+  for (SystemLanguage offered : kOffered)
+    if (int(offered) == language) return language;
+  return kEnglish;
 }
 
 std::string LocalizeManager::Localize(std::string_view key) {

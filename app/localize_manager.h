@@ -5,8 +5,9 @@
 // tables load; the display names of the game's enumerations and rewards are
 // the data layer's (data/localize_names.h). A language change raises
 // onChangeLocalize, on which the Localize labels refresh and the profile keeps
-// the choice. A plain manager created on first use; it also answers the
-// foundation's text lookup.
+// the choice. Only the offered languages are read: any other reads, and shows
+// as current, English. A plain manager created on first use; it also answers
+// the foundation's text lookup.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/device.h"
 #include "foundation/singleton.h"
 
 namespace qm {
@@ -59,7 +61,8 @@ class LocalizeManager : public Singleton<LocalizeManager> {
 
   LocalizeManager();
 
-  // The platform's language number; English until Initialize.
+  // The platform's language number of the language shown; English until
+  // Initialize, and always one of OfferedLanguages after it.
   int systemLanguage = kEnglish;
   LocalizeEvent onChangeLocalize;
 
@@ -76,10 +79,16 @@ class LocalizeManager : public Singleton<LocalizeManager> {
   // Fills the key lists once and takes the profile's language; in a test
   // build a forced language of the build configuration wins.
   void Initialize(int profileLanguage);
-  // Sets the manager's language, then raises the event (the profile's copy
+  // Sets the manager's language (English for one not offered), then raises the event (the profile's copy
   // follows it there).
   void ChangeLanguage(int language);
   void OnChangeLocalize() { onChangeLocalize.Raise(); }
+
+  // The languages with authored texts for every key, in the order the
+  // language popup lists them, English (the source) first.
+  static std::span<const SystemLanguage> OfferedLanguages();
+  // `language` when it is offered, else English.
+  static int OfferedOrEnglish(int language);
 
   static std::string Localize(std::string_view key);
   static std::string LocalizeRandom(std::span<const std::string> keys);

@@ -39,10 +39,11 @@ function(qm_add_library name)
   endif()
 endfunction()
 
-# qm_add_test(<name> DEPS targets...): one GoogleTest program from the .cpp
-# files of the calling folder, discovered by ctest.
+# qm_add_test(<name> [TIMEOUT seconds] DEPS targets...): one GoogleTest program
+# from the .cpp files of the calling folder, discovered by ctest; TIMEOUT is for
+# programs whose cases run the game binary whole.
 function(qm_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -52,8 +53,13 @@ function(qm_add_test name)
   target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QM_TEST_CONTENT_DIR="${QM_CONTENT_DIR}"
                                              QM_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+                                  ${timeout})
 endfunction()
 
 # qm_add_bench(<name> <source> DEPS targets...): one Google Benchmark program.

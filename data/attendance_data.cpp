@@ -19,6 +19,14 @@ qm::RewardData& AttendanceData::RewardData() {
   return rewardData;
 }
 
+qm::RewardData& AttendanceData::DrawnRewardData() {
+  if (!isRewardDrawn && TableAttendanceData()) {
+    drawnRewardData = RewardData().Clone();
+    isRewardDrawn = true;
+  }
+  return drawnRewardData;
+}
+
 bool AttendanceData::IsPastPresentRewardDay() const {
   const qm::TableAttendanceData* row = TableAttendanceData();
   return row && Data::Game().User().attendanceIndex >= row->day - 1;

@@ -14,6 +14,8 @@ struct AttendanceData : IGameData {
   bool isRewarded = false;
   int adsRewardCount = 0;
   qm::RewardData rewardData;  // not saved: the object every read refreshes
+  qm::RewardData drawnRewardData;  // not saved: the run's one draw
+  bool isRewardDrawn = false;
 
   AttendanceData() = default;
   explicit AttendanceData(std::string key) : IGameData(std::move(key)) {}
@@ -24,6 +26,9 @@ struct AttendanceData : IGameData {
   // The day's reward, drawn afresh at every read (amount, arena scaling,
   // gift entry); a gift key without a row keeps the previous draw.
   qm::RewardData& RewardData();
+  // The day's reward as this run first drew it, kept for the run: what the
+  // calendar shows is what a claim or a bonus grants.
+  qm::RewardData& DrawnRewardData();
   // Today's entry or an earlier one.
   bool IsPastPresentRewardDay() const;
   bool IsRewarded() const { return isRewarded; }

@@ -57,6 +57,7 @@ inline constexpr std::string_view kNamedTextKeys[] = {
     "Localize_Toast_65", "Localize_Toast_66", "Localize_Toast_67", "Localize_Toast_7", "Localize_Toast_70",
     "Localize_Toast_71", "Localize_Toast_72", "Localize_Toast_73", "Localize_Toast_74", "Localize_Toast_76",
     "Localize_Toast_77", "Localize_Toast_78", "Localize_Toast_79", "Localize_Toast_8", "Localize_Toast_9",
+    "Localize_DebugStat_Level", "Localize_Option_Version", "Localize_Toast_CloudLoadRefused", "Localize_Toast_CloudSaveFailed",
     "Localize_ToolTip_11", "Localize_ToolTip_12", "Localize_ToolTip_13", "Localize_ToolTip_14", "Localize_ToolTip_16",
     "Localize_ToolTip_17", "Localize_ToolTip_18", "Localize_ToolTip_19", "Localize_ToolTip_20", "Localize_ToolTip_21",
     "Localize_ToolTip_22", "Localize_ToolTip_23", "Localize_ToolTip_29", "Localize_ToolTip_9",

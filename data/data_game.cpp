@@ -1,6 +1,7 @@
 // Data's part that holds the player's live state: its creation and
 // replacement, the start-up of the player state, the autosave and the cloud restore.
 #include "data/data.h"
+#include "data/cloud_restore.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -70,9 +71,21 @@ bool Data::InitializeCloudLoad() {
     Log::Warning("cloud profile not restored: " + (text.empty() ? std::string("no cloud copy") : why));
     return false;
   }
-  if (!GameData::LoadFromCloud(text)) return false;
-  NewGameData();
-  GameData& game = Game();
+  return RestoreProfileFromCloudText(text);
+}
+
+bool RestoreProfileFromCloudText(std::string_view checkedText) {
+  if (checkedText.empty() || !Data::Game().MaySave()) return false;
+  // This device's latest progress is what is kept aside, not the last autosave.
+  if (!Data::Game().SaveData()) return false;
+  if (!GameData::GetFileFullPath(GameData::KEY_USER).empty() &&
+      CopyProfileFileAside(GameData::KEY_USER, "beforecloud").empty()) {
+    Log::Warning("cloud profile not restored: this device's profile could not be kept aside");
+    return false;
+  }
+  if (!GameData::LoadFromCloud(checkedText)) return false;
+  Data::NewGameData();
+  GameData& game = Data::Game();
   game.LoadData();
   game.Initialize();
   game.OnStart();

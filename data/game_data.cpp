@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/cloud_restore.h"
 #include "data/profile_bounds.h"
 #include "data/profile_json.h"
 #include "data/saturate.h"
@@ -288,6 +289,11 @@ bool GameData::SaveFileJson(std::string_view key, std::string_view jsonText) {
   ProfileSaveResult saved = StorageOf(key).Save(jsonText);
   if (!saved) Log::Error("file not saved: " + saved.error);
   return saved.ok;
+}
+
+std::string CopyProfileFileAside(std::string_view key, std::string_view suffix) {
+  ProfileStorage storage = StorageOf(key);
+  return storage.CopyAside(storage.Path(), suffix);
 }
 
 std::string GameData::SaveToCloudJson() const { return WriteProfileJson(*userData); }

@@ -1,5 +1,6 @@
 #include "data/profile_notice.h"
 
+#include "app/localize_manager.h"
 #include "data/game_data.h"
 #include "data/table_data.h"
 #include "engine/core/device.h"
@@ -8,14 +9,12 @@
 namespace qm {
 namespace {
 
+// The same columns the localisation manager reads: a language it does not
+// offer reads English here too.
 const std::string& TextIn(const TableLocalizeData& row, int language) {
-  switch (SystemLanguage(language)) {
-    case SystemLanguage::Korean: return row.ko;
-    case SystemLanguage::ChineseTraditional: return row.tw;
-    case SystemLanguage::Japanese: return row.jp;
+  switch (SystemLanguage(LocalizeManager::OfferedOrEnglish(language))) {
     case SystemLanguage::French: return row.fr;
     case SystemLanguage::German: return row.de;
-    case SystemLanguage::Portuguese: return row.pt;
     case SystemLanguage::Spanish: return row.es;
     default: return row.en;
   }

@@ -3,9 +3,9 @@
 #include "app/scene_ui.h"
 #include "engine/core/log.h"
 #include "foundation/event_name.h"
-#include "ui/start_popups.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_popup_registry.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_title.h"
 
@@ -40,14 +40,19 @@ void TitleUI_Running::OnEvent(EventMessage& msg) {
     Log::Warning("Alert: " + Cast<AlertPopupParam>(msg.InParams)->item1.Description());
   else if (msg.Msg == EventName::OpenProloguePopup || msg.Msg == EventName::OpenTermsPopup || msg.Msg == EventName::OpenATTPopup)
     Log::Info("Popup: " + msg.Msg.substr(4));
-  if (msg.Msg == EventName::OpenAlertPopup)
+  if (msg.Msg == EventName::OpenAlertPopup) {
     AddPopup<UIAlertPopupState>(msg.InParams);
-  else if (msg.Msg == EventName::OpenProloguePopup)
-    AddPopup<UIProloguePopupState>(msg.InParams);
-  else if (msg.Msg == EventName::OpenTermsPopup)
-    AddPopup<UITermsPopupState>(msg.InParams);
-  else if (msg.Msg == EventName::OpenATTPopup)
-    AddPopup<UIATTPopupState>(msg.InParams);
+    return;
+  }
+  // The first-start popups live in a later layer: they are found by their
+  // state names ("OpenTermsPopup" opens "UITermsPopupState").
+  if (msg.Msg != EventName::OpenProloguePopup && msg.Msg != EventName::OpenTermsPopup && msg.Msg != EventName::OpenATTPopup)
+    return;
+  const std::string name = "UI" + msg.Msg.substr(4) + "State";
+  if (const UIStateType* type = UIPopupRegistry::Current().Find(name))
+    AddPopup(*type, msg.InParams);
+  else
+    Log::WarnOnce(name, "Title: no popup is registered as " + name);
 }
 
 }  // namespace qm

@@ -4,7 +4,6 @@
 #include "ui/localize_label.h"
 #include "ui/notice_icon.h"
 #include "ui/popup_contents.h"
-#include "ui/start_popups.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/tutorial_focus_object.h"
 #include "ui/ui_alert_popup.h"
@@ -39,9 +38,6 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   registry.Register<Zorvant::UIATTPopupContents>("UIATTPopupContents");
   registry.Register<UIAlertPopupView>("UIAlertPopupView");
   registry.Register<UITitleView>("UITitleView");
-  registry.Register<UITermsPopupView>("UITermsPopupView");
-  registry.Register<UIATTPopupView>("UIATTPopupView");
-  registry.Register<UIProloguePopupView>("UIProloguePopupView");
   registry.Register<ui::LocalizeTMP>("LocalizeTMP");
   registry.Register<ui::LocalizeText>("LocalizeText");
   registry.Register<TextLinkReceiver>("TextLinkReceiver");

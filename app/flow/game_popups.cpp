@@ -5,6 +5,7 @@
 #include "popups/progress/town_popups.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/pvp_offers_settings/pvp_popups.h"
+#include "popups/pvp_offers_settings/settings_popups.h"
 
 namespace qm {
 
@@ -14,6 +15,7 @@ void RegisterPopupComponents(ComponentRegistry& registry) {
   RegisterProgressionComponents(registry);
   RegisterTownPopupComponents(registry);
   RegisterPvPPopupComponents(registry);
+  RegisterSettingsPopupComponents(registry);
 }
 
 void RegisterGamePopups(UIPopupRegistry& registry) {
@@ -24,6 +26,8 @@ void RegisterGamePopups(UIPopupRegistry& registry) {
   RegisterTownPopups(registry);
   // The PvP popups, before the lobby fills the names still missing with stand-ins.
   RegisterPvPPopups(registry);
+  // The settings and account popups.
+  RegisterSettingsPopups(registry);
 }
 
 }  // namespace qm

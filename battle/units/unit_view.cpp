@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite_catalogue.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween_system.h"
@@ -256,6 +257,8 @@ void GameUnitView::PosePicture() {
   // The clip poses the picture (walk, wind-up and strike, jump) for a figure
   // facing left; a unit facing right mirrors its leans and lunges.
   float x = 0, y = 0, turn = 0;
+  // The clip writes the parts' poses afresh each frame; what it leaves out stays at rest.
+  sprite->ResetPartPoses();
   if (clip_ && !bindings_.empty()) {
     double length = clip_->length;
     double at = length <= 0 ? 0 : clip_->loop ? std::fmod(clipTime_, length) : std::min(clipTime_, length);
@@ -275,11 +278,40 @@ void GameUnitView::PosePicture() {
   const float down = fall * fall * (3 - 2 * fall);
   turn -= 80 * down;
   y -= 0.05f * down;
+  if (sprite->figureParts()) {
+    // The head snaps back and the weapon arm flies forward on a hit; a dying
+    // unit's head lolls and its arm drops.
+    auto bend = [&](FigurePart part, float degrees) {
+      FigurePartPose pose = sprite->partPose(part);
+      pose.angle += degrees;
+      sprite->SetPartPose(part, pose);
+    };
+    bend(FigurePart::Head, -16 * r - 20 * down);
+    bend(FigurePart::Weapon, 28 * r + 55 * down);
+  }
   GameUnitModel* model = UnitModel();
   const float facing = model && model->IsFlipX ? -1.f : 1.f;
   t.SetLocalPosition({x * facing, y, t.localPosition().z});
   // A slide's spin turns it whole.
   t.SetLocalEulerAngles({0, 0, spriteAngle != 0 ? spriteAngle : turn * facing});
+}
+
+void GameUnitView::ShowFigure(const qm::Sprite* picture, std::string_view row, std::string_view kindDefault) {
+  SpriteRenderer* sprite = Sprite();
+  const SpriteCatalogue* catalogue = Engine::Get().FindService<SpriteCatalogue>();
+  if (!sprite || !catalogue) return;
+  const bool missing = !picture || picture == &catalogue->placeholder();
+  if (!missing) {
+    // A picture that is no figure (a test's stand-in) is drawn whole.
+    if (const FigurePartSet* parts = catalogue->FindFigureParts(picture->name)) sprite->SetFigureParts(parts);
+    else sprite->SetSprite(picture);
+    return;
+  }
+  // Never a blank unit nor the checker: the default figure of its kind.
+  Log::WarnOnce("unit-figure:" + std::string(row), "Unit \"" + std::string(row) + "\" has no figure; drawing the default " +
+                                                       std::string(kindDefault));
+  if (const FigurePartSet* parts = catalogue->FindFigureParts(kindDefault)) sprite->SetFigureParts(parts);
+  else if (const qm::Sprite* whole = catalogue->Find(kindDefault)) sprite->SetSprite(whole);
 }
 
 bool GameUnitView::LoadFields(const Fields& fields) {
@@ -838,11 +870,10 @@ void UnitCharacterView::OnEnter(GameActorModel& model) {
       if (const ResourceCharacterData* entry = resources->GetResourceCharacter(character->ResourceKey()))
         picture = entry->Sprite();
   }
-  // A look-up that finds nothing keeps the template's picture.
-  if (picture) {
-    if (SpriteRenderer* sprite = Sprite()) sprite->SetSprite(picture);
-    if (SpriteRenderer* grey = SpriteGreyScale()) grey->SetSprite(picture);
-  }
+  // A look-up that finds nothing draws the default figure.
+  ShowFigure(picture, character->Key(), kDefaultCharacterFigure);
+  if (SpriteRenderer* grey = SpriteGreyScale())
+    if (SpriteRenderer* sprite = Sprite()) grey->SetSprite(sprite->sprite());
   EnterView(*character);
   if (SpriteRenderer* grey = SpriteGreyScale()) {
     float s = character->ResourceScale();
@@ -927,10 +958,10 @@ UnitMonsterModel* UnitMonsterView::Model() const { return dynamic_cast<UnitMonst
 void UnitMonsterView::OnEnter(GameActorModel& model) {
   auto* monster = dynamic_cast<UnitMonsterModel*>(&model);
   if (monster) {
+    const qm::Sprite* picture = nullptr;
     if (ResourceManager* resources = ResourceManager::Instance())
-      if (const ResourceMonsterData* entry = resources->GetResourceMonster(monster->ResourceKey()))
-        if (const qm::Sprite* picture = entry->Sprite())
-          if (SpriteRenderer* sprite = Sprite()) sprite->SetSprite(picture);
+      if (const ResourceMonsterData* entry = resources->GetResourceMonster(monster->ResourceKey())) picture = entry->Sprite();
+    ShowFigure(picture, monster->Key(), kDefaultMonsterFigure);
   }
   if (auto* unitModel = dynamic_cast<GameUnitModel*>(&model)) EnterView(*unitModel);
   SetAnimation("Move");

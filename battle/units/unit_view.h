@@ -30,6 +30,7 @@ class EffectParticle;
 class GameActorHP;
 class GameUnit;
 class GameUnitModel;
+class Sprite;
 class SpriteRenderer;
 class UnitCharacterModel;
 class UnitMonsterModel;
@@ -45,6 +46,10 @@ class GameUnitView : public GameActorView {
   static constexpr std::string_view kTagHitFlash = "HitFlash";
   // The flash of a hit: an over-range white, so it reads over any tint.
   static constexpr Color kHitFlashColor{255, 255, 255, 0.7f};
+
+  // What a unit whose row has no figure draws, by kind.
+  static constexpr std::string_view kDefaultCharacterFigure = "Unit_Default";
+  static constexpr std::string_view kDefaultMonsterFigure = "Monster_Default";
 
   // The pieces, by path under the view's object (set in the template).
   std::string SpritePath = "Sprite";
@@ -165,6 +170,10 @@ class GameUnitView : public GameActorView {
   bool LoadFields(const Fields& fields) override;
 
  protected:
+  // Puts `picture` on the sprite, drawn by its moving parts when it is a
+  // figure; a row without a picture (or only the checker) draws
+  // `kindDefault`'s figure, logged once per row.
+  void ShowFigure(const qm::Sprite* picture, std::string_view row, std::string_view kindDefault);
   // What the entry shows once the subclass has put its picture on the sprite.
   void EnterView(GameUnitModel& model);
   virtual void OnEnterView_Effect();

@@ -1,5 +1,8 @@
-// Lets clips drive sprite renderers: "color.r|g|b|a" (the sprite colour) and
-// "sprite" (a frame list of catalogue names). Added to every AnimationSystem.
+// Lets clips drive sprite renderers: "color.r|g|b|a" (the sprite colour),
+// "sprite" (a frame list of catalogue names) and the pose of a figure's
+// parts, "body|head|weapon.position.x|y" (world units, the figure facing
+// left) and "body|head|weapon.rotation.z" (degrees). Added to every
+// AnimationSystem.
 #pragma once
 
 #include "engine/animation/property_binding.h"

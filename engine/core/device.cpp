@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,8 +67,30 @@ void DeviceClock::OnFrame(double realDelta) {
   manual_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(realDelta));
 }
 
+bool IsSafeLinkAddress(std::string_view url) {
+  if (url.empty() || url.front() == '-') return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;
+  const size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view rest = url.substr(colon + 1);
+  if (scheme == "mailto") return !rest.empty() && rest.front() != '-';
+  if (scheme != "http" && scheme != "https") return false;
+  // A host must follow the two slashes.
+  return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
+}
+
 bool Device::OpenURL(const std::string& url) {
   openedUrls.push_back(url);
+  if (!IsSafeLinkAddress(url)) {
+    // Named without its bytes beyond printable ASCII, and only its start.
+    std::string shown;
+    for (unsigned char c : url.substr(0, 80)) shown.push_back(c > 0x20 && c < 0x7F ? char(c) : '?');
+    Log::Warning("Refused to open a link that is not an http, https or mailto address: \"" + shown + "\"");
+    return false;
+  }
   if (!urlOpener) return false;
   return urlOpener(url);
 }

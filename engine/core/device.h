@@ -70,6 +70,8 @@ struct Device {
   // desktop opener as one argument (never through a shell). Returns success.
   std::function<bool(const std::string& url)> urlOpener;
   std::vector<std::string> openedUrls;  // every URL asked for, for tests
+  // Only a safe address (IsSafeLinkAddress) reaches the hook; any other is
+  // logged and refused (false).
   bool OpenURL(const std::string& url);
 
   // Fills language, model and OS from the machine (the window backend calls it).
@@ -79,6 +81,11 @@ struct Device {
 // Percent-escapes a text for URLs: letters, digits and "-_.*" stay, a space
 // becomes "+", every other byte becomes %XX.
 std::string EscapeURL(std::string_view text);
+
+// An address the desktop opener may be handed: an http, https or mailto
+// address with something after its scheme, no blank or control byte, and
+// never one an opener could read as an option (a leading "-").
+bool IsSafeLinkAddress(std::string_view url);
 
 // Opens a URL with xdg-open, one argument, no shell; false when it cannot start.
 bool OpenWithDesktop(const std::string& url);

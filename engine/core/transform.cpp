@@ -8,7 +8,14 @@
 namespace qm {
 
 Transform::Transform() = default;
-Transform::~Transform() = default;
+Transform::~Transform() {
+  if (movedQueued_ && owner_) owner_->world().ForgetMovedMirror(*this);
+}
+
+void Transform::RemoveMirror() {
+  mirrors_ = mirrors_ > 0 ? mirrors_ - 1 : 0;
+  if (mirrors_ == 0 && movedQueued_ && owner_) owner_->world().ForgetMovedMirror(*this);
+}
 
 Transform& Transform::root() {
   Transform* t = this;
@@ -188,7 +195,14 @@ const Matrix4x4& Transform::localToWorld() const {
 void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
-  if (owner_ && mirrors_ > 0) ++owner_->world().transformChanges_;
+  if (owner_ && mirrors_ > 0) {
+    World& world = owner_->world();
+    ++world.transformChanges_;
+    if (!movedQueued_) {
+      movedQueued_ = true;
+      world.movedMirrors_.push_back(this);
+    }
+  }
   for (Transform* child : children_) child->MarkDirty();
 }
 

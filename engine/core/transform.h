@@ -75,9 +75,10 @@ class Transform : public Component {
   // colliders compare it to skip unchanged work.
   uint32_t version() const { return version_; }
   // Systems that mirror this placement (physics) register here, so that only
-  // their transforms count in World::transformChanges.
+  // their transforms count in World::transformChanges and join the world's
+  // list of moved mirrors.
   void AddMirror() { ++mirrors_; }
-  void RemoveMirror() { mirrors_ = mirrors_ > 0 ? mirrors_ - 1 : 0; }
+  void RemoveMirror();
 
  protected:
   // Derived transforms (the UI rectangle) hear placement and parent changes.
@@ -97,6 +98,7 @@ class Transform : public Component {
   mutable bool dirty_ = true;
   mutable uint32_t version_ = 1;
   int mirrors_ = 0;
+  bool movedQueued_ = false;  // on the world's list of moved mirrors
   int instanceId_ = 0;
 };
 

@@ -27,6 +27,18 @@ World::World() : id_(gNextWorldId.fetch_add(1)) {}
 
 World::~World() { Clear(); }
 
+void World::TakeMovedMirrors(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(movedMirrors_);
+  for (Transform* t : out) t->movedQueued_ = false;
+}
+
+void World::ForgetMovedMirror(Transform& transform) {
+  auto it = std::find(movedMirrors_.begin(), movedMirrors_.end(), &transform);
+  if (it != movedMirrors_.end()) movedMirrors_.erase(it);
+  transform.movedQueued_ = false;
+}
+
 GameObject& World::Allocate(std::string name, std::unique_ptr<Transform> transform) {
   uint32_t index;
   if (!freeSlots_.empty()) {

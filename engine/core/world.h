@@ -56,6 +56,10 @@ class World {
   // or an ancestor of it changes; systems that mirror placements skip their
   // walk while it stands still, however much else moves.
   uint64_t transformChanges() const { return transformChanges_; }
+  // Hands over the mirrored transforms that changed (or whose ancestor did)
+  // since the last call, each once, so the one mirroring system resyncs
+  // only what moved. `out` is emptied first; its storage is kept.
+  void TakeMovedMirrors(std::vector<Transform*>& out);
 
   // The first live, active component of type T in creation order; null when none.
   template <class T>
@@ -126,7 +130,10 @@ class World {
   void DestroyNow(GameObject& object);
   void NotifyLayer(GameObject& object, int oldLayer);
   void CompactLive();
+  void ForgetMovedMirror(Transform& transform);
 
+  // Before the slots, so it outlives the transforms the slots destroy.
+  std::vector<Transform*> movedMirrors_;
   std::vector<Slot> slots_;
   uint32_t id_ = 0;
   uint64_t transformChanges_ = 0;

@@ -5,9 +5,11 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
+#include <DetourProximityGrid.h>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_agent.h"
@@ -38,7 +40,35 @@ void SetAvoidanceQualities(dtCrowd& crowd) {
   }
 }
 
+// The crowd finds each agent's neighbours in a grid of cells three of the
+// settings' largest radii wide (6 world units), so a battle's whole crowd
+// shares a few cells and every agent reads all the others. Cells as wide as
+// the neighbour range of the largest agent it holds (six radii, see
+// CrowdParams) keep each agent to the cells around it.
+constexpr float kGridCellsPerRadius = 6.0f;
+constexpr float kSmallestGridRadius = 0.1f;
+
 }  // namespace
+
+float NavWorld::Impl::CrowdRadius() const {
+  float largest = 0;
+  for (const NavAgent* a : agents)
+    if (a->s_->crowdIndex >= 0) largest = std::max(largest, crowd->getAgent(a->s_->crowdIndex)->params.radius);
+  return std::max(largest, kSmallestGridRadius);
+}
+
+void NavWorld::Impl::FitCrowdGrid() {
+  const float wanted = CrowdRadius() * kGridCellsPerRadius;
+  const float cell = crowd->getGrid()->getCellSize();
+  // Rebuilt when a larger agent joins, or when the largest are long gone.
+  if (wanted <= cell && wanted * 2 > cell) return;
+  // The crowd owns its grid and clears and refills it on every update; only
+  // the cell size changes here, so it is built anew in its own storage.
+  auto* grid = const_cast<dtProximityGrid*>(crowd->getGrid());
+  grid->~dtProximityGrid();
+  new (grid) dtProximityGrid();
+  grid->init(settings.maxAgents * 4, wanted);
+}
 
 void NavWorld::Impl::ToMesh(Vector3 p, float out[3]) const {
   out[0] = p.x;
@@ -195,7 +225,10 @@ void NavWorld::Update(float dt) {
     a->StepBeforeCrowd(dt);
     anyInCrowd |= a->s_->crowdIndex >= 0;
   }
-  if (anyInCrowd) impl_->crowd->update(dt, nullptr);
+  if (anyInCrowd) {
+    impl_->FitCrowdGrid();
+    impl_->crowd->update(dt, nullptr);
+  }
   for (NavAgent* a : agents)
     if (a->Active()) a->StepAfterCrowd();
 }

@@ -83,6 +83,10 @@ struct NavWorld::Impl {
   // whether the corners reach the end.
   float StraightPath(Vector3 start, Vector3 end, const NavPolyRef* polys, int count, std::vector<Vector3>* corners,
                      int maxCorners = 0, bool* complete = nullptr) const;
+  // The largest radius among the crowd's agents, and the neighbour grid
+  // sized from it before each crowd update.
+  float CrowdRadius() const;
+  void FitCrowdGrid();
   // Puts a crowd agent at a point of polygon `ref` with the given velocity.
   void PlaceCrowdAgent(int index, NavPolyRef ref, Vector3 position, Vector3 velocity);
 };

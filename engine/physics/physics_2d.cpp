@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/contact_listener_2d.h"
+#include "engine/physics/query_grid.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_2d.h"
 
@@ -25,6 +27,7 @@ struct BodyRecord {
   b2Body* body = nullptr;  // made by the first sync
   size_t index = 0;        // in Impl::bodies
   uint32_t syncedVersion = 0;
+  bool pending = false;  // on Impl::pendingBodies
   bool hasMove = false;
   b2Vec2 moveTarget{0, 0};
   b2Vec2 velocityBeforeMove{0, 0};
@@ -32,8 +35,9 @@ struct BodyRecord {
   float angleBeforeStep = 0;
 };
 
-// Box2D's state for one enabled collider, plus the world shape queries use.
-struct ColliderRecord {
+// Box2D's state for one enabled collider, plus the world shape queries use
+// (placed in the query grid while it has a fixture).
+struct ColliderRecord : QueryGridItem {
   Collider2D* collider = nullptr;
   uint64_t serial = 0;
   size_t index = 0;  // in Impl::colliders
@@ -44,6 +48,7 @@ struct ColliderRecord {
   b2Fixture* fixture = nullptr;
   uint32_t syncedVersion = 0;
   bool dirty = true;
+  bool pending = false;  // on Impl::pendingColliders
   Shape2D world;  // what queries test
   Shape2D local;  // in the body's frame, as the fixture holds it
   Vector2 aabbMin, aabbMax;
@@ -151,23 +156,29 @@ struct Physics2D::Impl : public b2ContactFilter {
   std::unordered_map<uint64_t, Collider2D*> known;  // every live collider seen enabled, by serial
   uint32_t ignore[32] = {};  // bit b of row a: layers a and b ignore each other
   bool attachmentsDirty = false;
-  // A record came, went or changed since the last sync; with no transform
-  // change either, a sync has nothing to do.
-  bool recordsChanged = true;
-  const World* objects = nullptr;
-  uint64_t syncedTransformChanges = 0;
+  World* objects = nullptr;
+  Physics2D* owner = nullptr;
   int layerListener = 0;
   std::vector<PairKey> triggers, collisions;  // as of the last step
   std::vector<ColliderRecord*> scratch;
-  // Every collider with a fixture as of the last sync, for the queries' scan.
-  struct Box {
-    Vector2 lo, hi;
-    uint32_t layerBit;
-    ColliderRecord* record;
+  // What the next sync must look at: records that came or changed, and
+  // those whose transforms moved (taken from the world's moved mirrors).
+  // The rest are as the last sync left them.
+  std::vector<BodyRecord*> pendingBodies;
+  std::vector<ColliderRecord*> pendingColliders;
+  std::vector<Transform*> moved;
+  // The records on each mirrored transform, for the moved ones.
+  struct Mirrored {
+    std::vector<BodyRecord*> bodies;
+    std::vector<ColliderRecord*> colliders;
   };
-  std::vector<Box> boxes;
-  Vector2 worldMin, worldMax;  // around every valid collider shape
+  std::unordered_map<const Transform*, Mirrored> mirrored;
+  // Every collider with a fixture as of the last sync, for the queries.
+  QueryGrid grid;
+  // Around every valid collider shape; worked out when a cast needs it.
+  Vector2 worldMin, worldMax;
   bool anyShape = false;
+  bool boundsStale = true;
 
   static ColliderRecord* RecordOf(b2Fixture* f) { return reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer); }
   bool Ignored(int a, int b) const { return (ignore[a] >> uint32_t(b)) & 1u; }
@@ -308,19 +319,98 @@ struct Physics2D::Impl : public b2ContactFilter {
     CreateFixture(c, want ? want->body : c.ownBody);
   }
 
+  void Queue(BodyRecord& b) {
+    if (b.pending) return;
+    b.pending = true;
+    pendingBodies.push_back(&b);
+  }
+  void Queue(ColliderRecord& c) {
+    if (c.pending) return;
+    c.pending = true;
+    pendingColliders.push_back(&c);
+  }
+  template <class Record>
+  static void Unqueue(Record& r, std::vector<Record*>& queue) {
+    if (!r.pending) return;
+    queue.erase(std::find(queue.begin(), queue.end(), &r));
+    r.pending = false;
+  }
+
+  template <class Record>
+  void Mirror(const Transform& t, Record& r, bool on) {
+    Mirrored& entry = mirrored[&t];
+    std::vector<Record*>* list;
+    if constexpr (std::is_same_v<Record, BodyRecord>)
+      list = &entry.bodies;
+    else
+      list = &entry.colliders;
+    if (on) {
+      list->push_back(&r);
+      return;
+    }
+    list->erase(std::find(list->begin(), list->end(), &r));
+    if (entry.bodies.empty() && entry.colliders.empty()) mirrored.erase(&t);
+  }
+
+  // The records on each transform that moved since the last sync.
+  void TakeMoved() {
+    if (!objects) return;
+    objects->TakeMovedMirrors(moved);
+    for (Transform* t : moved) {
+      auto it = mirrored.find(t);
+      if (it == mirrored.end()) continue;
+      for (BodyRecord* b : it->second.bodies) Queue(*b);
+      for (ColliderRecord* c : it->second.colliders) Queue(*c);
+    }
+  }
+
+  void Place(ColliderRecord& c) {
+    if (c.fixture)
+      grid.Place(c, c.aabbMin, c.aabbMax);
+    else
+      grid.Remove(c);
+  }
+
+  // Syncs what changed, in the order of the record lists (Box2D's own order
+  // of bodies and fixtures follows it, and with it the simulation).
   void Sync() {
-    const uint64_t transformChanges = objects ? objects->transformChanges() : 0;
-    if (objects && !recordsChanged && transformChanges == syncedTransformChanges) return;
-    recordsChanged = false;
-    syncedTransformChanges = transformChanges;
-    for (auto& b : bodies) SyncBody(*b);
-    bool resolveAll = std::exchange(attachmentsDirty, false);
+    TakeMoved();
+    if (!attachmentsDirty && pendingBodies.empty() && pendingColliders.empty()) return;
+    boundsStale = true;
+    if (std::exchange(attachmentsDirty, false)) {
+      for (BodyRecord* b : pendingBodies) b->pending = false;
+      for (ColliderRecord* c : pendingColliders) c->pending = false;
+      pendingBodies.clear();
+      pendingColliders.clear();
+      for (auto& b : bodies) SyncBody(*b);
+      for (auto& c : colliders) {
+        SyncCollider(*c, true);
+        Place(*c);
+      }
+      return;
+    }
+    auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+    std::sort(pendingBodies.begin(), pendingBodies.end(), byIndex);
+    std::sort(pendingColliders.begin(), pendingColliders.end(), byIndex);
+    for (BodyRecord* b : pendingBodies) {
+      b->pending = false;
+      SyncBody(*b);
+    }
+    pendingBodies.clear();
+    for (ColliderRecord* c : pendingColliders) {
+      c->pending = false;
+      SyncCollider(*c, false);
+      Place(*c);
+    }
+    pendingColliders.clear();
+  }
+
+  void UpdateBounds() {
+    if (!boundsStale) return;
+    boundsStale = false;
     anyShape = false;
-    boxes.clear();
     for (auto& c : colliders) {
-      SyncCollider(*c, resolveAll);
       if (!c->fixture) continue;
-      boxes.push_back({c->aabbMin, c->aabbMax, 1u << uint32_t(c->layer), c.get()});
       if (!anyShape) {
         worldMin = c->aabbMin;
         worldMax = c->aabbMax;
@@ -354,18 +444,21 @@ struct Physics2D::Impl : public b2ContactFilter {
     world.QueryAABB(&cb, box);
   }
 
-  // Candidates for one query, from the synced boxes: the field holds a few
-  // hundred colliders at most, and a scan of them beats walking Box2D's tree
-  // with a unit's wide sight box. The margin keeps every shape the exact
-  // tests may count as touching (they allow up to kCastTolerance).
+  // Candidates for one query, from the synced boxes in the query grid
+  // (Box2D's tree is slower to walk with a unit's wide sight box). The
+  // margin keeps every shape the exact tests may count as touching (they
+  // allow up to kCastTolerance).
   void ScanCandidates(Vector2 lo, Vector2 hi, int32_t mask) {
     constexpr float kMargin = 4 * kCastTolerance;
     lo = {lo.x - kMargin, lo.y - kMargin};
     hi = {hi.x + kMargin, hi.y + kMargin};
     scratch.clear();
-    for (const Box& b : boxes)
-      if ((uint32_t(mask) & b.layerBit) && b.lo.x <= hi.x && b.hi.x >= lo.x && b.lo.y <= hi.y && b.hi.y >= lo.y)
-        scratch.push_back(b.record);
+    grid.Query(lo, hi, [&](QueryGridItem& item) {
+      auto& c = static_cast<ColliderRecord&>(item);
+      if (InMask(mask, c.layer) && c.aabbMin.x <= hi.x && c.aabbMax.x >= lo.x && c.aabbMin.y <= hi.y &&
+          c.aabbMax.y >= lo.y)
+        scratch.push_back(&c);
+    });
   }
 
   // The overlap queries' shared body: the colliders on `mask` touching `q`
@@ -389,7 +482,8 @@ struct Physics2D::Impl : public b2ContactFilter {
   }
 
   // How far any shape must travel to clear every collider from wherever it starts.
-  float ReachAcross(const Shape2D& moving) const {
+  float ReachAcross(const Shape2D& moving) {
+    UpdateBounds();
     if (!anyShape) return 0;
     Vector2 lo = moving.aabbMin(), hi = moving.aabbMax();
     lo = {std::min(lo.x, worldMin.x), std::min(lo.y, worldMin.y)};
@@ -535,13 +629,13 @@ Physics2D::Physics2D() : Physics2D(Engine::Get()) {}
 
 Physics2D::Physics2D(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->objects = &engine.world();
+  impl_->owner = this;
   impl_->layerListener = engine.world().AddLayerListener([this](GameObject& obj, int) {
     std::vector<Collider2D*> colliders;
     obj.GetComponents(colliders);
     for (Collider2D* c : colliders) {
       if (c->physics_ != this || !c->record_) continue;
-      c->record_->layer = obj.layer();
-      impl_->recordsChanged = true;  // the query boxes hold the layer
+      c->record_->layer = obj.layer();  // the queries read it from the record
       if (c->record_->fixture) c->record_->fixture->Refilter();
     }
   });
@@ -606,8 +700,9 @@ void Physics2D::Enable(Collider2D& collider) {
   rec->index = m.colliders.size();
   collider.record_ = rec.get();
   collider.transform().AddMirror();
+  m.Mirror(collider.transform(), *rec, true);
+  m.Queue(*rec);
   m.colliders.push_back(std::move(rec));
-  m.recordsChanged = true;
 }
 
 void Physics2D::Disable(Collider2D& collider) {
@@ -615,13 +710,16 @@ void Physics2D::Disable(Collider2D& collider) {
   ColliderRecord* rec = collider.record_;
   if (!rec) return;
   m.DestroyFixture(*rec);
+  m.grid.Remove(*rec);
+  m.Unqueue(*rec, m.pendingColliders);
+  m.boundsStale = true;
   collider.record_ = nullptr;
+  m.Mirror(collider.transform(), *rec, false);
   collider.transform().RemoveMirror();
   size_t i = rec->index;
   std::swap(m.colliders[i], m.colliders.back());
   m.colliders[i]->index = i;
   m.colliders.pop_back();
-  m.recordsChanged = true;
 }
 
 void Physics2D::Forget(Collider2D& collider) {
@@ -634,7 +732,7 @@ void Physics2D::MarkDirty(Collider2D& collider) {
   if (ColliderRecord* rec = collider.record_) {
     rec->dirty = true;
     rec->trigger = collider.isTrigger();
-    impl_->recordsChanged = true;
+    impl_->Queue(*rec);
   }
 }
 
@@ -647,9 +745,9 @@ void Physics2D::Enable(Rigidbody2D& body) {
   rec->index = m.bodies.size();
   body.record_ = rec.get();
   body.transform().AddMirror();
+  m.Mirror(body.transform(), *rec, true);
   m.bodies.push_back(std::move(rec));
   m.attachmentsDirty = true;
-  m.recordsChanged = true;
 }
 
 void Physics2D::Disable(Rigidbody2D& body) {
@@ -667,7 +765,9 @@ void Physics2D::Disable(Rigidbody2D& body) {
       }
     m.world.DestroyBody(rec->body);
   }
+  m.Unqueue(*rec, m.pendingBodies);
   body.record_ = nullptr;
+  m.Mirror(body.transform(), *rec, false);
   body.transform().RemoveMirror();
   body.physics_ = nullptr;
   size_t i = rec->index;
@@ -675,7 +775,6 @@ void Physics2D::Disable(Rigidbody2D& body) {
   m.bodies[i]->index = i;
   m.bodies.pop_back();
   m.attachmentsDirty = true;
-  m.recordsChanged = true;
 }
 
 void Physics2D::ApplyBodySettings(Rigidbody2D& body) {

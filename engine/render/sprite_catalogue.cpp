@@ -31,7 +31,27 @@ struct Resolved {
   Vector2 pivot{0.5f, 0.5f};
   Vector4 border;
   float pixelsPerUnit = 100;
+  // A figure's moving part: the whole figure's entry and which part.
+  int partOf = -1;
+  int part = -1;
 };
+
+// The opaque box of `area`, empty when nothing shows.
+PixelRect CoveredBox(const Texture& texture, const PixelRect& area) {
+  int x0 = area.x + area.width, y0 = area.y + area.height, x1 = area.x - 1, y1 = area.y - 1;
+  // Read straight from the pixels: this runs at every start, cached atlas or not.
+  const Rgba8* pixels = texture.data();
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x)
+      if (pixels[size_t(y) * texture.width() + x].a > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < x0) return PixelRect{area.x, area.y, 0, 0};
+  return PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 // A field of the entry, else of its style; null when neither has it.
 const JsonValue* FieldOf(const JsonValue& entry, const JsonValue* style, std::string_view name) {
@@ -55,7 +75,7 @@ void AddPaint(PaintKey& key, const Resolved& r) {
   const SpritePaintSpec& p = r.paint;
   key.Add(r.name).AddValue(r.placeholder).Add(p.shape).AddValue(p.width).AddValue(p.height);
   key.AddValue(p.fill).AddValue(p.outline).AddValue(p.hasOutline).AddValue(p.twoTone).AddValue(p.radius);
-  key.Add(p.symbol).AddValue(p.symbolColor).Add(p.text).AddValue(p.textColor);
+  key.Add(p.symbol).AddValue(p.symbolColor).Add(p.text).AddValue(p.textColor).AddValue(p.figurePart);
   if (!p.figure.kind.empty()) {
     const FigureParts& f = p.figure;
     key.Add(f.kind).Add(f.head).Add(f.weapon).Add(f.offhand).AddValue(f.skin).AddValue(f.accent).AddValue(f.ground);
@@ -418,7 +438,22 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
     }
     if (bad) continue;
     seen[r.name] = resolved.size();
+    const bool figure = r.paint.shape == "figure";
     resolved.push_back(std::move(r));
+    if (figure) {
+      // Each moving part in its own region, turning about its joint.
+      const size_t whole = resolved.size() - 1;
+      for (int part = 0; part < kFigurePartCount; ++part) {
+        Resolved pr = resolved[whole];
+        pr.name += std::string("@") + FigurePartName(FigurePart(part));
+        pr.paint.figurePart = part;
+        pr.pivot = FigureJoint(pr.paint, FigurePart(part));
+        pr.partOf = int(whole);
+        pr.part = part;
+        seen[pr.name] = resolved.size();
+        resolved.push_back(std::move(pr));
+      }
+    }
   }
 
   // Group by atlas in order of first appearance.
@@ -464,8 +499,24 @@ SpriteCatalogueResult SpriteCatalogue::Build() {
       s.pivot = r.pivot;
       s.pixelsPerUnit = r.pixelsPerUnit;
       s.border = r.border;
+      if (r.partOf >= 0) {
+        // A part draws only what it covers; its pivot stays on its joint.
+        s.rect = CoveredBox(atlas->texture(), area);
+        if (s.rect.width > 0) {
+          const float jx = area.x + r.pivot.x * area.width, jy = area.y + area.height - r.pivot.y * area.height;
+          s.pivot = Vector2{(jx - s.rect.x) / s.rect.width, (s.rect.y + s.rect.height - jy) / s.rect.height};
+        }
+      }
       const Sprite& added = atlas->Add(std::move(s));
       byName_[added.name] = &added;
+      if (r.partOf >= 0) {
+        const Resolved& whole = resolved[size_t(r.partOf)];
+        FigurePartSet& set = figureParts_[whole.name];
+        set.whole = Find(whole.name);
+        if (added.rect.width > 0) set.parts[r.part] = &added;
+        const Vector2 size{float(whole.paint.width) / whole.pixelsPerUnit, float(whole.paint.height) / whole.pixelsPerUnit};
+        set.joints[r.part] = Vector2{(r.pivot.x - whole.pivot.x) * size.x, (r.pivot.y - whole.pivot.y) * size.y};
+      }
     }
     if (cache_ && !cached) cache_->Store(atlasName, key, atlas->texture());
     atlases_.push_back(std::move(atlas));
@@ -482,6 +533,11 @@ const Sprite& SpriteCatalogue::GetOrPlaceholder(std::string_view name) const {
   if (const Sprite* s = Find(name)) return *s;
   Log::WarnOnce("sprite:" + std::string(name), "Sprite catalogue has no sprite \"" + std::string(name) + "\"; drawing the placeholder");
   return *placeholder_;
+}
+
+const FigurePartSet* SpriteCatalogue::FindFigureParts(std::string_view name) const {
+  auto it = figureParts_.find(std::string(name));
+  return it == figureParts_.end() ? nullptr : &it->second;
 }
 
 const SpriteAtlas* SpriteCatalogue::FindAtlas(std::string_view name) const {

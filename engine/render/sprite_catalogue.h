@@ -16,6 +16,8 @@
 // two of the first palette x symbols members look alike: families (cards,
 // monsters, currencies, buildings) are added as bare names.
 // A series entry expands to many: { "series": "Card_{n}", "from": 1, "to": 40, "style": "card" }.
+// A figure (shape "figure") also gets its moving parts, each in a region of
+// its own named "<name>@body", "@head" and "@weapon", cut to what it covers.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,7 @@
 #include "engine/json/json.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_painter.h"
+#include "engine/render/sprite_parts.h"
 
 namespace qm {
 
@@ -65,6 +68,10 @@ class SpriteCatalogue {
   const Sprite& GetOrPlaceholder(std::string_view name) const;
   const Sprite& placeholder() const { return *placeholder_; }
 
+  // The moving parts of a figure by the whole figure's name; null for any
+  // other picture.
+  const FigurePartSet* FindFigureParts(std::string_view name) const;
+
   const SpriteAtlas* FindAtlas(std::string_view name) const;
   // In build order, "Builtin" first.
   std::vector<const SpriteAtlas*> atlases() const;
@@ -76,6 +83,7 @@ class SpriteCatalogue {
 
   std::vector<std::unique_ptr<SpriteAtlas>> atlases_;
   std::unordered_map<std::string, const Sprite*> byName_;
+  std::unordered_map<std::string, FigurePartSet> figureParts_;
   const Sprite* placeholder_ = nullptr;
   const SpriteTextPainter* textPainter_ = nullptr;
   SpriteAtlasCache* cache_ = nullptr;

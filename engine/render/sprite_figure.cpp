@@ -46,6 +46,16 @@ struct Painter {
   float ground;  // the feet's line in canvas coordinates
   float ox = 0, oy = 0;
   float k = 1;  // scale of the figure part being drawn
+  // Which moving part the strokes belong to, and which part is painted
+  // (all when negative); copies of the painter share it.
+  struct Layering {
+    int only = -1;
+    int current = 0;
+  };
+  Layering* layers = nullptr;
+
+  void Layer(FigurePart part) const { layers->current = int(part); }
+  bool Skip() const { return layers->only >= 0 && layers->current != layers->only; }
 
   Vector2 V(float x, float y) const { return {(ox + x * k) * s, ground + (oy + y * k) * s}; }
   float L(float v) const { return v * k * s; }
@@ -73,13 +83,17 @@ struct Painter {
   }
 
   void Part(const Sdf& sdf, const Color& fill) const {
+    if (Skip()) return;
     const float ow = std::max(1.3f, 2.1f * s * std::sqrt(k));
     PaintBody(cv, sdf, fill, spec.hasOutline ? &spec.outline : nullptr, ow, spec.twoTone, std::max(2.0f, 5.5f * s * k));
   }
-  void Flat(const Sdf& sdf, const Color& color) const { PaintPlain(cv, sdf, color); }
+  void Flat(const Sdf& sdf, const Color& color) const {
+    if (!Skip()) PaintPlain(cv, sdf, color);
+  }
 
   // A soft dark ellipse under the feet.
   void Shadow(float halfWidth) const {
+    if (Skip()) return;
     const Vector2 c = V(0, 0);
     const float a = L(halfWidth), b = L(halfWidth * 0.28f);
     for (int row = 0; row < cv.h; ++row)
@@ -91,6 +105,7 @@ struct Painter {
   }
   // A translucent glow ring around a point.
   void Aura(float x, float y, float r, const Color& color) const {
+    if (Skip()) return;
     const Vector2 c = V(x, y);
     const float rr = L(r);
     for (int row = 0; row < cv.h; ++row)
@@ -123,6 +138,7 @@ void Legs(const Painter& p, const Color& trousers) {
 }
 
 void HumanHead(const Painter& p, float y) {
+  p.Layer(FigurePart::Head);
   p.Part(p.Disc(0, y, 13.5f), p.spec.figure.skin);
   p.Eyes(-8, y - 1, 2.2f, kOutline);
 }
@@ -162,6 +178,7 @@ Hands Scarecrow(const Painter& p) {
   p.Part(p.Rounded(7, 43, 5, 5, 1), p.spec.figure.accent);
   p.Part(p.P({{-28, 52}, {-38, 49}, {-36, 56}, {-39, 62}, {-28, 60}}), kStraw);
   p.Part(p.P({{28, 52}, {38, 49}, {36, 56}, {39, 62}, {28, 60}}), kStraw);
+  p.Layer(FigurePart::Head);
   p.Part(p.Disc(0, 74, 13), Color::FromRgba8(0xCD, 0xB4, 0x8A));
   p.Flat(p.Disc(-7, 76, 2.6f), kOutline);
   p.Flat(p.Disc(1, 76, 2.6f), kOutline);
@@ -183,6 +200,7 @@ Hands Goblin(const Painter& p, bool legs) {
   }
   p.Part(p.Rounded(0, 30, 14, 13, 7), body);
   p.Part(p.P({{-13, 22}, {13, 22}, {9, 12}, {0, 16}, {-9, 12}}), p.spec.figure.accent);
+  p.Layer(FigurePart::Head);
   p.Part(p.P({{-11, 60}, {-31, 69}, {-13, 51}}), skin);
   p.Part(p.P({{11, 60}, {29, 67}, {12, 51}}), Shade(skin, 0.9f));
   p.Part(p.Disc(0, 56, 14.5f), skin);
@@ -207,6 +225,7 @@ Hands Rider(Painter p) {
   p.oy += 22 * p.k;
   p.k *= 0.85f;
   Hands h = Goblin(p, false);
+  p.Layer(FigurePart::Body);
   // Hands are reported in the caller's frame.
   h.front = {h.front.x * 0.85f, 22 + h.front.y * 0.85f};
   h.back = {h.back.x * 0.85f, 22 + h.back.y * 0.85f};
@@ -223,6 +242,7 @@ Hands Brute(const Painter& p) {
   p.Part(p.Rounded(0, 46, 26, 20, 12), skin);
   p.Part(p.P({{-24, 34}, {24, 34}, {20, 18}, {-20, 18}}), body);
   p.Part(p.Rounded(0, 34, 25, 3.5f, 1.5f), p.spec.figure.accent);
+  p.Layer(FigurePart::Head);
   p.Part(p.Disc(-3, 72, 11.5f), skin);
   p.Part(p.Rounded(-5, 76, 10, 2.5f, 1.5f), Shade(skin, 0.6f));
   p.Flat(p.Disc(-9, 72, 1.9f), Color::FromRgba8(0xE2, 0x3B, 0x3B));
@@ -249,7 +269,10 @@ void Bat(const Painter& p, float x, float y, float k) {
 }
 
 Hands Flier(const Painter& p) {
+  // The small bat flaps on its own, as a head would nod.
+  p.Layer(FigurePart::Head);
   Bat(p, 16, 78, 0.55f);
+  p.Layer(FigurePart::Body);
   Bat(p, -4, 50, 1);
   return {{-30, 50}, {30, 50}};
 }
@@ -448,54 +471,105 @@ FigureParts DefaultFigure(std::string_view kind) {
   return parts;
 }
 
-void PaintFigure(Canvas& cv, const SpritePaintSpec& spec) {
+namespace {
+
+// Where a kind's head sits and its front arm hangs, in figure units.
+struct KindFrame {
+  float headY = 75;
+  Vector2 shoulder{-13, 58};
+};
+
+KindFrame FrameOf(std::string_view kind) {
+  if (kind == "healer" || kind == "caster") return {73, {-13, 58}};
+  if (kind == "scarecrow") return {74, {0, 56}};
+  if (kind == "raider") return {56, {-10, 40}};
+  if (kind == "rider") return {22 + 56 * 0.85f, {-8.5f, 22 + 40 * 0.85f}};
+  if (kind == "brute") return {72, {-22, 58}};
+  if (kind == "flier") return {50, {0, 50}};
+  if (kind == "slime") return {32, {0, 30}};
+  return {};
+}
+
+// Pixels per figure unit and the feet's line from the canvas centre.
+struct FigureScale {
+  float s;
+  float ground;
+};
+
+FigureScale ScaleOf(const FigureParts& f, int w, int h) {
+  const float groundFromBottom = std::clamp(f.ground, 0.0f, 0.5f) * h;
+  return {std::min(w / 92.0f, (h - groundFromBottom) / 104.0f), -h * 0.5f + groundFromBottom};
+}
+
+}  // namespace
+
+const char* FigurePartName(FigurePart part) {
+  switch (part) {
+    case FigurePart::Body: return "body";
+    case FigurePart::Head: return "head";
+    case FigurePart::Weapon: return "weapon";
+  }
+  return "body";
+}
+
+Vector2 FigureJoint(const SpritePaintSpec& spec, FigurePart part) {
+  const FigureParts& f = spec.figure;
+  const FigureScale fs = ScaleOf(f, spec.width, spec.height);
+  const KindFrame frame = FrameOf(f.kind);
+  Vector2 at{0, 0};
+  if (part == FigurePart::Head) at = {0, frame.headY - 13};
+  if (part == FigurePart::Weapon) at = frame.shoulder;
+  return {(at.x * fs.s + spec.width * 0.5f) / float(spec.width), (fs.ground + at.y * fs.s + spec.height * 0.5f) / float(spec.height)};
+}
+
+void PaintFigure(Canvas& cv, const SpritePaintSpec& spec, int onlyPart) {
   const FigureParts& f = spec.figure;
   // About 100 figure units stand between the feet and the canvas top.
-  const float groundFromBottom = std::clamp(f.ground, 0.0f, 0.5f) * cv.h;
-  const float s = std::min(cv.w / 92.0f, (cv.h - groundFromBottom) / 104.0f);
-  Painter p{cv, spec, s, -cv.h * 0.5f + groundFromBottom};
+  const FigureScale fs = ScaleOf(f, cv.w, cv.h);
+  Painter::Layering layering{onlyPart, int(FigurePart::Body)};
+  Painter p{cv, spec, fs.s, fs.ground};
+  p.layers = &layering;
   const std::string& kind = f.kind;
+  const KindFrame frame = FrameOf(kind);
   const bool flier = kind == "flier";
   p.Shadow(flier ? 16 : kind == "brute" || kind == "rider" || kind == "slime" ? 32 : 24);
 
   if (f.offhand == "quiver") Quiver(p);
   if (f.offhand == "cape") Cape(p);
   Hands hands;
-  float headY = 75;
   if (kind == "healer" || kind == "caster") {
     hands = Robe(p);
-    headY = 73;
   } else if (kind == "boss") {
     hands = Lich(p);
   } else if (kind == "scarecrow") {
     hands = Scarecrow(p);
-    headY = 74;
   } else if (kind == "raider") {
     hands = Goblin(p, true);
-    headY = 56;
   } else if (kind == "rider") {
     hands = Rider(p);
-    headY = 22 + 56 * 0.85f;
   } else if (kind == "brute") {
     hands = Brute(p);
-    headY = 72;
   } else if (kind == "flier") {
     hands = Flier(p);
-    headY = 50;
   } else if (kind == "slime") {
     hands = Slime(p);
-    headY = 32;
   } else {
     hands = Soldier(p);
   }
-  Headgear(p, f.head, headY);
+  p.Layer(FigurePart::Head);
+  Headgear(p, f.head, frame.headY);
+  p.Layer(FigurePart::Body);
   if (f.offhand == "buckler" || f.offhand == "towershield") Offhand(p, f.offhand, hands.back);
+  // The front arm, what it holds and its hand swing together from the shoulder.
+  p.Layer(FigurePart::Weapon);
   const bool armed = f.weapon != "none" && !flier && kind != "slime";
   const bool humanoid = kind != "scarecrow" && kind != "flier" && kind != "slime" && kind != "rider" && kind != "raider" && kind != "brute";
   if (humanoid) {
     // The front arm reaches toward where the weapon is held.
     const Color sleeve = spec.fill;
-    p.Part(p.Seg(-13, 58, hands.front.x, hands.front.y, kind == "healer" || kind == "caster" || kind == "boss" ? 6 : 5), sleeve);
+    p.Part(p.Seg(frame.shoulder.x, frame.shoulder.y, hands.front.x, hands.front.y,
+                 kind == "healer" || kind == "caster" || kind == "boss" ? 6 : 5),
+           sleeve);
   } else if (kind == "raider" || kind == "rider") {
     Painter q = p;
     if (kind == "rider") {
@@ -504,7 +578,7 @@ void PaintFigure(Canvas& cv, const SpritePaintSpec& spec) {
     }
     q.Part(q.Seg(-10, 40, -20, 32, 4), f.skin);
   } else if (kind == "brute") {
-    p.Part(p.Seg(-22, 58, hands.front.x, hands.front.y, 8), f.skin);
+    p.Part(p.Seg(frame.shoulder.x, frame.shoulder.y, hands.front.x, hands.front.y, 8), f.skin);
   }
   if (armed) Weapon(p, f.weapon, hands.front, hands.back);
   if (armed || humanoid) p.Part(p.Disc(hands.front.x, hands.front.y, kind == "brute" ? 7 : 4.5f), f.skin);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/sprite_painter.h"
+#include "engine/render/sprite_parts.h"
 #include "engine/render/sprite_sdf.h"
 
 namespace qm {
@@ -23,7 +24,13 @@ const std::vector<std::string>& FigureOffhandNames();
 // an unknown kind gives the fighter's.
 FigureParts DefaultFigure(std::string_view kind);
 
-// Paints the figure of `spec` (its fill is the body's colour) onto `canvas`.
-void PaintFigure(paint::Canvas& canvas, const SpritePaintSpec& spec);
+// Where a part turns (the body: the feet; the head: the neck; the weapon: the
+// shoulder of the arm holding it), as shares of the canvas from its
+// bottom-left corner.
+Vector2 FigureJoint(const SpritePaintSpec& spec, FigurePart part);
+
+// Paints the figure of `spec` (its fill is the body's colour) onto `canvas`:
+// whole, or only the part numbered `onlyPart`.
+void PaintFigure(paint::Canvas& canvas, const SpritePaintSpec& spec, int onlyPart = -1);
 
 }  // namespace qm

@@ -170,7 +170,7 @@ void PaintSprite(Texture& target, const PixelRect& area, const SpritePaintSpec& 
   }
 
   if (spec.shape == "figure" || spec.shape == "fortress" || spec.shape == "vortex" || spec.shape == "field") {
-    if (spec.shape == "figure") PaintFigure(cv, spec);
+    if (spec.shape == "figure") PaintFigure(cv, spec, spec.figurePart);
     else if (spec.shape == "fortress") PaintFortress(cv, spec);
     else if (spec.shape == "field") PaintField(cv, spec);
     else PaintVortex(cv, spec);

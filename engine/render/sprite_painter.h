@@ -64,6 +64,7 @@ struct SpritePaintSpec {
   std::string text;         // empty: none
   Color textColor = Color::White();
   FigureParts figure;       // shape "figure" only; fill is the body's colour
+  int figurePart = -1;      // shape "figure": one moving part alone (sprite_figure.h), or all when negative
   GroundParts ground;       // shape "field" only
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <cmath>
+
 #include "engine/assets/fields.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_catalogue.h"
@@ -20,11 +22,23 @@ const Sprite* SpriteRenderer::sprite() const {
 void SpriteRenderer::SetSprite(const Sprite* sprite) {
   sprite_ = sprite;
   pendingKey_.clear();
+  parts_ = nullptr;
 }
 
 void SpriteRenderer::SetSprite(std::string_view catalogueName) {
   sprite_ = nullptr;
   pendingKey_ = std::string(catalogueName);
+  parts_ = nullptr;
+}
+
+void SpriteRenderer::SetFigureParts(const FigurePartSet* parts) {
+  if (parts && parts->whole) SetSprite(parts->whole);
+  parts_ = parts && parts->whole ? parts : nullptr;
+  ResetPartPoses();
+}
+
+void SpriteRenderer::ResetPartPoses() {
+  for (FigurePartPose& pose : poses_) pose = {};
 }
 
 Bounds SpriteRenderer::bounds() const {
@@ -35,6 +49,8 @@ Bounds SpriteRenderer::bounds() const {
   if (options_.mode == SpriteDrawMode::Sliced && size_.x > 0 && size_.y > 0) {
     local = Bounds{Vector3((0.5f - s->pivot.x) * size_.x, (0.5f - s->pivot.y) * size_.y, 0), Vector3(size_ * 0.5f)};
   }
+  // Posed parts may reach past the whole picture: a raised weapon, a nod.
+  if (parts_) local.extents = local.extents * 1.5f;
   if (options_.flipX) local.center.x = -local.center.x;
   if (options_.flipY) local.center.y = -local.center.y;
   // Box of the transformed box: centre moves, extents take absolute axes.
@@ -50,7 +66,29 @@ void SpriteRenderer::Draw(const RenderContext& context) {
   const SpriteLook look = ResolveSpriteLook(properties(), color_);
   if (look.shading.tint.a <= 0 && !look.outline) return;
   const Affine2 toScreen = context.worldToScreen * ToAffine2(transform().localToWorld());
-  DrawSprite(context.framebuffer, *s, toScreen, look, options_, size_, context.clip);
+  if (!parts_) {
+    DrawSprite(context.framebuffer, *s, toScreen, look, options_, size_, context.clip);
+    return;
+  }
+  // The parts are posed for a figure facing left; a flip mirrors the posed
+  // figure whole about its pivot.
+  const Affine2 figure = toScreen * Affine2::Scale(options_.flipX ? -1.f : 1.f, options_.flipY ? -1.f : 1.f);
+  SpriteDrawOptions plain = options_;
+  plain.flipX = plain.flipY = false;
+  // The head and the weapon arm ride on the body: its pose moves their joints.
+  auto posed = [&](int i, Vector2 joint) {
+    const FigurePartPose& pose = poses_[i];
+    const float rad = pose.angle * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);
+    return Affine2{cs, sn, -sn, cs, joint.x + pose.offset.x, joint.y + pose.offset.y};
+  };
+  const int body = int(FigurePart::Body);
+  const Affine2 bodyPose = posed(body, parts_->joints[body]);
+  for (int i = 0; i < kFigurePartCount; ++i) {
+    const Sprite* part = parts_->parts[i];
+    if (!part) continue;
+    const Affine2 local = i == body ? bodyPose : bodyPose * posed(i, parts_->joints[i] - parts_->joints[body]);
+    DrawSprite(context.framebuffer, *part, figure * local, look, plain, {}, context.clip);
+  }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Draws one sprite at its object's transform: colour, flips, simple or
 // 9-sliced drawing, fills (radial too) and the material effects of its
-// material and property block.
+// material and property block. A figure may be drawn by its moving parts
+// instead, each posed about its joint.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_draw.h"
+#include "engine/render/sprite_parts.h"
 
 namespace qm {
 
@@ -17,7 +19,16 @@ class SpriteRenderer : public Renderer {
   const Sprite* sprite() const;
   void SetSprite(const Sprite* sprite);
   // By catalogue name: a name the catalogue lacks draws the placeholder (warned once).
+  // Either drops the figure's parts.
   void SetSprite(std::string_view catalogueName);
+
+  // Draws the figure of `parts` by its parts (its whole picture becomes the
+  // sprite); null goes back to drawing the sprite whole. Poses start at rest.
+  void SetFigureParts(const FigurePartSet* parts);
+  const FigurePartSet* figureParts() const { return parts_; }
+  void SetPartPose(FigurePart part, const FigurePartPose& pose) { poses_[int(part)] = pose; }
+  const FigurePartPose& partPose(FigurePart part) const { return poses_[int(part)]; }
+  void ResetPartPoses();
 
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
@@ -46,6 +57,8 @@ class SpriteRenderer : public Renderer {
  private:
   mutable const Sprite* sprite_ = nullptr;
   mutable std::string pendingKey_;  // resolved once a catalogue exists
+  const FigurePartSet* parts_ = nullptr;
+  FigurePartPose poses_[kFigurePartCount];
   Color color_ = Color::White();
   SpriteDrawOptions options_;
   Vector2 size_;

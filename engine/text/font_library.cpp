@@ -125,6 +125,12 @@ int FontLibrary::MeasureWidth(FontFace face, int pixelSize, std::string_view utf
   return w;
 }
 
+bool FontLibrary::HasGlyph(FontFace face, char32_t codepoint) {
+  // Any size answers: the glyph table does not depend on it.
+  TTF_Font* font = impl_->Get(face, 32);
+  return font && TTF_GlyphIsProvided32(font, Uint32(codepoint)) != 0;
+}
+
 CoverageMask FontLibrary::Render(FontFace face, int pixelSize, std::string_view utf8) {
   CoverageMask mask;
   TTF_Font* font = impl_->Get(face, pixelSize);

@@ -3,6 +3,7 @@
 // The text layout and the sprite catalogue's picture texts use it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ class FontLibrary {
   FontMetrics Metrics(FontFace face, int pixelSize);
   int MeasureWidth(FontFace face, int pixelSize, std::string_view utf8);
   CoverageMask Render(FontFace face, int pixelSize, std::string_view utf8);
+  // Whether the face draws the code point with a glyph of its own rather than
+  // the missing-glyph box; false without a font.
+  bool HasGlyph(FontFace face, char32_t codepoint);
 
  private:
   struct Impl;

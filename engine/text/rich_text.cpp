@@ -9,6 +9,7 @@ namespace {
 struct State {
   std::vector<Color> colors;
   int bold = 0;
+  int underline = 0;
   std::vector<int> sizes;
   std::vector<std::string> links;
 };
@@ -27,6 +28,15 @@ bool ApplyTag(std::string_view tag, State& s) {
   if (tag == "/b") {
     if (s.bold == 0) return false;
     --s.bold;
+    return true;
+  }
+  if (tag == "u") {
+    ++s.underline;
+    return true;
+  }
+  if (tag == "/u") {
+    if (s.underline == 0) return false;
+    --s.underline;
     return true;
   }
   if (tag == "/color" || tag == "/size" || tag == "/link") {
@@ -87,6 +97,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, bool richText) {
     current.hasColor = !state.colors.empty();
     current.color = current.hasColor ? state.colors.back() : Color::White();
     current.bold = state.bold > 0;
+    current.underline = state.underline > 0;
     current.size = state.sizes.empty() ? 0 : state.sizes.back();
     current.link = state.links.empty() ? std::string() : state.links.back();
   };

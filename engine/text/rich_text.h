@@ -1,5 +1,5 @@
-// The markup labels understand: <color=#RRGGBB(AA)>, <b>, <size=N> and
-// <link="id">, each closed by its </tag> and nestable. Anything else, and any
+// The markup labels understand: <color=#RRGGBB(AA)>, <b>, <u> (underline),
+// <size=N> and <link="id">, each closed by its </tag> and nestable. Anything else, and any
 // tag when markup is off, is shown as typed.
 #pragma once
 
@@ -17,6 +17,7 @@ struct TextSpan {
   bool hasColor = false;
   Color color = Color::White();
   bool bold = false;
+  bool underline = false;
   int size = 0;      // 0: the label's own size
   std::string link;  // empty: not a link
 };

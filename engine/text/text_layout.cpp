@@ -15,6 +15,7 @@ struct Frag {
   int size = 24;
   Color color;
   std::string link;
+  bool underline = false;
   int width = 0;
 };
 
@@ -47,6 +48,7 @@ std::vector<Token> Tokenize(FontLibrary& fonts, const TextStyle& style, std::str
     attrs.size = span.size > 0 ? span.size : style.fontSize;
     attrs.color = span.hasColor ? Color{span.color.r, span.color.g, span.color.b, span.color.a * style.color.a} : style.color;
     attrs.link = span.link;
+    attrs.underline = span.underline;
     const std::string& s = span.text;
     size_t i = 0;
     while (i < s.size()) {
@@ -209,6 +211,18 @@ TextLayout TextLayout::Build(FontLibrary& fonts, const TextStyle& style, std::st
           out.links_.back().box.width += f.width;
         } else {
           out.links_.push_back(TextLinkBox{f.link, box});
+        }
+      }
+      if (f.underline && f.width > 0) {
+        // Below the baseline by a tenth of the size, as thick as a stroke.
+        const float thickness = std::max(1.0f, std::round(f.size / 16.0f));
+        const Rect box{x, top + placed[i].ascent + std::max(1.0f, std::round(f.size / 10.0f)), static_cast<float>(f.width), thickness};
+        // Neighbouring runs of one colour on one line make one line.
+        if (!out.underlines_.empty() && out.underlines_.back().box.y == box.y && out.underlines_.back().color == f.color &&
+            std::fabs(out.underlines_.back().box.xMax() - x) < 0.5f) {
+          out.underlines_.back().box.width += f.width;
+        } else {
+          out.underlines_.push_back(TextUnderline{box, f.color});
         }
       }
       if (!IsBlank(f.text)) {

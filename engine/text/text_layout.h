@@ -43,6 +43,12 @@ struct TextPiece {
   std::string link;
 };
 
+// A line drawn under a run of <u> text, in the run's colour.
+struct TextUnderline {
+  Rect box;  // box coordinates (x, y is the top-left corner, y down)
+  Color color = Color::White();
+};
+
 struct TextLinkBox {
   std::string id;
   Rect box;  // box coordinates (x, y is the top-left corner, y down)
@@ -56,6 +62,7 @@ class TextLayout {
 
   const std::vector<TextPiece>& pieces() const { return pieces_; }
   const std::vector<TextLinkBox>& links() const { return links_; }
+  const std::vector<TextUnderline>& underlines() const { return underlines_; }
   int lineCount() const { return lineCount_; }
   // Widest line and the height of all kept lines, in pixels.
   float width() const { return width_; }
@@ -68,6 +75,7 @@ class TextLayout {
  private:
   std::vector<TextPiece> pieces_;
   std::vector<TextLinkBox> links_;
+  std::vector<TextUnderline> underlines_;
   int lineCount_ = 0;
   float width_ = 0;
   float height_ = 0;

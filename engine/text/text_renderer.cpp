@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/raster.h"
 
@@ -98,6 +99,14 @@ void TextRenderer::DrawText(Framebuffer& fb, const Rect& rect, const TextStyle& 
     const int left = static_cast<int>(std::lround(rect.x + piece.x));
     const int top = static_cast<int>(std::lround(topRow + piece.y));
     DrawCoverage(fb, mask.alpha.data(), mask.width, mask.height, mask.width, left, top, piece.color, &bounds);
+  }
+  for (const TextUnderline& line : layout.underlines()) {
+    const int left = static_cast<int>(std::lround(rect.x + line.box.x));
+    const int top = static_cast<int>(std::lround(topRow + line.box.y));
+    const int w = static_cast<int>(std::lround(line.box.width)), h = static_cast<int>(std::lround(line.box.height));
+    if (w <= 0 || h <= 0) continue;
+    const std::vector<uint8_t> solid(size_t(w) * size_t(h), 255);
+    DrawCoverage(fb, solid.data(), w, h, w, left, top, line.color, &bounds);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "data/table_card.h"
 #include "data/table_data.h"
 #include "engine/assets/fields.h"
+#include "engine/core/engine.h"
 #include "foundation/event_name.h"
 #include "foundation/number_format.h"
 #include "ui/ui_popover.h"
@@ -32,6 +33,27 @@ std::string AverageCostText(int sum, size_t entries) {
   // An empty deck has no average; it shows as none rather than a division by zero.
   const float average = entries == 0 ? 0.f : float(sum) / float(entries);
   return Format("{0:0.0}", average);
+}
+
+void StopCardTasks(std::vector<TaskHandle>& tasks) {
+  TaskScheduler& scheduler = Engine::Get().tasks();
+  for (TaskHandle& task : tasks)
+    if (task.valid()) scheduler.Stop(task);
+  tasks.clear();
+}
+
+void FadeInCards(const std::vector<IUICard*>& cards, float step, std::vector<TaskHandle>& tasks) {
+  StopCardTasks(tasks);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    cards[i]->gameObject().SetActive(false);
+    Ref<IUICard> card(cards[i]);
+    tasks.push_back(Engine::Get().tasks().After(double(i) * step, [card] {
+      if (IUICard* c = card.Get()) {
+        c->gameObject().SetActive(true);
+        c->OnFade();
+      }
+    }));
+  }
 }
 
 // ---------------------------------------------------------------- deck tab

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/resource_manager.h"
+#include "engine/core/scheduler.h"
 #include "engine/ui/recycling_list.h"
 #include "ui/ui_selector_group.h"
 #include "ui/widgets/ui_card.h"
@@ -143,6 +144,12 @@ class UICardMiddleFrame : public UIBaseCardFrame {
  private:
   Slot<qm::Button> ButtonSort;
 };
+
+// A deck's cards fading in one after another: each is hidden, then shown
+// and faded `step` seconds (scaled) after the one before. The tasks go into
+// `tasks`, whose earlier tasks are stopped first.
+void FadeInCards(const std::vector<IUICard*>& cards, float step, std::vector<TaskHandle>& tasks);
+void StopCardTasks(std::vector<TaskHandle>& tasks);
 
 // The average mana cost of a deck's costs as the deck row shows it: one
 // decimal, "0.0" for an empty deck.

@@ -10,7 +10,6 @@
 #include "data/deck_data.h"
 #include "data/game_data.h"
 #include "engine/assets/fields.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -191,27 +190,9 @@ void UILobbyCardView::OnChangeMode() {
     change->SetCardData(Model->EquipData);
 }
 
-void UILobbyCardView::StopFades() {
-  TaskScheduler& tasks = Engine::Get().tasks();
-  for (TaskHandle& task : fades_)
-    if (task.valid()) tasks.Stop(task);
-  fades_.clear();
-}
+void UILobbyCardView::StopFades() { StopCardTasks(fades_); }
 
-void UILobbyCardView::OnFadeDeck() {
-  StopFades();
-  std::vector<IUICard*> cards = VisibleDeckCards();
-  for (size_t i = 0; i < cards.size(); ++i) {
-    cards[i]->gameObject().SetActive(false);
-    Ref<IUICard> card(cards[i]);
-    fades_.push_back(Engine::Get().tasks().After(double(i) * kFadeStep, [card] {
-      if (IUICard* c = card.Get()) {
-        c->gameObject().SetActive(true);
-        c->OnFade();
-      }
-    }));
-  }
-}
+void UILobbyCardView::OnFadeDeck() { FadeInCards(VisibleDeckCards(), kFadeStep, fades_); }
 
 IUICard* UILobbyCardView::GetUICard(const std::string& key) {
   RecyclingList* list = Scroll.Get();

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/animation_player.h"
 #include "data/profile_enums.h"
 #include "engine/core/object.h"
 #include "engine/ui/label.h"
+#include "foundation/event_param.h"
+#include "ui/ui_model.h"
+#include "foundation/date_time.h"
 #include "ui/widgets/widget.h"
 
 namespace qm {
@@ -28,5 +32,23 @@ void OpenHelpOnFirstShow(eContentsInfoType topic, GameObject& owner, std::functi
 
 // Sends "OpenContentsInfoPopup" with the topic and the anchor's world position.
 void SendContentsInfo(eContentsInfoType topic, const GameObject* anchor);
+
+// The generic popups' states hold a variant's model under the generic type:
+// made once, then entered with the opener's PopupCallback when the
+// parameters are exactly one.
+template <class TModel, class TBase>
+void EnterVariantModel(std::unique_ptr<TBase>& model, const ParamSet& params) {
+  if (!model) model = std::make_unique<TModel>();
+  PopupCallback callback;
+  if (IsType<PopupCallback>(params)) callback = Cast<PopupCallback>(params)->item1;
+  model->OnEnter(std::move(callback));
+}
+
+// Sends the analytics event `key` with `number` as its number.
+void SendNumberEvent(std::string_view key, int number);
+
+// A countdown under `key` writing `left()` (never below 0, days to seconds)
+// into `label` now and every ten frames; the owner stops the key on exit.
+void StartSeasonCountdown(std::string_view key, const Slot<Label>& label, std::function<TimeSpan()> left);
 
 }  // namespace qm

@@ -4,7 +4,9 @@
 #include "popups/progress/ui_tavrendel_build_popups.h"
 #include "popups/progress/ui_tavrendel_building_popup_frame.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
+#include "popups/progress/ui_tavrendel_castle_condition.h"
 #include "popups/progress/ui_tavrendel_mine_popups.h"
+#include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "popups/progress/ui_town_video_offers.h"
 #include "ui/ui_popup_registry.h"
 
@@ -23,6 +25,12 @@ void RegisterTownPopupComponents(ComponentRegistry& registry) {
   registry.Register<UITavrendelSkinPopupView>("UITavrendelSkinPopupView");
   registry.Register<UITavrendelGemMinePopupView>("UITavrendelGemMinePopupView");
   registry.Register<UITavrendelTrophyShopPopupView>("UITavrendelTrophyShopPopupView");
+  registry.Register<UITavrendelCastleCondition>("UITavrendelCastleCondition");
+  registry.Register<UITavrendelCastleUpgradeInfoPopupView>("UITavrendelCastleUpgradeInfoPopupView");
+  registry.Register<UITavrendelGemMineUpgradeInfoPopupView>("UITavrendelGemMineUpgradeInfoPopupView");
+  registry.Register<UITavrendelSkinUpgradeInfoPopupView>("UITavrendelSkinUpgradeInfoPopupView");
+  registry.Register<UITavrendelTrophyShopUpgradeInfoPopupView>("UITavrendelTrophyShopUpgradeInfoPopupView");
+  registry.Register<UITavrendelArtifactUpgradeInfoPopupView>("UITavrendelArtifactUpgradeInfoPopupView");
 }
 
 void RegisterTownPopups(UIPopupRegistry& registry) {

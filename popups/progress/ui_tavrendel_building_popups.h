@@ -1,6 +1,7 @@
 // The popups of the five town buildings as far as every one of them goes:
-// the building's model, its upgrade section and keeper's line. Each
-// building's own trade (mines, shop, workshops) builds on these classes.
+// the building's model, its upgrade section and keeper's line, and its
+// upgrade-info popup opened as a child. Each building's own trade (mines,
+// shop, workshops) builds on these classes.
 #pragma once
 
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "popups/progress/ui_base_building_popup.h"
 #include "popups/progress/ui_tavrendel_artifact_popup_model.h"
 #include "popups/progress/ui_tavrendel_skin_popup_model.h"
+#include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
+#include "foundation/event_name.h"
+#include "foundation/event_param.h"
+#include "ui/ui_state_manager.h"
 
 namespace qm {
 
@@ -48,22 +53,48 @@ class UITavrendelArtifactPopupView : public UITavrendelBuildingPopupViewOf<UITav
 class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
 class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
 
+// A building popup's state that opens its building's upgrade-info popup as
+// its own child: the frame's "OpenTavrendelUpgradeInfoPopup" for this
+// building becomes `UpgradeInfoMessage()`, which this state answers.
+template <class TModel, class TView, class TInfoState>
+class UITavrendelBuildingPopupStateOf : public UIBaseBuildingPopupState<TModel, TView> {
+ public:
+  virtual std::string_view UpgradeInfoMessage() const = 0;
+
+  void OnEvent(EventMessage& msg) override {
+    UIBaseBuildingPopupState<TModel, TView>::OnEvent(msg);
+    if (!this->Model) return;
+    if (msg.Msg == EventName::OpenTavrendelUpgradeInfoPopup) {
+      if (IsType<BuildingData*>(msg.InParams) && Cast<BuildingData*>(msg.InParams)->item1 == this->Model->BaseBuildingData())
+        UIStateManager::Send(UpgradeInfoMessage());
+    } else if (msg.Msg == UpgradeInfoMessage()) {
+      this->template AddSinglePopup<TInfoState>();
+    }
+  }
+};
+
 // "OpenTavrendelArtifactPopup" and its two siblings: no parameter beyond the PopupCallback.
 // The mines' popups are in ui_tavrendel_mine_popups.h.
 class UITavrendelArtifactPopupState
-    : public UIBaseBuildingPopupState<UITavrendelArtifactPopupModel, UITavrendelArtifactPopupView> {
+    : public UITavrendelBuildingPopupStateOf<UITavrendelArtifactPopupModel, UITavrendelArtifactPopupView,
+                                             UITavrendelArtifactUpgradeInfoPopupState> {
  public:
   std::string_view PopupName() const override { return "UITavrendelArtifactPopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelArtifactUpgradeInfoPopup; }
 };
 class UITavrendelSkinPopupState
-    : public UIBaseBuildingPopupState<UITavrendelSkinPopupModel, UITavrendelSkinPopupView> {
+    : public UITavrendelBuildingPopupStateOf<UITavrendelSkinPopupModel, UITavrendelSkinPopupView,
+                                             UITavrendelSkinUpgradeInfoPopupState> {
  public:
   std::string_view PopupName() const override { return "UITavrendelSkinPopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelSkinUpgradeInfoPopup; }
 };
 class UITavrendelTrophyShopPopupState
-    : public UIBaseBuildingPopupState<UITavrendelTrophyShopPopupModel, UITavrendelTrophyShopPopupView> {
+    : public UITavrendelBuildingPopupStateOf<UITavrendelTrophyShopPopupModel, UITavrendelTrophyShopPopupView,
+                                             UITavrendelTrophyShopUpgradeInfoPopupState> {
  public:
   std::string_view PopupName() const override { return "UITavrendelTrophyShopPopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelTrophyShopUpgradeInfoPopup; }
 };
 
 }  // namespace qm

@@ -152,17 +152,17 @@ void UITavrendelMinePopupView<TModel, K>::OnAdsRewardClick() {
       LogRecord());
 }
 
-template <class TModel, class TView, const MineKind& K>
-void UITavrendelMinePopupState<TModel, TView, K>::OnEvent(EventMessage& msg) {
-  UIBaseBuildingPopupState<TModel, TView>::OnEvent(msg);
+template <class TModel, class TView, class TInfoState, const MineKind& K>
+void UITavrendelMinePopupState<TModel, TView, TInfoState, K>::OnEvent(EventMessage& msg) {
+  UITavrendelBuildingPopupStateOf<TModel, TView, TInfoState>::OnEvent(msg);
   if (msg.Msg == EventName::OnRewardMineClick)
     Collect(false);
   else if (msg.Msg == EventName::OnRewardAdsMineClick)
     Collect(true);
 }
 
-template <class TModel, class TView, const MineKind& K>
-void UITavrendelMinePopupState<TModel, TView, K>::Collect(bool video) {
+template <class TModel, class TView, class TInfoState, const MineKind& K>
+void UITavrendelMinePopupState<TModel, TView, TInfoState, K>::Collect(bool video) {
   BuildingMineData* mine = this->Model ? this->Model->BuildingData() : nullptr;
   if (!mine) return;
   const int amount = mine->GetAmount();
@@ -187,16 +187,18 @@ void UITavrendelMinePopupState<TModel, TView, K>::Collect(bool video) {
   if (TView* view = this->View()) view->OnRefresh();
 }
 
-template <class TModel, class TView, const MineKind& K>
-void UITavrendelMinePopupState<TModel, TView, K>::OnExit() {
-  UIBaseBuildingPopupState<TModel, TView>::OnExit();
+template <class TModel, class TView, class TInfoState, const MineKind& K>
+void UITavrendelMinePopupState<TModel, TView, TInfoState, K>::OnExit() {
+  UITavrendelBuildingPopupStateOf<TModel, TView, TInfoState>::OnExit();
   NoticeIconManager::Instance().OnRenewalNotice(K.notice);
   NoticeIconManager::Instance().OnRenewalNotice(eNoticeIconType::TavrendelTab);
 }
 
 template class UITavrendelMinePopupView<UITavrendelCastlePopupModel, kCastleMine>;
 template class UITavrendelMinePopupView<UITavrendelGemMinePopupModel, kGemMine>;
-template class UITavrendelMinePopupState<UITavrendelCastlePopupModel, UITavrendelCastlePopupView, kCastleMine>;
-template class UITavrendelMinePopupState<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView, kGemMine>;
+template class UITavrendelMinePopupState<UITavrendelCastlePopupModel, UITavrendelCastlePopupView,
+                                         UITavrendelCastleUpgradeInfoPopupState, kCastleMine>;
+template class UITavrendelMinePopupState<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,
+                                         UITavrendelGemMineUpgradeInfoPopupState, kGemMine>;
 
 }  // namespace qm

@@ -72,12 +72,12 @@ class UITavrendelMinePopupView : public UIBaseBuildingPopupView<TModel> {
   std::string paths_[kFieldCount];
 };
 
-template <class TModel, class TView, const MineKind& K>
-class UITavrendelMinePopupState : public UIBaseBuildingPopupState<TModel, TView> {
+template <class TModel, class TView, class TInfoState, const MineKind& K>
+class UITavrendelMinePopupState : public UITavrendelBuildingPopupStateOf<TModel, TView, TInfoState> {
  public:
   static constexpr const char* kOfferChance = "DefineValue_BM_GOODS_MINE_ADCHANGE_OPEN_PPROBABILITY";
 
-  // The upgrade messages of the base first, then the two collections.
+  // The upgrade and upgrade-info messages of the base first, then the two collections.
   void OnEvent(EventMessage& msg) override;
   // The notice marks of the mine and the town tab are renewed.
   void OnExit() override;
@@ -106,16 +106,20 @@ class UITavrendelGemMinePopupView : public UITavrendelMinePopupView<UITavrendelG
 
 // "OpenTavrendelCastlePopup": no parameter beyond the PopupCallback.
 class UITavrendelCastlePopupState
-    : public UITavrendelMinePopupState<UITavrendelCastlePopupModel, UITavrendelCastlePopupView, kCastleMine> {
+    : public UITavrendelMinePopupState<UITavrendelCastlePopupModel, UITavrendelCastlePopupView,
+                                       UITavrendelCastleUpgradeInfoPopupState, kCastleMine> {
  public:
   std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelCastleUpgradeInfoPopup; }
 };
 
 // "OpenTavrendelGemMinePopup": no parameter beyond the PopupCallback.
 class UITavrendelGemMinePopupState
-    : public UITavrendelMinePopupState<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView, kGemMine> {
+    : public UITavrendelMinePopupState<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,
+                                       UITavrendelGemMineUpgradeInfoPopupState, kGemMine> {
  public:
   std::string_view PopupName() const override { return "UITavrendelGemMinePopup"; }
+  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelGemMineUpgradeInfoPopup; }
 };
 
 }  // namespace qm

@@ -1,7 +1,9 @@
 #include "popups/pvp_offers_settings/pvp_popups.h"
 
 #include "engine/assets/component_registry.h"
+#include "lobby/cards/card_components.h"
 #include "popups/pvp_offers_settings/ui_challenge_pvp_popup.h"
+#include "popups/pvp_offers_settings/ui_pvp_deck_popup.h"
 #include "popups/pvp_offers_settings/ui_pvp_match_popups.h"
 #include "popups/pvp_offers_settings/ui_pvp_season_popups.h"
 #include "popups/pvp_offers_settings/ui_pvp_ticket_shop_popup.h"
@@ -18,6 +20,7 @@ void RegisterPvPPopups(UIPopupRegistry& registry) {
   registry.AddMissing<UIPvPSeasonStartPopupState>("UIPvPSeasonStartPopupState");
   registry.AddMissing<UIPvPTierInfoPopupState>("UIPvPTierInfoPopupState");
   registry.AddMissing<UIPvPTicketShopPopupState>("UIPvPTicketShopPopupState");
+  registry.AddMissing<UIPvPDeckPopupState>("UIPvPDeckPopupState");
 }
 
 void RegisterPvPPopupComponents(ComponentRegistry& registry) {
@@ -29,6 +32,12 @@ void RegisterPvPPopupComponents(ComponentRegistry& registry) {
   registry.Register<UIPvPTierInfoPopupView>("UIPvPTierInfoPopupView");
   registry.Register<UIPvPTicketShopPopupView>("UIPvPTicketShopPopupView");
   registry.Register<UIPvPTicketGoodsFrame>("UIPvPTicketGoodsFrame");
+  // The deck popup's selector and card rows come from the card tab's family.
+  RegisterCardComponents(registry);
+  registry.Register<UIPvPDeckPopupView>("UIPvPDeckPopupView");
+  registry.Register<UIPvPCardDeckFrame>("UIPvPCardDeckFrame");
+  registry.Register<UIPvPCardInvenFrame>("UIPvPCardInvenFrame");
+  registry.Register<UIPvPCardChangeFrame>("UIPvPCardChangeFrame");
 }
 
 }  // namespace qm

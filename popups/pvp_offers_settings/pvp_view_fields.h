@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/fields.h"
+#include "engine/ui/button.h"
 #include "ui/ui_path.h"
 
 namespace qm {
@@ -33,6 +35,14 @@ class PvPViewFields {
     if (it == lists_.end()) return out;
     for (const std::string& path : it->second) out.push_back(BindPath<T>(owner, path, name));
     return out;
+  }
+  // Binds each named button, its clicks running the view's handler.
+  template <class V>
+  void BindClicks(V& view, std::initializer_list<std::tuple<Ref<Button>*, std::string_view, void (V::*)()>> buttons) const {
+    for (const auto& [slot, name, handler] : buttons) {
+      *slot = Bind<Button>(view, name);
+      if (Button* b = slot->Get()) b->onClick().AddListener([&view, handler] { (view.*handler)(); });
+    }
   }
 
  private:

@@ -100,24 +100,16 @@ void UIChallengePvPPopupView::Awake() {
   TextContinueWinBonus = fields_.Bind<Label>(*this, "TextContinueWinBonus");
   NoticePvPButtonBattlePass = fields_.Bind<UINoticeButton>(*this, "NoticePvPButtonBattlePass");
   CardSmalls = fields_.BindList<UICardSmall>(*this, "CardSmalls");
-  const std::pair<Ref<Button>*, void (UIChallengePvPPopupView::*)()> buttons[] = {
-      {&ButtonPvP, &UIChallengePvPPopupView::OnPvPClick},
-      {&ButtonDeck, &UIChallengePvPPopupView::OnDeckClick},
-      {&ButtonPvPTicket, &UIChallengePvPPopupView::OnPvPTicketClick},
-      {&ButtonPvPTire, &UIChallengePvPPopupView::OnPvPTireClick},
-      {&ButtonBattlePass, &UIChallengePvPPopupView::OnBattlePassClick},
-      {&ButtonUserInfo, &UIChallengePvPPopupView::OnUserInfoClick},
-      {&ButtonPvPLeaderboard, &UIChallengePvPPopupView::OnPvPLeaderboardClick},
-      {&ButtonPvPInfo, &UIChallengePvPPopupView::OnPvPInfoClick},
-      {&ButtonPvPDeckInfo, &UIChallengePvPPopupView::OnPvPDeckInfoClick},
-  };
-  const char* names[] = {"ButtonPvP", "ButtonDeck", "ButtonPvPTicket", "ButtonPvPTire", "ButtonBattlePass",
-                         "ButtonUserInfo", "ButtonPvPLeaderboard", "ButtonPvPInfo", "ButtonPvPDeckInfo"};
-  for (size_t i = 0; i < std::size(buttons); ++i) {
-    *buttons[i].first = fields_.Bind<Button>(*this, names[i]);
-    auto handler = buttons[i].second;
-    if (Button* b = buttons[i].first->Get()) b->onClick().AddListener([this, handler] { (this->*handler)(); });
-  }
+  using V = UIChallengePvPPopupView;
+  fields_.BindClicks<V>(*this, {{&ButtonPvP, "ButtonPvP", &V::OnPvPClick},
+                                {&ButtonDeck, "ButtonDeck", &V::OnDeckClick},
+                                {&ButtonPvPTicket, "ButtonPvPTicket", &V::OnPvPTicketClick},
+                                {&ButtonPvPTire, "ButtonPvPTire", &V::OnPvPTireClick},
+                                {&ButtonBattlePass, "ButtonBattlePass", &V::OnBattlePassClick},
+                                {&ButtonUserInfo, "ButtonUserInfo", &V::OnUserInfoClick},
+                                {&ButtonPvPLeaderboard, "ButtonPvPLeaderboard", &V::OnPvPLeaderboardClick},
+                                {&ButtonPvPInfo, "ButtonPvPInfo", &V::OnPvPInfoClick},
+                                {&ButtonPvPDeckInfo, "ButtonPvPDeckInfo", &V::OnPvPDeckInfoClick}});
   ButtonClose = fields_.Bind<Button>(*this, "ButtonClose");
   if (Button* close = ButtonClose.Get()) close->onClick().AddListener([] { UIStateManager::Send(EventName::ClosePopup); });
 }

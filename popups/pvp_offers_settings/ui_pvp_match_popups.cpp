@@ -10,6 +10,7 @@
 #include "foundation/event_name.h"
 #include "foundation/number_format.h"
 #include "foundation/util_wait.h"
+#include "popups/pvp_offers_settings/nick_name_rules.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/ui_emblem.h"
 #include "ui/widgets/ui_unit_small_icon.h"
@@ -95,9 +96,6 @@ void UIPvPMatchOpponentPopupView::Awake() {
   TextCountDown = fields_.Bind<Label>(*this, "TextCountDown");
   MineSmallIcons = fields_.BindList<UICharacterSmallIcon>(*this, "MineSmallIcons");
   EnemyeSmallIcons = fields_.BindList<UICharacterSmallIcon>(*this, "EnemyeSmallIcons");
-  // Names are typed by players: shown as written, never as markup.
-  for (const Ref<Label>* name : {&TextMineNickName, &TextEnemyNickName})
-    if (Label* label = name->Get()) label->SetRichText(false);
 }
 
 void UIPvPMatchOpponentPopupView::OnEnter(UIPvPMatchOpponentPopupModel& model) {
@@ -117,7 +115,8 @@ void UIPvPMatchOpponentPopupView::DrawSide(const PlayerPvPUserData* side, const 
                                            const std::vector<Ref<UICharacterSmallIcon>>& icons) {
   if (!side) return;
   if (UIEmblem* e = emblem.Get()) e->OnEnter(side->emblemkey);
-  if (Label* n = name.Get()) n->SetText(side->nickName);
+  // Names are typed by players: shown as written, never as markup.
+  if (Label* n = name.Get()) NickNameRules::ShowNickName(*n, side->nickName);
   if (Label* t = trophy.Get()) t->SetText(std::to_string(side->pvpTrophy));
   const size_t keys = side->deckData ? side->deckData->keyList.size() : 0;
   for (size_t i = 0; i < icons.size() && i < keys; ++i)

@@ -35,5 +35,24 @@ TEST_F(LinkHelperTest, SocialLinksFallBackToTheWebPage) {
                                                                   "https://quillmarch.example/channel"}));
 }
 
+TEST_F(LinkHelperTest, EveryLinkReachesTheOpenerOnlyAsAWebOrMailAddress) {
+  std::vector<std::string> handed;
+  engine.device().urlOpener = [&](const std::string& url) {
+    handed.push_back(url);
+    return true;
+  };
+  LinkHelper::GoStore();
+  LinkHelper::GoPrivacy();
+  LinkHelper::GoFeedback();
+  LinkHelper::GoSNS(eSNSType::Facebook);  // its app address is refused, the web page opens
+  LinkHelper::GoSNS(eSNSType::Youtube);
+  ASSERT_EQ(handed.size(), 5u);
+  EXPECT_EQ(handed[0].rfind("https://", 0), 0u);
+  EXPECT_EQ(handed[1], "https://quillmarch.example/privacy");
+  EXPECT_EQ(handed[2].rfind("mailto:", 0), 0u);
+  EXPECT_EQ(handed[3], "https://quillmarch.example/social");
+  EXPECT_EQ(handed[4], "https://quillmarch.example/channel");
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/localize.h"
 #include "engine/core/engine.h"
 #include "foundation/global_data.h"
@@ -50,7 +52,7 @@ TEST_F(LocalizeTest, TheLanguagePicksTheCellWithEnglishAsFallback) {
       {15, "Localize_Common_1", "Hallo"},              // German
       {21, "Localize_Common_1", "Hello"},              // Italian has no cell
       {22, "Localize_Common_1", "Hello"},              // Japanese, empty cell
-      {23, "Localize_Common_1", "Annyeong"},
+      {23, "Localize_Common_1", "Hello"},              // Korean has a cell but is not offered
       {14, "Localize_Common_1", "Bonjour"},
       {10, "Localize_Blank", "Localize_Blank Empty"},
       {15, "Localize_Missing", "Localize_Missing Not Find"},
@@ -114,10 +116,38 @@ TEST_F(LocalizeTest, ALanguageSwitchUpdatesLiveLabels) {
   EXPECT_EQ(off.text(), "Hallo") << "and catches up when shown";
 
   engine.world().DestroyImmediate(shown);
-  manager.ChangeLanguage(23);
-  EXPECT_EQ(off.text(), "Annyeong");
+  manager.ChangeLanguage(14);
+  EXPECT_EQ(off.text(), "Bonjour");
   EXPECT_EQ(manager.onChangeLocalize.count(), 1u);
-  EXPECT_EQ(TextLookup::Localize("Localize_Common_1"), "Annyeong") << "the foundation's texts read here too";
+  EXPECT_EQ(TextLookup::Localize("Localize_Common_1"), "Bonjour") << "the foundation's texts read here too";
+}
+
+TEST_F(LocalizeTest, OnlyTheOfferedLanguagesAreReadAnyOtherIsEnglish) {
+  const std::vector<SystemLanguage> offered(LocalizeManager::OfferedLanguages().begin(),
+                                            LocalizeManager::OfferedLanguages().end());
+  EXPECT_EQ(offered, (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::French,
+                                                  SystemLanguage::German, SystemLanguage::Spanish}));
+  struct Case {
+    SystemLanguage asked;
+    int current;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {SystemLanguage::German, 15, "Hallo"},
+      {SystemLanguage::Korean, 10, "Hello"},  // its cell is filled, yet not offered
+      {SystemLanguage::Russian, 10, "Hello"},
+      {SystemLanguage::Unknown, 10, "Hello"},
+      {SystemLanguage::French, 14, "Bonjour"},
+  };
+  for (const Case& c : cases) {
+    manager.ChangeLanguage(int(c.asked));
+    EXPECT_EQ(manager.systemLanguage, c.current) << "the language shown as current, asked " << int(c.asked);
+    EXPECT_EQ(LocalizeManager::Localize("Localize_Common_1"), c.shown) << int(c.asked);
+  }
+  manager.Initialize(23);
+  EXPECT_EQ(manager.systemLanguage, 10) << "a profile's language the game does not offer starts in English";
+  manager.Initialize(34);
+  EXPECT_EQ(manager.systemLanguage, 34);
 }
 
 TEST_F(LocalizeTest, SubscribersMayLeaveDuringARaise) {

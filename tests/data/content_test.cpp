@@ -900,7 +900,7 @@ TEST(ContentTest, TextsAreEnglishWithTheFormatMarkersTheirCallersFill) {
       {"Localize_Common_292", 1}, {"Localize_Common_305", 1}, {"Localize_Common_325", 1}, {"Localize_Common_335", 1},
       {"Localize_Toast_14", 1},   {"Localize_Toast_16", 1},   {"Localize_Toast_25", 1},   {"Localize_Toast_62", 1},
       {"Localize_Toast_71", 2},   {"Localize_ToolTip_9", 1},  {"Localize_ToolTip_11", 2}, {"Localize_ToolTip_16", 1},
-      {"Localize_Profile_7", 1}};
+      {"Localize_Profile_7", 1},  {"Localize_DebugStat_Level", 1}, {"Localize_Option_Version", 1}};
   for (int i = 1; i <= 5; ++i) formats["Localize_Tavrendel_Condition_" + std::to_string(i)] = 1;
   for (const TableRuneData& r : QM_TABLE(Rune)) formats[r.desc_key] = 1;
   for (const TableSkinData& s : QM_TABLE(Skin)) formats[s.desc_key] = 2;
@@ -1072,8 +1072,10 @@ std::set<std::string> KeyLiterals(const std::string& text) {
       std::string word = text.substr(at + 1, end - at - 1);
       bool family = false;
       for (const std::string& f : families) family = family || word.rfind(f, 0) == 0;
-      // The empty town plot's picture is a generated sprite that only shares the family's prefix.
-      if (family && word.back() != '_' && word != "Localize_Other" && word != "Tavrendel_QuestionMark")
+      // The empty town plot's picture and the monsters' default figure are
+      // generated sprites that only share the family's prefix.
+      if (family && word.back() != '_' && word != "Localize_Other" && word != "Tavrendel_QuestionMark" &&
+          word != "Monster_Default")
         found.insert(word);
       at = end + 1;
     } else {

@@ -62,8 +62,8 @@ TEST_F(RuntimeFeedTest, TheProfileIsReadLiveOnceLinked) {
   LocalizeManager::Instance().ChangeLanguage(15);
   EXPECT_EQ(user.systemLanguage, 15) << "the profile keeps the choice";
   RuntimeFeed::LinkProfile();
-  LocalizeManager::Instance().ChangeLanguage(23);
-  EXPECT_EQ(user.systemLanguage, 23);
+  LocalizeManager::Instance().ChangeLanguage(34);
+  EXPECT_EQ(user.systemLanguage, 34);
   EXPECT_EQ(LocalizeManager::Instance().onChangeLocalize.count(), 1u) << "linked again, still one subscription";
 }
 

@@ -10,9 +10,9 @@
 #include "foundation/game_constants.h"
 #include "app/scene_ui.h"
 #include "foundation/event_name.h"
-#include "ui/start_popups.h"
 #include "ui/title_ui.h"
 #include "ui/ui_alert_popup.h"
+#include "ui/ui_popup_registry.h"
 #include "ui/ui_title.h"
 #include "ui_fixture.h"
 
@@ -89,7 +89,7 @@ TEST_F(TitleUITest, CompletionStartsTheGameOnceWithOrWithoutAView) {
   EXPECT_EQ(Gotos(), 1);
 }
 
-TEST_F(TitleUITest, OnlyTheRunningTitleRoutesPopupsAndTheBackKeyRespectsTheTerms) {
+TEST_F(TitleUITest, OnlyTheRunningTitleRoutesPopupsAndFindsTheFirstStartOnesByName) {
   MakeTitleScene();
   hub->SetNextStateImmediately<TitleUI_Ready>();
   UIStateManager::Send(EventName::OpenAlertPopup, AlertPopupParam::Create());
@@ -99,38 +99,18 @@ TEST_F(TitleUITest, OnlyTheRunningTitleRoutesPopupsAndTheBackKeyRespectsTheTerms
   UIStateManager::Send(EventName::ClosePopup);
   EXPECT_TRUE(title->IsEmptyPopup()) << "the back key with nothing open does nothing";
 
+  // The first-start popups are built in a later layer; the title finds them by name.
+  UIStateManager::Send(EventName::OpenTermsPopup, PopupCallback());
+  EXPECT_TRUE(title->IsEmptyPopup()) << "nothing registered, nothing opens";
+  UIPopupRegistry::Current().Add<UIAlertPopupState>("UITermsPopupState");
+  UIPopupRegistry::Current().Add<UIAlertPopupState>("UIATTPopupState");
   UIStateManager::Send(EventName::OpenATTPopup, PopupCallback());
-  UIStateManager::Send(EventName::OpenATTPopup, PopupCallback());
-  ASSERT_NE(dynamic_cast<UIATTPopupState*>(title->Popup), nullptr);
-  EXPECT_NE(dynamic_cast<UIATTPopupState*>(title->Popup->PreState), nullptr) << "two consent popups stack";
+  UIStateManager::Send(EventName::OpenTermsPopup, PopupCallback());
+  ASSERT_NE(dynamic_cast<UIAlertPopupState*>(title->Popup), nullptr);
+  EXPECT_NE(dynamic_cast<UIAlertPopupState*>(title->Popup->PreState), nullptr) << "two popups stack";
   title->RemoveAllPopup();
-
-  int accepted = 0;
-  UIStateManager::Send(EventName::OpenTermsPopup, PopupCallback().SetConfirmCallback([&] { ++accepted; }));
-  auto* terms = dynamic_cast<UITermsPopupState*>(title->Popup);
-  ASSERT_NE(terms, nullptr);
-  ASSERT_NE(terms->View(), nullptr) << "cloned from its template";
-  UIStateManager::Send(EventName::ClosePopup);
-  EXPECT_EQ(title->Popup, terms) << "the terms refuse to close until accepted";
-  terms->View()->Button->Tap();
-  EXPECT_EQ(accepted, 1);
-  EXPECT_TRUE(title->IsEmptyPopup());
-}
-
-TEST_F(TitleUITest, PrologueRecordsItselfAndStartsTheGameOnce) {
-  MakeTitleScene();
-  StartTitle();
-  int closes = 0;
-  UIStateManager::Send(EventName::OpenProloguePopup, PopupCallback().SetCloseCallback([&] { ++closes; }));
-  auto* prologue = dynamic_cast<UIProloguePopupState*>(hub->GetCurState()->Popup);
-  ASSERT_TRUE(prologue && prologue->View());
-  EXPECT_EQ(engine.prefs().GetInt(std::string(PlayerPrefsName::PROLOGUE), 0), 1);
-  prologue->View()->Button->Tap();
-  prologue->View()->Button->Tap();
-  EXPECT_EQ(Gotos(), 1);
-  class Lobby : public LobbyUI_Base {};
-  hub->SetNextStateImmediately<Lobby>();
-  EXPECT_EQ(closes, 1) << "leaving the title closes what it still shows";
+  UIPopupRegistry::Current().Remove("UITermsPopupState");
+  UIPopupRegistry::Current().Remove("UIATTPopupState");
 }
 
 TEST_F(TitleUITest, TheTitleAtHalfProgressHasItsFillLeftOfTheMiddle) {

@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no atlas \"%s\"\n", name.c_str());
       return 1;
     }
-    for (const auto& s : atlas->sprites()) shown.push_back(s.get());
+    // A figure's moving parts are cut from it: the whole figure shows them.
+    for (const auto& s : atlas->sprites())
+      if (s->name.find('@') == std::string::npos) shown.push_back(s.get());
   }
   const int rows = static_cast<int>((shown.size() + kColumns - 1) / kColumns);
   qm::Framebuffer fb(kColumns * kCell, std::max(1, rows) * (kCell + kLabel));

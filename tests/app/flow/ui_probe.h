@@ -13,7 +13,7 @@
 #include "engine/core/engine.h"
 #include "foundation/event_name.h"
 #include "lobby/lobby_scene_binding.h"
-#include "ui/start_popups.h"
+#include "popups/pvp_offers_settings/first_start_popups.h"
 #include "ui/ui_state_base.h"
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_state_manager.h"
@@ -88,11 +88,11 @@ class UIProbe : public ISceneUI {
     if (auto* alert = dynamic_cast<UIAlertPopupState*>(top); alert && alert->Model)
       alert->Model->OnButtonClick(ePopupButtonType::Confirm);
     else if (auto* terms = dynamic_cast<UITermsPopupState*>(top); terms && terms->Model)
-      terms->Model->Accept();
+      terms->View() ? terms->View()->OnConfirmClick() : void();
     else if (auto* consent = dynamic_cast<UIATTPopupState*>(top); consent && consent->Model)
       consent->Model->ContentsModel->Callback.onConfirmCallback();
     else if (auto* prologue = dynamic_cast<UIProloguePopupState*>(top); prologue && prologue->Model)
-      prologue->Model->OnPageEnd();
+      prologue->Model->OnEnd();
     else
       return false;
     return true;

@@ -84,10 +84,16 @@ bool IsHigherLayerTemplate(std::string_view text) {
   return (templateText && unknownType) || text.rfind("Pool: no copy of template", 0) == 0;
 }
 
+// The fixture's own unit rows name pictures the shipped catalogue lacks; their
+// views draw the kind's default figure, as they should.
+bool IsStandInFigure(std::string_view text) {
+  return text.find("has no figure; drawing the default") != std::string_view::npos;
+}
+
 BattleTest::BattleTest() {
   engine.SetFrameClock(std::make_unique<FixedFrameClock>(0.02));
   logId_ = Log::AddCallback([this](std::string_view text, std::string_view, LogKind kind) {
-    if (kind != LogKind::Info && !IsHigherLayerTemplate(text)) problems.emplace_back(text);
+    if (kind != LogKind::Info && !IsHigherLayerTemplate(text) && !IsStandInFigure(text)) problems.emplace_back(text);
   });
 }
 

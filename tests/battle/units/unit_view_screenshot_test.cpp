@@ -15,9 +15,11 @@
 #include "data/card_data.h"
 #include "data/skin_data.h"
 #include "data/table_collection.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_catalogue.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_mesh.h"
 #include "engine/text/graphics.h"
@@ -174,6 +176,54 @@ TEST_F(UnitViewScreenshotTest, AUnitWithoutACatalogueEntryKeepsItsTemplatesPictu
   EXPECT_EQ(knight->View()->Sprite()->sprite()->name, "Unit_Default");
   EXPECT_EQ(knight->View()->SpriteGreyScale()->sprite()->name, "Unit_Default");
   EXPECT_EQ(grunt->View()->Sprite()->sprite()->name, "Monster_Default");
+}
+
+TEST_F(UnitViewScreenshotTest, AUnitWithoutACatalogueEntryMovesItsKindsDefaultFigureLoggedOnce) {
+  Log::ResetOnce();
+  std::vector<std::string> warnings;
+  const int id = Log::AddCallback([&](std::string_view text, std::string_view, LogKind kind) {
+    if (kind == LogKind::Warning && text.find("Monster_80001") != std::string_view::npos) warnings.emplace_back(text);
+  });
+  UnitMonster* first = Monster("Monster_80001", {-1, 2});
+  UnitMonster* second = Monster("Monster_80001", {1, 2});
+  Log::RemoveCallback(id);
+  ASSERT_TRUE(first && second);
+  const FigurePartSet* fallback = engine.FindService<SpriteCatalogue>()->FindFigureParts("Monster_Default");
+  ASSERT_NE(fallback, nullptr);
+  for (UnitMonster* grunt : {first, second}) EXPECT_EQ(grunt->View()->Sprite()->figureParts(), fallback);
+  ASSERT_EQ(warnings.size(), 1u) << "logged once for the row";
+  EXPECT_NE(warnings[0].find("Monster_Default"), std::string::npos) << warnings[0];
+}
+
+// The walk moves the figure's parts, not only the picture whole: with the
+// picture held still, two frames of the move clip still differ.
+TEST_F(UnitViewScreenshotTest, AFiguresPartsMoveBetweenTwoFramesOfItsWalk) {
+  UnitCharacter* knight = Character("Card_71001", {0, -1});
+  ASSERT_TRUE(knight);
+  Run(0.3f);  // past the entry's card flip
+  GameUnitView& view = *knight->View();
+  SpriteRenderer& sprite = *view.Sprite();
+  ASSERT_NE(sprite.figureParts(), nullptr) << "the figure is drawn by its parts";
+  const Vector3 rest = sprite.transform().localPosition();
+  auto frame = [&](float seconds) {
+    view.SetAnimation("Move");
+    view.StepAnimation(seconds);
+    view.LateUpdate();
+    sprite.transform().SetLocalPosition(rest);
+    sprite.transform().SetLocalEulerAngles({0, 0, 0});
+    graphics_->Render(engine);
+    return graphics_->framebuffer();
+  };
+  const Framebuffer stride = frame(0.05f), swing = frame(0.25f);
+  ASSERT_TRUE(swing.SavePng(::testing::TempDir() + "unit_walk_parts.png").ok);
+  int figure = 0, moved = 0;
+  for (int y = 0; y < stride.height(); ++y)
+    for (int x = 0; x < stride.width(); ++x) {
+      figure += Distance(stride.GetPixel(x, y), kGround) > 30;
+      moved += Distance(stride.GetPixel(x, y), swing.GetPixel(x, y)) > 60;
+    }
+  EXPECT_GT(figure, 400) << "the knight shows";
+  EXPECT_GT(moved, figure / 20) << "its arm and head moved between the frames";
 }
 
 // The shipped tables and catalogues: a card wearing a skin shows the skin's

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/utf8.h"
 
 namespace qm {
@@ -178,6 +179,51 @@ TEST(DeviceTest, LanguagesUrlsAndOpening) {
   Engine engine;  // headless: nothing is opened, the request is recorded
   EXPECT_FALSE(engine.device().OpenURL("https://example.invalid/?q=1"));
   ASSERT_EQ(engine.device().openedUrls.size(), 1u);
+}
+
+TEST(DeviceLinkTest, OnlyHttpHttpsAndMailtoAddressesReachTheOpenerAndARefusalIsLogged) {
+  Engine engine;
+  std::vector<std::string> handed;
+  engine.device().urlOpener = [&](const std::string& url) {
+    handed.push_back(url);
+    return true;
+  };
+  int warnings = 0;
+  int listener = Log::AddCallback([&](std::string_view text, std::string_view, LogKind kind) {
+    if (kind == LogKind::Warning && text.find("Refused to open a link") != std::string_view::npos) ++warnings;
+  });
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://quillmarch.example/privacy", true},
+      {"http://quillmarch.example", true},
+      {"HTTPS://quillmarch.example/a?b=c%20d", true},
+      {"mailto:support@quillmarch.example?subject=Hi%20there", true},
+      {"", false},
+      {"-https://quillmarch.example", false},
+      {"--help", false},
+      {"mailto:--option", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"market://details?id=x", false},
+      {"quillmarch-social://page", false},
+      {"/usr/bin/xterm", false},
+      {"https:", false},
+      {"https:///path-without-host", false},
+      {"https://a.example/x y", false},
+      {"https://a.example/\nsecond", false},
+      {"mailto:", false},
+  };
+  for (const Case& c : cases) {
+    handed.clear();
+    const int before = warnings;
+    EXPECT_EQ(engine.device().OpenURL(c.url), c.opens) << c.url;
+    EXPECT_EQ(handed.size(), c.opens ? 1u : 0u) << c.url;
+    EXPECT_EQ(warnings - before, c.opens ? 0 : 1) << c.url;
+  }
+  Log::RemoveCallback(listener);
 }
 
 }  // namespace

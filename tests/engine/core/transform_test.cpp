@@ -1,6 +1,8 @@
 // Re-parenting, sibling order, world/local placement and handles.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 
 namespace qm {
@@ -58,6 +60,38 @@ TEST(TransformTest, SettingTheHeldValueLeavesTheSubtreeUnchanged) {
   EXPECT_NE(child.version(), childVersion);
   parent.SetLocalPosition({1, 3, 0});
   ExpectNear(child.position(), {1, 3, 0});
+}
+
+TEST(TransformTest, MovedMirrorsAreHandedOverOnceEachAndForgottenWhenDropped) {
+  Engine engine;
+  World& world = engine.world();
+  Transform& parent = world.CreateObject("parent").transform();
+  Transform& mirrored = world.CreateObject("mirrored").transform();
+  Transform& plain = world.CreateObject("plain").transform();
+  Transform& dropped = world.CreateObject("dropped").transform();
+  GameObject& doomed = world.CreateObject("doomed");
+  for (Transform* t : {&mirrored, &dropped, &doomed.transform()}) t->AddMirror();
+  mirrored.SetParent(&parent, false);
+  std::vector<Transform*> moved;
+  world.TakeMovedMirrors(moved);
+
+  // Moved twice, and carried by its parent: handed over once.
+  mirrored.SetLocalPosition({1, 0, 0});
+  mirrored.SetLocalPosition({2, 0, 0});
+  parent.SetLocalPosition({0, 1, 0});
+  plain.SetLocalPosition({3, 0, 0});  // nobody mirrors it
+  dropped.SetLocalPosition({4, 0, 0});
+  dropped.RemoveMirror();  // no longer mirrored: not handed over
+  doomed.transform().SetLocalPosition({5, 0, 0});
+  world.DestroyImmediate(doomed);  // gone: never handed over
+  world.TakeMovedMirrors(moved);
+  EXPECT_EQ(moved, (std::vector<Transform*>{&mirrored}));
+
+  world.TakeMovedMirrors(moved);
+  EXPECT_TRUE(moved.empty());  // nothing moved since
+  mirrored.SetLocalEulerAngles({0, 0, 30});
+  world.TakeMovedMirrors(moved);
+  EXPECT_EQ(moved, (std::vector<Transform*>{&mirrored}));
 }
 
 TEST(TransformTest, SiblingOrderAndPaths) {

@@ -186,5 +186,57 @@ TEST_F(OverlapTest, RotatedBoxQueryAndDegenerateSizes) {
   EXPECT_EQ(Names(physics.OverlapCircleAll({5.5f, 5}, 2)), (std::vector<std::string>{"flat", "dot"}));
 }
 
+// Small queries read only the cells near them: over a crowd spread across
+// near and far places, moved, carried by a parent, switched off and back on,
+// with walls wider than a cell, every small query finds what a test of each
+// collider's own shape finds.
+TEST_F(OverlapTest, SmallQueriesAnywhereFindWhatEachShapeSays) {
+  std::vector<Collider2D*> all;
+  GameObject& squad = engine.world().CreateObject("squad");
+  const Vector2 places[] = {{0, 0}, {-7.9f, 3.1f}, {40, -40}, {1e5f, 1e5f}, {-1e5f, 2e4f}};
+  uint32_t seed = 7;
+  auto next = [&seed] {  // a fixed spread of offsets
+    seed = seed * 1103515245u + 12345u;
+    return float((seed >> 8) % 1000) / 1000.0f;
+  };
+  for (const Vector2& place : places)
+    for (int i = 0; i < 12; ++i) {
+      Vector2 at{place.x + next() * 6 - 3, place.y + next() * 6 - 3};
+      std::string name = "u" + std::to_string(all.size());
+      Transform* parent = i % 3 == 0 ? &squad.transform() : nullptr;
+      if (i % 4 == 1)
+        all.push_back(&Box(name, at, {0.3f + next(), 0.3f + next()}, 0, parent));
+      else
+        all.push_back(&Circle(name, at, 0.1f + next() * 0.6f, 0, parent));
+    }
+  all.push_back(&Box("wall", {0, 6}, {30, 1}));
+  all.push_back(&Box("pillar", {-6, 0}, {1, 20}));
+
+  auto check = [&](const char* when) {
+    for (const Vector2& place : places)
+      for (int q = 0; q < 25; ++q) {
+        Shape2D query = Shape2D::Circle({place.x + next() * 10 - 5, place.y + next() * 10 - 5}, next() * 1.5f);
+        std::vector<std::string> expected;
+        for (Collider2D* c : all)
+          if (c->isActiveAndEnabled() && Overlaps(query, c->WorldShape())) expected.push_back(NameOf(c));
+        ASSERT_EQ(Names(physics.OverlapCircleAll(query.center, query.radius)), expected)
+            << when << " at " << query.center.x << ", " << query.center.y;
+      }
+  };
+  check("placed");
+  for (size_t i = 0; i < all.size(); i += 2) all[i]->transform().Translate({next() * 3, -next() * 3, 0});
+  check("half moved");
+  squad.transform().SetPosition({1.5f, -2, 0});  // carries a third of them
+  check("squad moved");
+  engine.StepFrames(2);
+  for (size_t i = 1; i < all.size(); i += 5) all[i]->SetEnabled(false);
+  check("some off");
+  for (size_t i = 1; i < all.size(); i += 5) {
+    all[i]->transform().Translate({-2, 1, 0});
+    all[i]->SetEnabled(true);
+  }
+  check("back on elsewhere");
+}
+
 }  // namespace
 }  // namespace qm

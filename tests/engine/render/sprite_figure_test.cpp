@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite_catalogue.h"
+#include "engine/render/sprite_figure.h"
 
 namespace qm {
 namespace {
@@ -234,6 +235,42 @@ TEST_F(FigurePartsTest, ARowMissingItsPartsDrawsItsKindsDefaultFigureLoggedOnce)
   SpriteCatalogue again;
   Load(again);
   EXPECT_EQ(warnings.size(), 4u);
+}
+
+// Each moving part stands in its own region, cut to what it covers, and put
+// back at its joint at rest the parts give the whole figure again: a joint or
+// pivot off by a pixel shows as a seam.
+TEST_F(FigurePartsTest, PartsAtRestRebuildTheWholeFigure) {
+  SpriteCatalogue catalogue;
+  Load(catalogue);
+  EXPECT_EQ(catalogue.FindFigureParts("Fighter@head"), nullptr) << "a part has no parts of its own";
+  for (const char* name : {"Fighter", "Archer"}) {
+    const FigurePartSet* set = catalogue.FindFigureParts(name);
+    ASSERT_NE(set, nullptr) << name;
+    const Sprite& whole = *catalogue.Find(name);
+    EXPECT_EQ(set->whole, &whole);
+    Mask rebuilt;
+    int covered = 0;
+    for (int i = 0; i < kFigurePartCount; ++i) {
+      const Sprite* part = set->parts[i];
+      ASSERT_NE(part, nullptr) << name << " " << FigurePartName(FigurePart(i));
+      EXPECT_LT(part->rect.width * part->rect.height, whole.rect.width * whole.rect.height) << "cut to what it covers";
+      covered += part->rect.width * part->rect.height;
+      // The part's pixels, placed from its joint on the whole figure's grid.
+      const Mask own = MaskOf(*part);
+      const int dx = int(std::lround(set->joints[i].x * whole.pixelsPerUnit));
+      const int dy = int(std::lround(set->joints[i].y * whole.pixelsPerUnit));
+      for (int y = 0; y < Mask::kSize; ++y)
+        for (int x = 0; x < Mask::kSize; ++x) {
+          const int gx = x + dx, gy = y - dy;
+          if (own.on[size_t(y) * Mask::kSize + x] && gx >= 0 && gy >= 0 && gx < Mask::kSize && gy < Mask::kSize)
+            rebuilt.on[size_t(gy) * Mask::kSize + gx] = true;
+        }
+    }
+    EXPECT_LT(covered, 2 * whole.rect.width * whole.rect.height) << name << ": the parts cost less than two whole pictures";
+    // Rounding each part's pivot and joint to whole pixels leaves a rim.
+    EXPECT_LT(ShapeDifference(rebuilt, MaskOf(whole)), 0.08f) << name;
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ std::string Describe(const TextSpan& s) {
   }
   out += s.bold ? "|b" : "|-";
   out += "|" + std::to_string(s.size) + "|" + s.link;
+  if (s.underline) out += "|u";
   return out;
 }
 
@@ -52,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Shop|-|-|0|shop", " |-|-|0|", "?|-|-|0|help"}},
         MarkupCase{"NestedColoursRestoreOuter", "<color=#FF0000>r<color=#0000FF>b</color>r</color>", true,
                    {"r|#FF0000FF|-|0|", "b|#0000FFFF|-|0|", "r|#FF0000FF|-|0|"}},
+        MarkupCase{"UnderlineInsideALink", "<link=p><u>Privacy</u></link> x", true, {"Privacy|-|-|0|p|u", " x|-|-|0|"}},
+        MarkupCase{"StrayClosingUnderlineIsLiteral", "a</u>", true, {"a</u>|-|-|0|"}},
+        MarkupCase{"UnderlineOffWithMarkupOff", "<u>x</u>", false, {"<u>x</u>|-|-|0|"}},
         MarkupCase{"UnclosedRunsToTheEnd", "<b>bold to the end", true, {"bold to the end|-|b|0|"}},
         MarkupCase{"UnknownTagIsLiteral", "<i>x</i>", true, {"<i>x</i>|-|-|0|"}},
         MarkupCase{"StrayClosingTagIsLiteral", "a</b>", true, {"a</b>|-|-|0|"}},

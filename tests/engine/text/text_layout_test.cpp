@@ -27,6 +27,21 @@ class TextLayoutTest : public ::testing::Test {
   TextStyle style;
 };
 
+TEST_F(TextLayoutTest, TheFontTellsWhichCharactersItDrawsInBothFaces) {
+  struct Case {
+    char32_t codepoint;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {U'A', true},     {U'\u00E9', true},  {U'\u00DF', true},  {U'\u00F1', true},  {U'\u00BF', true},
+      {U'\u20AC', true}, {U'\u2026', true},  {U'\u4E2D', false}, {U'\uD55C', false}, {U'\U000E0001', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fonts.HasGlyph(FontFace::Regular, c.codepoint), c.drawn) << std::hex << uint32_t(c.codepoint);
+    EXPECT_EQ(fonts.HasGlyph(FontFace::Bold, c.codepoint), c.drawn) << std::hex << uint32_t(c.codepoint);
+  }
+}
+
 TEST_F(TextLayoutTest, PreferredWidthIsTheUnwrappedLineAndHeightFollowsTheWidth) {
   const std::string text = "Collect your reward";
   const float full = PreferredTextWidth(fonts, style, text);
@@ -39,6 +54,25 @@ TEST_F(TextLayoutTest, PreferredWidthIsTheUnwrappedLineAndHeightFollowsTheWidth)
   EXPECT_EQ(wrapped.lineCount(), 2);
   EXPECT_LE(wrapped.width(), narrow);
   EXPECT_EQ(PreferredTextHeight(fonts, style, text, narrow), 2 * LineSkip());
+}
+
+TEST_F(TextLayoutTest, UnderlinedTextGetsOneLineBelowItsBaselinePerWrappedLine) {
+  style.color = Color::FromRgba8(0x20, 0x40, 0xE0);
+  const std::string text = "Read the <u>privacy policy</u> first";
+  TextLayout one = TextLayout::Build(fonts, style, text, 1000, -1);
+  ASSERT_EQ(one.underlines().size(), 1u) << "the words and the gap between them make one line";
+  const Rect line = one.underlines()[0].box;
+  EXPECT_NEAR(line.width, fonts.MeasureWidth(FontFace::Regular, 24, "privacy policy"), 2.0f);
+  EXPECT_NEAR(line.x, fonts.MeasureWidth(FontFace::Regular, 24, "Read the "), 2.0f);
+  EXPECT_GT(line.y, fonts.Metrics(FontFace::Regular, 24).ascent) << "below the baseline";
+  EXPECT_LT(line.y + line.height, LineSkip());
+  EXPECT_EQ(one.underlines()[0].color, style.color);
+  // Wrapped between the two words: a line under each.
+  const float narrow = static_cast<float>(fonts.MeasureWidth(FontFace::Regular, 24, "Read the privacy")) + 2;
+  EXPECT_EQ(TextLayout::Build(fonts, style, text, narrow, -1).underlines().size(), 2u);
+  EXPECT_TRUE(TextLayout::Build(fonts, style, "no <u>line", 1000, -1).underlines().size() == 1u) << "an open tag runs to the end";
+  style.richText = false;
+  EXPECT_TRUE(TextLayout::Build(fonts, style, text, 1000, -1).underlines().empty()) << "markup off draws no line";
 }
 
 TEST_F(TextLayoutTest, AWordWiderThanTheBoxBreaksBetweenCharacters) {

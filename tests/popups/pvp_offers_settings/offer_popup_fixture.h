@@ -5,6 +5,8 @@
 // as pointer events at a control's place on the screen.
 #pragma once
 
+#include "app/flow/game_popups.h"
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "lobby_fixture.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/pvp_offers_settings/pvp_popups.h"
+#include "popups/pvp_offers_settings/settings_popups.h"
 #include "ui/ui_popup_registry.h"
 #include "ui/ui_state_base.h"
 #include "ui/widgets/widget_components.h"
@@ -45,9 +48,9 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
   static void RegisterPopupComponents(ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
     RegisterShopComponents(registry);
-    RegisterOfferPopupComponents(registry);
+    // Every popup the pool holds, as the game registers them.
+    ::qm::RegisterPopupComponents(registry);
     if (moreComponents) moreComponents(registry);
-    RegisterPvPPopupComponents(registry);
   }
 
  public:
@@ -78,6 +81,7 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     manager = &MakeManager("Prefab/UI/UIRootLobby", eSceneType::Lobby);
     RegisterOfferPopups(UIPopupRegistry::Current());
     RegisterPvPPopups(UIPopupRegistry::Current());
+    RegisterSettingsPopups(UIPopupRegistry::Current());
     hub->SetNextStateImmediately<RoutingScene>();
     scene = dynamic_cast<RoutingScene*>(hub->GetCurState());
     ASSERT_NE(scene, nullptr);
@@ -115,6 +119,14 @@ class OfferPopupTest : public lobbytest::LobbyFixture {
     input.QueuePointer(PointerAction::Press, x, y);
     engine.Step();
     input.QueuePointer(PointerAction::Release, x, y);
+    engine.Step();
+  }
+  // The back key pressed and let go.
+  void PressBackKey() {
+    InputState& input = engine.Service<InputState>();
+    input.QueueKey(Key::Escape, true);
+    engine.Step();
+    input.QueueKey(Key::Escape, false);
     engine.Step();
   }
   // A tap on the middle of the screen (the reveals' frame covers it).

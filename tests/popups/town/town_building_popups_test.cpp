@@ -47,6 +47,12 @@ class TownBuildingPopupsTest : public TownPopupTest {
       if (Shown(*part)) shown = shown.empty() ? name : "several";
     return shown == "several" ? "" : shown;
   }
+  // The drawn colour at a control's centre (screen pixels are world units here).
+  static Rgba8 PixelAt(const Framebuffer& frame, const Component& control) {
+    const auto corners = static_cast<const RectTransform&>(control.transform()).GetWorldCorners();
+    const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+    return frame.GetPixel(int(x), frame.height() - 1 - int(y));
+  }
   void CloseAll() {
     while (Depth() > 0) {
       UIStateManager::Send(EventName::ClosePopup);
@@ -116,7 +122,14 @@ TEST_F(TownBuildingPopupsTest, AStepRunsFromStampToCollectionOnASteppedClock) {
   AdvanceClock(60);
   Run(0.5);
   EXPECT_NE(frame.TextUpgradeTime->text(), before) << "the countdown ticks";
-  SaveShot(Frame(), "town_upgrading_popup");
+  const Framebuffer& shot = Frame();
+  SaveShot(shot, "town_upgrading_popup");
+  // Drawn as the player sees it: the green finish-now button, not the yellow upgrade or complete one.
+  const Rgba8 button = PixelAt(shot, *frame.ButtonImmediately.get());
+  EXPECT_TRUE(button.g > button.r + 40 && button.g > button.b + 20)
+      << int(button.r) << "," << int(button.g) << "," << int(button.b);
+  const Rgba8 corner = shot.GetPixel(4, 4);
+  EXPECT_LT(int(corner.r) + corner.g + corner.b, 90) << "the dim covers the town";
   UIStateManager::Send(EventName::OnTavrendelBuildingUpgrade, &b);
   EXPECT_EQ(b.startLevelUpTime.Ticks, stamp) << "a running step keeps its start";
   UIStateManager::Send(EventName::OnTavrendelBuildingUpgradeComplete, &b);

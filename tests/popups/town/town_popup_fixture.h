@@ -25,6 +25,12 @@ class TownPopupTest : private WithTownComponents, public offertest::OfferPopupTe
       "\"DefineValue_BM_GOODS_MINE_ADCHANGE_DOUBLE_PPROBABILITY\": {\"_tblSchema\": \"DefineValue\", \"value\": 0.7";
 
   TownPopupTest() { RegisterTownPopups(UIPopupRegistry::Current()); }
+  // A building's first visit asks for its help bubble over the popup; these
+  // tests look at the popup itself, so the bubble has no popup to open.
+  void Start(const std::vector<std::pair<std::string, std::string>>& edits = {}) {
+    OfferPopupTest::Start(edits);
+    UIPopupRegistry::Current().Remove("UIContentsInfoPopupState");
+  }
   ~TownPopupTest() override { moreComponents = nullptr; }
   // The tables with the mine's chance of a double set to `p`.
   void StartWithDoubleChance(const std::string& p) {

@@ -40,7 +40,7 @@ TEST(PvPRoadTest, FromTheChallengeTabThroughTheHubIntoABattleAndBackToItsResult)
   UserData& user = game.User();
   user.nickName = "Tester";
   const int tickets = user.pvpTicket.GetTicket(game), crowns = user.pvpTrophy, wins = user.pvpWin;
-  const int stars = user.pvpBattlePassData.Star();
+  const int stars = user.pvpBattlePassData.Star(), streak = user.pvpContinueWin;
   UIChallengePvPPopupState* hub = nullptr;
   BattleSetup setup;
   setup.type = eDungeonType::PvP;
@@ -88,6 +88,8 @@ TEST(PvPRoadTest, FromTheChallengeTabThroughTheHubIntoABattleAndBackToItsResult)
   EXPECT_EQ(user.pvpTrophy, crowns + o.trophies);
   EXPECT_EQ(user.pvpBattlePassData.Star(), stars + o.stars);
   EXPECT_EQ(user.pvpWin, wins + 1);
+  EXPECT_EQ(user.pvpContinueWin, streak + 1) << "the win streak grows";
+  EXPECT_GE(road.CountUI(EventName::OnPvPTrophy), 10) << "the crowns flew in, ten parts";
   EXPECT_EQ(road.engine.time().timeScale, 1.f);
 }
 

@@ -90,8 +90,8 @@ TEST_F(GuideQuestPopupTest, TheGoButtonLeadsToTheGoalsPlaceAndExplainsIt) {
     ASSERT_EQ(toasts.size(), 1u) << c.num;
     EXPECT_EQ(toasts[0], go);
     StepReal(0.5);
-    // Close whatever the message opened.
-    while (scene->Popup) {
+    // Close whatever the message opened (a popup may open the next one as it closes).
+    for (int closed = 0; closed < 10 && scene->Popup; ++closed) {
       scene->Popup->SelfRemove(true);
       StepReal(0.4);
     }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include <algorithm>
+
+#include "app/backend_service.h"
 #include "app/localize_manager.h"
 #include "app/resource_manager.h"
 #include "engine/core/log.h"
@@ -16,6 +19,7 @@
 #include "ui/ui_alert_popup.h"
 #include "ui/ui_state_manager.h"
 #include "popups/progress/progression_popups.h"
+#include "services/log_manager.h"
 #include "ui/widgets/widget.h"
 
 namespace qm::progresstest {
@@ -27,6 +31,9 @@ class ProgressionTest : public offertest::OfferPopupTest {
     RegisterProgressionPopups(UIPopupRegistry::Current());
     if (!UIPopupRegistry::Current().Find("UIAlertPopupState")) UIPopupRegistry::Current().Add<UIAlertPopupState>("UIAlertPopupState");
     OfferPopupTest::Start(edits);
+    // A first look at a popup asks for its help bubble over it; these tests
+    // look at the popup itself, so the bubble has no popup to open.
+    UIPopupRegistry::Current().Remove("UIContentsInfoPopupState");
   }
   // Sends a message to the UI hub as the game's screens do.
   void Send(std::string_view msg, ParamSet params = {}) {
@@ -45,6 +52,19 @@ class ProgressionTest : public offertest::OfferPopupTest {
   }
   static bool Shown(const Slot<GameObject>& object) { return object && object->activeInHierarchy(); }
   static std::string Text(std::string_view key) { return LocalizeManager::Localize(key); }
+  // Analytics events from here on into `backend` (the content's settings,
+  // read at the start, may have switched them off).
+  void RecordEvents() {
+    GlobalData::Data().IsEventLog = true;
+    LogManager::SetFronts({&backend, nullptr, nullptr});
+  }
+  // The events sent under `name`, whatever number they carry.
+  int Logged(std::string_view name) const {
+    return int(std::count_if(backend.events.begin(), backend.events.end(),
+                             [&](const auto& e) { return std::string_view(e.name).substr(0, name.size()) == name; }));
+  }
+  ~ProgressionTest() override { LogManager::SetFronts({}); }
+  LocalBackendService backend;
   // The messages seen since the last Clear.
   void ClearMessages() { messages.clear(), toasts.clear(); }
 };

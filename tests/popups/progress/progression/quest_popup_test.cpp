@@ -115,6 +115,33 @@ TEST_F(QuestPopupTest, TheDaysFirstChangeIsFreeAndTheNextAsksForGems) {
   EXPECT_EQ(alert->Model->Param.Description(), Format(Text("Localize_Common_24"), price));
 }
 
+// A priced change the gems cannot pay: the shortfall alert comes up, the
+// task stays and the change is not counted.
+TEST_F(QuestPopupTest, APricedChangeWhosePaymentFailsChangesAndCountsNothing) {
+  ClockAt(11, 0, 0);
+  Start();
+  Quests().changeCount = 1;  // the day's free change is used
+  UIQuestPopupState* popup = Open();
+  ASSERT_NE(popup, nullptr);
+  User().gem = 0;
+  const std::string before = Quests().taskDataList[1].Key;
+  Tap(popup->View()->TaskFrames[1]->ButtonChange);
+  auto* alert = Top<UIAlertPopupState>();
+  ASSERT_NE(alert, nullptr);
+  ASSERT_EQ(alert->Model->Param.PopupButtonMask, int(ePopupButtonType::PurchaseOrClose));
+  const int price = TableData::GetDefineInt("DefineValue_QUEST_TASK_CHANGE_PRICE");
+  ClearMessages();
+  alert->View()->OnPurchaseClick();
+  StepReal(0.5);
+  EXPECT_EQ(Quests().taskDataList[1].Key, before);
+  EXPECT_EQ(Quests().changeCount, 1);
+  EXPECT_EQ(User().gem, 0);
+  EXPECT_EQ(std::find(toasts.begin(), toasts.end(), Text("Localize_Toast_6")), toasts.end()) << "no change announced";
+  auto* shortfall = Top<UIAlertPopupState>();
+  ASSERT_NE(shortfall, nullptr) << "the player is told the gems are short";
+  EXPECT_NE(shortfall->Model->Param.Description(), Format(Text("Localize_Common_24"), price));
+}
+
 TEST_F(QuestPopupTest, AClaimGivesItemAndExperienceBeforeTheRewardClosesThenFliesFourPieces) {
   ClockAt(11, 0, 0);
   Start();
