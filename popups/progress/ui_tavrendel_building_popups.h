@@ -51,7 +51,6 @@ class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
 
 class UITavrendelArtifactPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelArtifactPopupModel> {};
 class UITavrendelSkinPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelSkinPopupModel> {};
-class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
 
 // A building popup's state that opens its building's upgrade-info popup as
 // its own child: the frame's "OpenTavrendelUpgradeInfoPopup" for this
@@ -73,8 +72,9 @@ class UITavrendelBuildingPopupStateOf : public UIBaseBuildingPopupState<TModel, 
   }
 };
 
-// "OpenTavrendelArtifactPopup" and its two siblings: no parameter beyond the PopupCallback.
-// The mines' popups are in ui_tavrendel_mine_popups.h.
+// "OpenTavrendelArtifactPopup" and its sibling: no parameter beyond the PopupCallback.
+// The mines' popups are in ui_tavrendel_mine_popups.h, the trophy shop's in
+// ui_tavrendel_trophy_shop_popups.h.
 class UITavrendelArtifactPopupState
     : public UITavrendelBuildingPopupStateOf<UITavrendelArtifactPopupModel, UITavrendelArtifactPopupView,
                                              UITavrendelArtifactUpgradeInfoPopupState> {
@@ -88,13 +88,6 @@ class UITavrendelSkinPopupState
  public:
   std::string_view PopupName() const override { return "UITavrendelSkinPopup"; }
   std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelSkinUpgradeInfoPopup; }
-};
-class UITavrendelTrophyShopPopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelTrophyShopPopupModel, UITavrendelTrophyShopPopupView,
-                                             UITavrendelTrophyShopUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelTrophyShopPopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelTrophyShopUpgradeInfoPopup; }
 };
 
 }  // namespace qm
