@@ -6,6 +6,8 @@
 #include "popups/progress/ui_tavrendel_building_popup_frame.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
 #include "popups/progress/ui_tavrendel_castle_condition.h"
+#include "popups/progress/ui_tavrendel_mine_popups.h"
+#include "popups/progress/ui_tavrendel_trophy_shop_popups.h"
 #include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "popups/progress/ui_town_video_offers.h"
 #include "ui/ui_popup_registry.h"
@@ -31,6 +33,9 @@ void RegisterTownPopupComponents(ComponentRegistry& registry) {
   registry.Register<UITavrendelSkinUpgradeInfoPopupView>("UITavrendelSkinUpgradeInfoPopupView");
   registry.Register<UITavrendelTrophyShopUpgradeInfoPopupView>("UITavrendelTrophyShopUpgradeInfoPopupView");
   registry.Register<UITavrendelArtifactUpgradeInfoPopupView>("UITavrendelArtifactUpgradeInfoPopupView");
+  registry.Register<UITrophyShopTradeConfirmPopupView>("UITrophyShopTradeConfirmPopupView");
+  registry.Register<UITavrendelTrophyExchangeEffectPopupView>("UITavrendelTrophyExchangeEffectPopupView");
+  registry.Register<UITavrendelTrophyVariancePopupView>("UITavrendelTrophyVariancePopupView");
 }
 
 void RegisterTownPopups(UIPopupRegistry& registry) {

@@ -48,9 +48,6 @@ class UITavrendelBuildingPopupViewOf : public UIBaseBuildingPopupView<TModel> {
   }
 };
 
-class UITavrendelCastlePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelCastlePopupModel> {};
-class UITavrendelGemMinePopupView : public UITavrendelBuildingPopupViewOf<UITavrendelGemMinePopupModel> {};
-class UITavrendelTrophyShopPopupView : public UITavrendelBuildingPopupViewOf<UITavrendelTrophyShopPopupModel> {};
 
 // A building popup's state that opens its building's upgrade-info popup as
 // its own child: the frame's "OpenTavrendelUpgradeInfoPopup" for this
@@ -72,27 +69,9 @@ class UITavrendelBuildingPopupStateOf : public UIBaseBuildingPopupState<TModel, 
   }
 };
 
-// "OpenTavrendelCastlePopup" and its four siblings: no parameter beyond the PopupCallback.
-class UITavrendelCastlePopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelCastlePopupModel, UITavrendelCastlePopupView,
-                                             UITavrendelCastleUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelCastlePopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelCastleUpgradeInfoPopup; }
-};
-class UITavrendelGemMinePopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelGemMinePopupModel, UITavrendelGemMinePopupView,
-                                             UITavrendelGemMineUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelGemMinePopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelGemMineUpgradeInfoPopup; }
-};
-class UITavrendelTrophyShopPopupState
-    : public UITavrendelBuildingPopupStateOf<UITavrendelTrophyShopPopupModel, UITavrendelTrophyShopPopupView,
-                                             UITavrendelTrophyShopUpgradeInfoPopupState> {
- public:
-  std::string_view PopupName() const override { return "UITavrendelTrophyShopPopup"; }
-  std::string_view UpgradeInfoMessage() const override { return EventName::OpenTavrendelTrophyShopUpgradeInfoPopup; }
-};
+// Each building's popup state derives from this: the mines' in
+// ui_tavrendel_mine_popups.h, the trophy shop's in
+// ui_tavrendel_trophy_shop_popups.h, the workshops' in
+// ui_tavrendel_artifact_popup.h and ui_tavrendel_skin_popup.h.
 
 }  // namespace qm

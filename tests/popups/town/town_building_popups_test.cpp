@@ -14,6 +14,8 @@
 #include "popups/progress/ui_tavrendel_build_popups.h"
 #include "popups/progress/ui_tavrendel_artifact_popup.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
+#include "popups/progress/ui_tavrendel_mine_popups.h"
+#include "popups/progress/ui_tavrendel_trophy_shop_popups.h"
 #include "town_popup_fixture.h"
 
 namespace qm::towntest {

@@ -15,6 +15,7 @@
 #include "popups/progress/ui_tavrendel_build_popups.h"
 #include "popups/progress/ui_tavrendel_artifact_popup.h"
 #include "popups/progress/ui_tavrendel_building_popups.h"
+#include "popups/progress/ui_tavrendel_mine_popups.h"
 #include "popups/progress/ui_tavrendel_upgrade_info_popups.h"
 #include "popups/progress/ui_town_video_offers.h"
 #include "services/service_settings.h"
