@@ -112,6 +112,13 @@ void UILobbyArenaView::Awake() {
     if (Ref<ButtonEx> button = BindPath<ButtonEx>(*this, paths_[index], kNames[index]); button.Get())
       button->onClick().AddListener([this, handler] { (this->*handler)(); });
   };
+  // The notice buttons open their popups (9: level quest, 10: pass, 11: quest, 13: attendance, 14: guide);
+  // the free pack's button carries its own message.
+  bind(9, &UILobbyArenaView::OnLevelQuestClick);
+  bind(10, &UILobbyArenaView::OnBattlePassClick);
+  bind(11, &UILobbyArenaView::OnQuestClick);
+  bind(13, &UILobbyArenaView::OnAttendanceButtonClick);
+  bind(14, &UILobbyArenaView::OnGuideClick);
   bind(21, &UILobbyArenaView::OnStartBattleClick);
   bind(22, &UILobbyArenaView::OnStartPvPClick);
   bind(23, &UILobbyArenaView::OnAnimationMoreButtonClick);
@@ -231,6 +238,12 @@ void UILobbyArenaView::OnQuestClick() {
 void UILobbyArenaView::OnBattlePassClick() {
   if (!UILobbyState::ToastWhenLocked(eLockContentsType::BattlePass)) UIStateManager::Send("OpenBattlePassPopup");
 }
+
+void UILobbyArenaView::OnLevelQuestClick() { UIStateManager::Send(EventName::OpenLevelQuestPopup); }
+
+void UILobbyArenaView::OnAttendanceButtonClick() { UIStateManager::Send(EventName::OpenAttendanceRewardPopup); }
+
+void UILobbyArenaView::OnGuideClick() { UIStateManager::Send(EventName::OpenGuideQuestPopup); }
 
 // ---------------------------------------------------------------- state
 

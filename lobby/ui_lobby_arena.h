@@ -70,6 +70,9 @@ class UILobbyArenaView : public IUIBaseView<UILobbyArenaTabModel> {
   void OnStartPvPClick();
   void OnQuestClick();
   void OnBattlePassClick();
+  void OnLevelQuestClick();
+  void OnAttendanceButtonClick();
+  void OnGuideClick();
 
   bool LoadFields(const Fields& fields) override;
 
