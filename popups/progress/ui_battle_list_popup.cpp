@@ -202,11 +202,6 @@ void UIBattleListPopupViewBase::ShowPositionButtons() {
 // --- the states ---
 
 template <class TModel, class TView>
-void UIBaseBattleListPopupState<TModel, TView>::OnEnterModel() {
-  EnterVariantModel<TModel>(this->Model, this->StateParams);
-}
-
-template <class TModel, class TView>
 void UIBaseBattleListPopupState<TModel, TView>::OnEvent(EventMessage& msg) {
   UIPopupSubState<UIBaseBattleListPopupModel, TView>::OnEvent(msg);
   if (msg.Msg == EventName::OnCardSelect) {
@@ -243,12 +238,6 @@ void UIBaseBattleListPopupState<TModel, TView>::OnClaim(BaseBattleRewardData* se
   UIStateManager::Send(EventName::OnRefreshLobbyArena);
 }
 
-template <class TModel, class TView>
-void UIBaseBattleListPopupState<TModel, TView>::OnExit() {
-  UIPopupSubState<UIBaseBattleListPopupModel, TView>::OnExit();
-  OnRoadClosed();
-}
-
 bool UIArenaListPopupState::IsOwnKind(const BaseBattleRewardData& reward) const {
   return dynamic_cast<const ArenaRewardData*>(&reward) != nullptr;
 }
@@ -263,7 +252,7 @@ std::function<void()> UIArenaListPopupState::RewardCloseAction(int rewardTrophy)
   };
 }
 
-void UIArenaListPopupState::OnRoadClosed() {
+void UIArenaListPopupState::OnVariantClosed() {
   NoticeIconManager& marks = NoticeIconManager::Instance();
   marks.OnRenewalNotice(eNoticeIconType::ArenaReward);
   marks.OnRenewalNotice(eNoticeIconType::ArenaTab);
@@ -275,7 +264,7 @@ bool UIPvPListPopupState::IsOwnKind(const BaseBattleRewardData& reward) const {
 std::string_view UIPvPListPopupState::ScrollMessage() const { return EventName::OnPvPListCurrentTierScroll; }
 int UIPvPListPopupState::CurrentBattleIndex() const { return Data::Game().GetCurrentPvPIndex(); }
 
-void UIPvPListPopupState::OnRoadClosed() {
+void UIPvPListPopupState::OnVariantClosed() {
   NoticeIconManager& marks = NoticeIconManager::Instance();
   for (eNoticeIconType type : {eNoticeIconType::PvPTierReward, eNoticeIconType::PvP, eNoticeIconType::PvP2,
                                eNoticeIconType::ChallangeTab, eNoticeIconType::ArenaTab})

@@ -16,7 +16,7 @@
 #include "engine/ui/recycling_list.h"
 #include "ui/ui_base_popup_view.h"
 #include "ui/ui_model.h"
-#include "ui/ui_popup_sub_state.h"
+#include "popups/progress/ui_variant_popup_state.h"
 #include "ui/widgets/widget.h"
 
 namespace qm {
@@ -119,11 +119,9 @@ class UIPvPListPopupView : public UIBattleListPopupViewBase {};
 // The generic state over the variant's model and view: a card of a battle
 // row opens the card's information; a claim message is checked again.
 template <class TModel, class TView>
-class UIBaseBattleListPopupState : public UIPopupSubState<UIBaseBattleListPopupModel, TView> {
+class UIBaseBattleListPopupState : public UIVariantPopupState<UIBaseBattleListPopupModel, TModel, TView> {
  public:
-  void OnEnterModel() override;
   void OnEvent(EventMessage& msg) override;
-  void OnExit() override;
 
  protected:
   // Whether the reward is of this road's kind (the arena takes arena rewards only).
@@ -132,7 +130,6 @@ class UIBaseBattleListPopupState : public UIPopupSubState<UIBaseBattleListPopupM
   virtual int CurrentBattleIndex() const = 0;
   // What runs when the claimed reward's popup closes; empty for nothing.
   virtual std::function<void()> RewardCloseAction(int rewardTrophy) const = 0;
-  virtual void OnRoadClosed() = 0;
 
  private:
   void OnClaim(BaseBattleRewardData* reward);
@@ -150,7 +147,7 @@ class UIArenaListPopupState : public UIBaseBattleListPopupState<UIArenaListPopup
   int CurrentBattleIndex() const override;
   // The store review prompt, for a reward at or past the stored threshold.
   std::function<void()> RewardCloseAction(int rewardTrophy) const override;
-  void OnRoadClosed() override;
+  void OnVariantClosed() override;
 };
 
 // "OpenPvPListPopup": no parameters.
@@ -164,7 +161,7 @@ class UIPvPListPopupState : public UIBaseBattleListPopupState<UIPvPListPopupMode
   std::string_view ScrollMessage() const override;
   int CurrentBattleIndex() const override;
   std::function<void()> RewardCloseAction(int) const override { return {}; }
-  void OnRoadClosed() override;
+  void OnVariantClosed() override;
 };
 
 }  // namespace qm

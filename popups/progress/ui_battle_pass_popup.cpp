@@ -160,11 +160,6 @@ RecyclingCell* UIBattlePassPopupViewBase::GetCellView(RecyclingList& list, int d
 // --- the states ---
 
 template <class TModel, class TView>
-void UIBaseBattlePassPopupState<TModel, TView>::OnEnterModel() {
-  EnterVariantModel<TModel>(this->Model, this->StateParams);
-}
-
-template <class TModel, class TView>
 void UIBaseBattlePassPopupState<TModel, TView>::Refresh() {
   if (TView* view = this->View()) view->OnRefresh();
 }
@@ -207,20 +202,14 @@ void UIBaseBattlePassPopupState<TModel, TView>::OnClaim(const ParamSet& params, 
   Refresh();
 }
 
-template <class TModel, class TView>
-void UIBaseBattlePassPopupState<TModel, TView>::OnExit() {
-  UIPopupSubState<UIBaseBattlePassPopupModel, TView>::OnExit();
-  OnPassClosed();
-}
-
-void UIBattlePassPopupState::OnPassClosed() {
+void UIBattlePassPopupState::OnVariantClosed() {
   NoticeIconManager& marks = NoticeIconManager::Instance();
   marks.OnRenewalNotice(eNoticeIconType::BattlePass);
   marks.OnRenewalNotice(eNoticeIconType::ArenaTab);
   UIStateManager::Send(EventName::OnRefreshLobbyArena);
 }
 
-void UIPvPBattlePassPopupState::OnPassClosed() {
+void UIPvPBattlePassPopupState::OnVariantClosed() {
   NoticeIconManager& marks = NoticeIconManager::Instance();
   for (eNoticeIconType type : {eNoticeIconType::PvPBattlePass, eNoticeIconType::PvP, eNoticeIconType::ChallangeTab,
                                eNoticeIconType::ArenaTab})

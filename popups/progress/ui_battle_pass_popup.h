@@ -15,7 +15,7 @@
 #include "foundation/date_time.h"
 #include "ui/ui_base_popup_view.h"
 #include "ui/ui_model.h"
-#include "ui/ui_popup_sub_state.h"
+#include "popups/progress/ui_variant_popup_state.h"
 #include "ui/widgets/reward_draws.h"
 #include "ui/widgets/ui_battle_pass.h"
 #include "ui/widgets/widget.h"
@@ -109,14 +109,9 @@ class UIBattlePassPopupView : public UIBattlePassPopupViewBase {};
 class UIPvPBattlePassPopupView : public UIBattlePassPopupViewBase {};
 
 template <class TModel, class TView>
-class UIBaseBattlePassPopupState : public UIPopupSubState<UIBaseBattlePassPopupModel, TView> {
+class UIBaseBattlePassPopupState : public UIVariantPopupState<UIBaseBattlePassPopupModel, TModel, TView> {
  public:
-  void OnEnterModel() override;
   void OnEvent(EventMessage& msg) override;
-  void OnExit() override;
-
- protected:
-  virtual void OnPassClosed() = 0;
 
  private:
   void OnClaim(const ParamSet& params, bool premium);
@@ -130,7 +125,7 @@ class UIBattlePassPopupState : public UIBaseBattlePassPopupState<UIBattlePassPop
   std::string_view PopupName() const override { return popupName; }
 
  protected:
-  void OnPassClosed() override;
+  void OnVariantClosed() override;
 };
 
 // "OpenPvPBattlePassPopup": no parameters.
@@ -140,7 +135,7 @@ class UIPvPBattlePassPopupState : public UIBaseBattlePassPopupState<UIPvPBattleP
   std::string_view PopupName() const override { return popupName; }
 
  protected:
-  void OnPassClosed() override;
+  void OnVariantClosed() override;
 };
 
 }  // namespace qm

@@ -8,12 +8,15 @@
 #include "data/arena_data.h"
 #include "data/table_data.h"
 #include "data/table_ladder.h"
+#include "engine/input/input_state.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/global_data.h"
 #include "foundation/event_name.h"
 #include "foundation/game_clock.h"
 #include "lobby/ui_lobby_arena.h"
+#include "ui/notice_icon.h"
 #include "lobby_screen_fixture.h"
 
 namespace qm::lobbytest {
@@ -182,6 +185,63 @@ TEST_F(LobbyArenaTest, AEntryWithAPvPResultOpensThePvPHub) {
   EXPECT_EQ(Game().ArenaResultType, eDungeonResultType::None);
   RunUntil(2);
   EXPECT_EQ(Count("OpenArenaListPopup"), 0) << "no chain";
+}
+
+// Each notice button opens its popup on a finger's tap; a locked one toasts
+// the level it opens at instead.
+TEST_F(LobbyArenaTest, TheNoticeButtonsOpenTheirPopupsOrToastTheirLock) {
+  GlobalData::Data().IsShowTutorial = false;  // no chapter holding the popups open
+  Open([&] {
+    User().level = 10;
+    Game().OnGuide();  // the guide button shows while a guide quest runs
+  });
+  // The popups themselves are not looked at here: no help bubble over them.
+  UIPopupRegistry::Current().Remove("UIContentsInfoPopupState");
+  UILobbyArenaView* arena = View() ? View()->ArenaView.Get() : nullptr;
+  ASSERT_NE(arena, nullptr);
+  RunUntil(1.5);
+  struct Case {
+    Ref<UINoticeButton> UILobbyArenaView::*button;
+    int level;
+    std::string_view opens;  // empty: the lock's toast instead
+  };
+  const Case cases[] = {
+      {&UILobbyArenaView::NoticeButtonLevelQuest, 10, EventName::OpenLevelQuestPopup},
+      {&UILobbyArenaView::NoticeButtonBattlePass, 10, EventName::OpenBattlePassPopup},
+      {&UILobbyArenaView::NoticeButtonQuest, 10, EventName::OpenQuestPopup},
+      {&UILobbyArenaView::NoticeButtonAttendance, 10, EventName::OpenAttendanceRewardPopup},
+      {&UILobbyArenaView::NoticeButtonGuideQuest, 10, EventName::OpenGuideQuestPopup},
+      {&UILobbyArenaView::NoticeButtonBattlePass, 1, {}},
+  };
+  for (const Case& c : cases) {
+    UINoticeButton* button = (arena->*c.button).Get();
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->gameObject().name() + " at level " + std::to_string(c.level));
+    ASSERT_TRUE(button->gameObject().activeInHierarchy());
+    User().level = c.level;
+    messages.clear();
+    toasts.clear();
+    auto corners = static_cast<const RectTransform&>(button->transform()).GetWorldCorners();
+    InputState& input = *engine.FindService<InputState>();
+    const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+    input.QueuePointer(PointerAction::Press, x, y);
+    engine.Step();
+    input.QueuePointer(PointerAction::Release, x, y);
+    engine.Step();
+    if (c.opens.empty()) {
+      EXPECT_EQ(toasts.size(), 1u) << "the lock's toast";
+      EXPECT_EQ(Count(EventName::OpenBattlePassPopup), 0);
+    } else {
+      EXPECT_EQ(Count(c.opens), 1);
+      EXPECT_TRUE(toasts.empty());
+    }
+    // The popup closed again.
+    for (int i = 0; i < 2 && lobby->Popup; ++i) {
+      UIStateManager::Send(EventName::ClosePopup);
+      RunUntil(engine.time().time - opened + 0.5);
+    }
+    ASSERT_EQ(lobby->Popup, nullptr) << lobby->Popup->Type().Name();
+  }
 }
 
 // ---------------------------------------------------------------- the offer
