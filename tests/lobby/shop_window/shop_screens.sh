@@ -17,15 +17,8 @@ sample="${6:-shop}"
 frames="${7:-900}"
 taps="$source/tools/samples/$sample.txt"
 rm -rf "$out"
-mkdir -p "$out/content/GlobalData"
-for entry in "$content"/*; do
-  name="$(basename "$entry")"
-  [ "$name" = "GlobalData" ] || ln -s "$entry" "$out/content/$name"
-done
-cp "$content/GlobalData/Links.json" "$out/content/GlobalData/"
-sed -e 's/"IsShowTutorial": true/"IsShowTutorial": false/' -e 's/"IsShowPrologue": true/"IsShowPrologue": false/' \
-  -e 's/"IsContentLock": true/"IsContentLock": false/' \
-  "$content/GlobalData/GlobalData.json" >"$out/content/GlobalData/GlobalData.json"
+. "$(dirname "$0")/../window/play_content.sh"
+play_content "$content" "$out/content" unlocked
 shot="$out/$sample.png"
 export SDL_AUDIODRIVER=dummy
 if [ "$mode" = "headless" ]; then

@@ -11,15 +11,8 @@ content="$3"
 out="$4"
 . "$(dirname "$0")/need_display_tools.sh"
 rm -rf "$out"
-mkdir -p "$out/content/GlobalData"
-# The shipped content with tutorials and the prologue off.
-for entry in "$content"/*; do
-  name="$(basename "$entry")"
-  [ "$name" = "GlobalData" ] || ln -s "$entry" "$out/content/$name"
-done
-cp "$content/GlobalData/Links.json" "$out/content/GlobalData/"
-sed -e 's/"IsShowTutorial": true/"IsShowTutorial": false/' -e 's/"IsShowPrologue": true/"IsShowPrologue": false/' \
-  "$content/GlobalData/GlobalData.json" >"$out/content/GlobalData/GlobalData.json"
+. "$(dirname "$0")/play_content.sh"
+play_content "$content" "$out/content"
 shot="$out/lobby_window.png"
 taps="$content/scripts/startup_taps.txt"
 unset SDL_VIDEODRIVER

@@ -11,16 +11,8 @@ content="$3"
 out="$4"
 . "$(dirname "$0")/../../lobby/window/need_display_tools.sh"
 rm -rf "$out"
-mkdir -p "$out/content/GlobalData"
-# The shipped content with tutorials, content locks and the prologue off.
-for entry in "$content"/*; do
-  name="$(basename "$entry")"
-  [ "$name" = "GlobalData" ] || ln -s "$entry" "$out/content/$name"
-done
-cp "$content/GlobalData/Links.json" "$out/content/GlobalData/"
-sed -e 's/"IsShowTutorial": true/"IsShowTutorial": false/' -e 's/"IsShowPrologue": true/"IsShowPrologue": false/' \
-  -e 's/"IsContentLock": true/"IsContentLock": false/' \
-  "$content/GlobalData/GlobalData.json" >"$out/content/GlobalData/GlobalData.json"
+. "$(dirname "$0")/../../lobby/window/play_content.sh"
+play_content "$content" "$out/content" unlocked
 taps="$(dirname "$0")/options_open_taps.txt"
 export SDL_AUDIODRIVER=dummy
 # The display libraries' exit-time caches are no leaks of ours.
