@@ -207,10 +207,23 @@ bool UICardInvenFrame::LoadFields(const Fields& fields) {
 
 // ---------------------------------------------------------------- middle bar
 
-void UICardMiddleFrame::OnEnter() {
+void UISortBarFrame::OnEnter() {
   ResolveSlotsOnce();
-  UIBaseCardFrame::OnEnter();
   RefreshCellView();
+}
+
+void UISortBarFrame::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
+
+bool UISortBarFrame::LoadFields(const Fields& fields) {
+  ReadSlot(fields, "TextCardList", TextCardList);
+  ReadSlot(fields, "TextSort", TextSort);
+  ReadSlot(fields, "ButtonSort", ButtonSort);
+  return fields.ok();
+}
+
+void UISortBarFrame::Awake() {
+  UIBaseCardFrame::Awake();
+  BindClick(ButtonSort, [this] { OnSortClick(); });
 }
 
 void UICardMiddleFrame::RefreshCellView() {
@@ -225,20 +238,6 @@ void UICardMiddleFrame::RefreshCellView() {
     default: break;
   }
   SetText(TextSort, sort);
-}
-
-void UICardMiddleFrame::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
-
-bool UICardMiddleFrame::LoadFields(const Fields& fields) {
-  ReadSlot(fields, "TextCardList", TextCardList);
-  ReadSlot(fields, "TextSort", TextSort);
-  ReadSlot(fields, "ButtonSort", ButtonSort);
-  return fields.ok();
-}
-
-void UICardMiddleFrame::Awake() {
-  UIBaseCardFrame::Awake();
-  BindClick(ButtonSort, [this] { OnSortClick(); });
 }
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 // cost, trophy bonus, deck-number tabs), the change row of equip mode, the
 // middle bar (owned count, sort), inventory rows of three cards and a
 // separator; the PvP deck popup and the town workshops derive their own rows
-// from the same bases.
+// (and header bars) from the same bases.
 #pragma once
 
 #include <string>
@@ -125,13 +125,14 @@ class UICardInvenFrame : public UIBaseCardFrame {
 
 class UICardLineFrame : public UIBaseCardFrame {};
 
-class UICardMiddleFrame : public UIBaseCardFrame {
+// A list's header bar: the owned count and the sort, whose button sends
+// "OnInvenSort"; each list fills the two texts its own way.
+class UISortBarFrame : public UIBaseCardFrame {
  public:
-  static constexpr const char* kCardsText = "Localize_Card_4";
   Slot<Label> TextCardList, TextSort;
+  Slot<qm::Button> ButtonSort;
 
   void OnEnter() override;
-  void RefreshCellView() override;
   // Sends "OnInvenSort".
   void OnSortClick();
 
@@ -140,9 +141,13 @@ class UICardMiddleFrame : public UIBaseCardFrame {
 
  protected:
   void Awake() override;
+};
 
- private:
-  Slot<qm::Button> ButtonSort;
+class UICardMiddleFrame : public UISortBarFrame {
+ public:
+  static constexpr const char* kCardsText = "Localize_Card_4";
+
+  void RefreshCellView() override;
 };
 
 // A deck's cards fading in one after another: each is hidden, then shown
