@@ -6,6 +6,7 @@
 // (and header bars) from the same bases.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ class UIBaseCardDeckFrame : public UIBaseCardFrame {
   void OnEnter() override;
   // The deck card widget at `i`; null beyond the row or when it is gone.
   IUICard* CardAt(size_t i) const { return i < CardList.size() ? CardList[i].get() : nullptr; }
+  // The row's card widgets that are there.
+  std::vector<IUICard*> Cards() const;
+  // Shows deck card i on widget i by `show` (a widget that is no UICard, or
+  // a null card, is left as it was) and returns the cards' summed mana cost.
+  int ShowDeckCards(const std::vector<CardData*>& deck, const std::function<void(UICard&, CardData*)>& show);
 
   // "CardList", "DeckTabList" (lists of paths), "DeckSelectorGroup" (path).
   bool LoadFields(const Fields& fields) override;
@@ -121,6 +127,10 @@ class UICardInvenFrame : public UIBaseCardFrame {
 
   // "CardList" (a list of paths).
   bool LoadFields(const Fields& fields) override;
+
+ protected:
+  // Draws one card of the row on its shown widget.
+  virtual void ShowRowCard(IUICard& widget, CardData* card);
 };
 
 class UICardLineFrame : public UIBaseCardFrame {};
