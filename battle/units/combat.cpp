@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "app/reference.h"
 #include "battle/units/affect_data.h"
@@ -163,7 +164,8 @@ Combat::Colliders Combat::GetBoxTargets(AffectData& affectData, float width, flo
 bool Combat::CanCollider(eTargetDetailType detailType, const Transform* actor, const Collider2D& col) {
   const GameObject& obj = col.gameObject();
   const Transform* colTransform = &col.transform();
-  const std::string actorTag = actor ? actor->gameObject().tag() : std::string();
+  // Read for every candidate of every search: the tag is looked at, never copied.
+  const std::string_view actorTag = actor ? std::string_view(actor->gameObject().tag()) : std::string_view();
   if (obj.tag() != Reference::TAG_SLINGSHOT) {
     switch (detailType) {
       case eTargetDetailType::None:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/effect_kinds.h"
 #include "app/effect_manager.h"
@@ -23,6 +24,7 @@
 #include "data/game_data.h"
 #include "data/skin_data.h"
 #include "data/table_data.h"
+#include "engine/core/before_draw.h"
 #include "engine/core/check.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/property_binding.h"
@@ -90,9 +92,14 @@ Color SlingStreakColor(GameUnitModel& model) {
 
 // --- pieces and points -----------------------------------------------------
 
-SpriteRenderer* GameUnitView::Sprite() const {
+SpriteRenderer* GameUnitView::FindSprite() const {
   Transform* t = transform().Find(SpritePath);
   return t ? t->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+}
+
+SpriteRenderer* GameUnitView::Sprite() const {
+  PrepareToDraw();
+  return FindSprite();
 }
 
 GameActorHP* GameUnitView::HP() const {
@@ -157,6 +164,7 @@ void GameUnitView::OnEnter(GameActorModel& model) {
 }
 
 void GameUnitView::EnterView(GameUnitModel& model) {
+  PrepareToDraw();  // the pose of the last life, under what the entry sets
   battle::InstallSortingLayers();
   unit = model.gameObject().GetComponent<GameUnit>();
   fading = false;
@@ -248,52 +256,74 @@ void GameUnitView::OnExitView_Effect() {
   Tasks().StopOwnerTag(gameObject(), kTagBoom);
 }
 
-void GameUnitView::LateUpdate() { PosePicture(); }
+void GameUnitView::LateUpdate() {
+  if (!FindSprite()) return;
+  FramePose& pose = owedPose_;
+  pose.clip = clip_ && !bindings_.empty();
+  if (pose.clip) {
+    double length = clip_->length;
+    double at = length <= 0 ? 0 : clip_->loop ? std::fmod(clipTime_, length) : std::min(clipTime_, length);
+    pose.at = float(at);
+  }
+  const float dt = float(Engine::Get().time().deltaTime);
+  if (recoil > 0) recoil = std::max(0.f, recoil - dt / 0.18f);
+  pose.recoil = recoil;
+  pose.fall = fall;
+  pose.spin = spriteAngle;
+  GameUnitModel* model = UnitModel();
+  pose.flipX = model && model->IsFlipX;
+  poseOwed_ = true;
+  const ObjectHandle life = gameObject().handle();
+  if (!(listedAs_ == life)) {
+    listedAs_ = life;
+    Engine::Get().Service<BeforeDraw>().Owe(*this);
+  }
+}
 
-void GameUnitView::PosePicture() {
-  SpriteRenderer* sprite = Sprite();
-  if (!sprite) return;
-  Transform& t = sprite->transform();
+void GameUnitView::PrepareToDraw() const {
+  listedAs_ = {};
+  if (!std::exchange(poseOwed_, false)) return;
+  if (SpriteRenderer* sprite = FindSprite()) PosePicture(*sprite, owedPose_);
+}
+
+void GameUnitView::PosePicture(SpriteRenderer& sprite, const FramePose& pose) const {
+  Transform& t = sprite.transform();
   // The clip poses the picture (walk, wind-up and strike, jump) for a figure
   // facing left; a unit facing right mirrors its leans and lunges.
   float x = 0, y = 0, turn = 0;
   // The clip writes the parts' poses afresh each frame; what it leaves out stays at rest.
-  sprite->ResetPartPoses();
-  if (clip_ && !bindings_.empty()) {
-    double length = clip_->length;
-    double at = length <= 0 ? 0 : clip_->loop ? std::fmod(clipTime_, length) : std::min(clipTime_, length);
-    WritePose(gameObject().world(), *clip_, bindings_, float(at));
+  sprite.ResetPartPoses();
+  if (pose.clip) {
+    WritePose(gameObject().world(), *clip_, bindings_, pose.at);
     const Vector3 p = t.localPosition();
     if (posesX_) x = p.x;
     if (posesY_) y = p.y;
     if (posesTurn_) turn = t.localEulerAngles().z;
   }
   if (turn > 180) turn -= 360;
-  const float dt = float(Engine::Get().time().deltaTime);
-  if (recoil > 0) recoil = std::max(0.f, recoil - dt / 0.18f);
   // A hit knocks the picture back and tilts it; a dying unit falls on its back.
-  const float r = recoil * recoil;
+  const float r = pose.recoil * pose.recoil;
   x += 0.07f * r;
   turn -= 9 * r;
+  const float fall = pose.fall;
   const float down = fall * fall * (3 - 2 * fall);
   turn -= 80 * down;
   y -= 0.05f * down;
-  if (sprite->figureParts()) {
+  if (sprite.figureParts()) {
     // The head snaps back and the weapon arm flies forward on a hit; a dying
     // unit's head lolls and its arm drops.
     auto bend = [&](FigurePart part, float degrees) {
-      FigurePartPose pose = sprite->partPose(part);
-      pose.angle += degrees;
-      sprite->SetPartPose(part, pose);
+      FigurePartPose partPose = sprite.partPose(part);
+      partPose.angle += degrees;
+      sprite.SetPartPose(part, partPose);
     };
     bend(FigurePart::Head, -16 * r - 20 * down);
     bend(FigurePart::Weapon, 28 * r + 55 * down);
   }
-  GameUnitModel* model = UnitModel();
-  const float facing = model && model->IsFlipX ? -1.f : 1.f;
+  const float facing = pose.flipX ? -1.f : 1.f;
   t.SetLocalPosition({x * facing, y, t.localPosition().z});
   // A slide's spin turns it whole.
-  t.SetLocalEulerAngles({0, 0, spriteAngle != 0 ? spriteAngle : turn * facing});
+  t.SetLocalEulerAngles({0, 0, pose.spin != 0 ? pose.spin : turn * facing});
 }
 
 void GameUnitView::ShowFigure(const qm::Sprite* picture, std::string_view row, std::string_view kindDefault) {
@@ -321,7 +351,7 @@ bool GameUnitView::LoadFields(const Fields& fields) {
 }
 
 void GameUnitView::ApplyBlock() {
-  if (SpriteRenderer* sprite = Sprite()) sprite->SetPropertyBlock(materialPropertyBlock);
+  if (SpriteRenderer* sprite = FindSprite()) sprite->SetPropertyBlock(materialPropertyBlock);
 }
 
 // --- animation -------------------------------------------------------------
@@ -341,6 +371,7 @@ std::string GameUnitView::ClipNameFor(std::string_view state) const {
 }
 
 void GameUnitView::SetAnimation(std::string_view name) {
+  PrepareToDraw();  // the last frame's pose is of the clip playing until now
   animationName = std::string(name);
   if (!gameObject().activeInHierarchy()) return;
   ClipRef found;
@@ -416,12 +447,12 @@ void GameUnitView::ReflashFlip() {
 
 void GameUnitView::OnSortOrder(int order) {
   GameActorView::OnSortOrder(order);
-  if (SpriteRenderer* sprite = Sprite()) sprite->SetSortingOrder(order + addSortOrder);
+  if (SpriteRenderer* sprite = FindSprite()) sprite->SetSortingOrder(order + addSortOrder);
 }
 
 void GameUnitView::SetSortLayer(std::string_view layerName) {
   battle::InstallSortingLayers();
-  if (SpriteRenderer* sprite = Sprite()) sprite->SetSortingLayerName(std::string(layerName));
+  if (SpriteRenderer* sprite = FindSprite()) sprite->SetSortingLayerName(std::string(layerName));
 }
 
 // --- health and numbers ----------------------------------------------------
@@ -789,7 +820,7 @@ void GameUnitView::OnOutline(bool on) {
 }
 
 void GameUnitView::OnGrayScale(bool grey) {
-  if (SpriteRenderer* sprite = Sprite()) sprite->material().SetKeyword(shader::kGreyscaleOn, grey);
+  if (SpriteRenderer* sprite = FindSprite()) sprite->material().SetKeyword(shader::kGreyscaleOn, grey);
 }
 
 void GameUnitView::OnFillAmount(float amount) {
@@ -873,7 +904,7 @@ void UnitCharacterView::OnEnter(GameActorModel& model) {
   // A look-up that finds nothing draws the default figure.
   ShowFigure(picture, character->Key(), kDefaultCharacterFigure);
   if (SpriteRenderer* grey = SpriteGreyScale())
-    if (SpriteRenderer* sprite = Sprite()) grey->SetSprite(sprite->sprite());
+    if (SpriteRenderer* sprite = FindSprite()) grey->SetSprite(sprite->sprite());
   EnterView(*character);
   if (SpriteRenderer* grey = SpriteGreyScale()) {
     float s = character->ResourceScale();

@@ -80,6 +80,7 @@ class GameUnitView : public GameActorView {
   std::vector<Ref<EffectAnimationDamage>> EffectList;
   Ref<EffectParticle> ParticleDust;
 
+  // The picture as the last frame posed it (an owed pose is applied first).
   SpriteRenderer* Sprite() const;
   GameActorHP* HP() const;
 
@@ -98,7 +99,11 @@ class GameUnitView : public GameActorView {
   // Clip events of this view go to `owner`.
   virtual void OnEnter(GameUnit& owner);
   void OnExit() override;
+  // Takes the frame's pose (the recoil eases on); the picture is posed when
+  // the frame is drawn or the picture read.
   void LateUpdate() override;
+  // Applies the pose the last frame owes (the renderer calls it before drawing).
+  void PrepareToDraw() const;
 
   // The clip a state plays: the attack state follows the attack motion
   // ("UnitAttackMelee", "UnitAttackRange", "UnitAttackJump"), the others are
@@ -170,6 +175,9 @@ class GameUnitView : public GameActorView {
   bool LoadFields(const Fields& fields) override;
 
  protected:
+  // The picture without its owed pose: for what a pose leaves alone (sorting,
+  // material, the pose itself).
+  SpriteRenderer* FindSprite() const;
   // Puts `picture` on the sprite, drawn by its moving parts when it is a
   // figure; a row without a picture (or only the checker) draws
   // `kindDefault`'s figure, logged once per row.
@@ -192,9 +200,23 @@ class GameUnitView : public GameActorView {
   Ref<GameUnitView> Self() { return Ref<GameUnitView>(this); }
 
  private:
+  // What a frame's pose is made of, as its LateUpdate left it: the clip's
+  // time, the recoil, the fall, a slide's spin and the facing.
+  struct FramePose {
+    float at = 0;
+    bool clip = false;
+    float recoil = 0, fall = 0, spin = 0;
+    bool flipX = false;
+  };
   // Writes the clip's pose mirrored to the way the unit faces, then the
-  // recoil, the fall and a slide's spin over it.
-  void PosePicture();
+  // recoil, the fall and a slide's spin over it. A pose reads nothing of the
+  // one before, so only the last frame's is ever written.
+  void PosePicture(SpriteRenderer& sprite, const FramePose& pose) const;
+
+  mutable bool poseOwed_ = false;
+  FramePose owedPose_;
+  // The life of this object whose pose the engine's BeforeDraw list holds.
+  mutable ObjectHandle listedAs_;
 
   ClipRef clip_;
   std::vector<ChannelBinding> bindings_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/before_draw.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_registry.h"
@@ -36,6 +37,8 @@ void RenderSystem::DrawOwedFrame() const {
 
 void RenderSystem::Render(Engine& engine) {
   owedBy_ = nullptr;
+  // The looks the last frames left to settle when drawn (poses) come first.
+  if (BeforeDraw* owed = engine.FindService<BeforeDraw>()) owed->Run();
   ++framesDrawn_;
   if (framebuffer_.width() != engine.screenWidth() || framebuffer_.height() != engine.screenHeight())
     framebuffer_.Resize(engine.screenWidth(), engine.screenHeight());

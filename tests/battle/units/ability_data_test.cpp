@@ -108,6 +108,16 @@ TEST_F(AbilityDataTest, TheSpeedBoundsAreReadAtEveryCall) {
   EXPECT_EQ(ability.GetStat(eStatType::Atk), 100);
 }
 
+// The content check holds an out-of-range bound in place after start-up has
+// read stats: the stats follow the held value, not the one first read.
+TEST_F(AbilityDataTest, ABoundHeldInPlaceAfterAReadIsTheOneUsed) {
+  AbilityData ability(Row());
+  ability.SetStatBonusRate(eStatType::MoveSpeed, "Abnormal_1", 5);
+  ASSERT_EQ(ability.GetStat(eStatType::MoveSpeed), 4);
+  TableData::Current().TableDefineValueDictionaryGetter().FindMutable("DefineValue_UNIT_MOVESPEED_MAX")->value = 6;
+  EXPECT_EQ(ability.GetStat(eStatType::MoveSpeed), 6);
+}
+
 TEST_F(AbilityDataTest, TheMaximumFollowsTheValueOnlyOutward) {
   struct Case {
     const char* name;

@@ -209,6 +209,7 @@ TEST_F(UnitViewScreenshotTest, AFiguresPartsMoveBetweenTwoFramesOfItsWalk) {
     view.SetAnimation("Move");
     view.StepAnimation(seconds);
     view.LateUpdate();
+    view.PrepareToDraw();  // the frame's pose now, so holding the picture still below sticks
     sprite.transform().SetLocalPosition(rest);
     sprite.transform().SetLocalEulerAngles({0, 0, 0});
     graphics_->Render(engine);
