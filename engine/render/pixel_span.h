@@ -54,6 +54,15 @@ QM_SPAN_INLINE void Store2(void* p, Lanes v) {
   const Bytes b = __builtin_convertvector(v, Bytes);
   std::memcpy(p, &b, sizeof b);
 }
+// Each pixel's alpha in all four of its lanes.
+QM_SPAN_INLINE Lanes Alphas(Lanes v) {
+#if defined(__clang__)
+  return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+#else
+  return __builtin_shuffle(v, Lanes{3, 3, 3, 3, 7, 7, 7, 7});
+#endif
+}
+
 // round(a * b / 255) per lane, as ScalePacked does per channel.
 QM_SPAN_INLINE Lanes Mul255(Lanes a, Lanes b) {
   const Lanes t = a * b + 128;
@@ -89,7 +98,6 @@ inline bool Blend(Rgba8* dst, const uint32_t* src, int n, const uint8_t tint[4],
     return true;
   }
   const Lanes tintLanes = {tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]};
-  const Lanes alphaOf = {3, 3, 3, 3, 7, 7, 7, 7};
   int i = 0;
   for (; i + 2 <= n; i += 2) {
     uint64_t pair;
@@ -101,7 +109,7 @@ inline bool Blend(Rgba8* dst, const uint32_t* src, int n, const uint8_t tint[4],
     }
     Lanes s = Load2(&pair);
     if (!white) s = Mul255(s, tintLanes);
-    const Lanes a = __builtin_shuffle(s, alphaOf);
+    const Lanes a = Alphas(s);
     const Lanes d = Load2(dst + i);
     const Lanes out = s + Mul255(d, 255 - a);
     const LaneMask over = out > 255;
@@ -116,8 +124,8 @@ inline bool Blend(Rgba8* dst, const uint32_t* src, int n, const uint8_t tint[4],
       BlendPacked(dst[i + 1], tinted[1]);
       continue;
     }
-    const LaneMask clear = a == 0;
-    Store2(dst + i, clear ? d : out);
+    const Lanes clear = reinterpret_cast<Lanes>(a == 0);
+    Store2(dst + i, (d & clear) | (out & ~clear));
   }
   if (i < n) BlendPacked(dst[i], white ? src[i] : TintPacked(src[i], tint));
   return false;
@@ -138,7 +146,7 @@ inline void BlendConstant(Rgba8* dst, int n, uint32_t colour) {
   }
   const uint64_t pair = static_cast<uint64_t>(colour) << 32 | colour;
   const Lanes s = Load2(&pair);
-  const Lanes inv = 255 - __builtin_shuffle(s, Lanes{3, 3, 3, 3, 7, 7, 7, 7});
+  const Lanes inv = 255 - Alphas(s);
   int i = 0;
   for (; i + 2 <= n; i += 2) Store2(dst + i, s + Mul255(Load2(dst + i), inv));
   if (i < n) BlendPacked(dst[i], colour);
