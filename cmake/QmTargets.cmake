@@ -52,7 +52,8 @@ function(qm_add_test name)
   set_target_properties(${name} PROPERTIES QM_TEST_SOURCES ON)
   target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QM_TEST_CONTENT_DIR="${QM_CONTENT_DIR}"
-                                             QM_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+                                             QM_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             QM_TEST_CACHE_DIR="${CMAKE_BINARY_DIR}/test_cache/${name}")
   set(timeout)
   if(ARG_TIMEOUT)
     set(timeout TIMEOUT ${ARG_TIMEOUT})

@@ -80,7 +80,7 @@ CatalogueLoadResult SoundCatalogue::Load(const JsonValue& root, const std::strin
       result.errors.push_back(where + ": sound '" + m.name + "': " + error);
       continue;
     }
-    clips_[m.name] = std::make_shared<const AudioClip>(SynthesizeClip(m.name, *recipe, rate));
+    sounds_[m.name] = Sound{std::move(*recipe), rate, nullptr};
     placeholders_.erase(m.name);
     ++result.loaded;
   }
@@ -88,8 +88,11 @@ CatalogueLoadResult SoundCatalogue::Load(const JsonValue& root, const std::strin
 }
 
 ClipPtr SoundCatalogue::Find(std::string_view key) const {
-  auto it = clips_.find(key);
-  return it == clips_.end() ? nullptr : it->second;
+  auto it = sounds_.find(key);
+  if (it == sounds_.end()) return nullptr;
+  const Sound& sound = it->second;
+  if (!sound.clip) sound.clip = std::make_shared<const AudioClip>(SynthesizeClip(it->first, sound.recipe, sound.sampleRate));
+  return sound.clip;
 }
 
 ClipPtr SoundCatalogue::Get(std::string_view key) {
@@ -109,8 +112,8 @@ ClipPtr SoundCatalogue::Get(std::string_view key) {
 
 std::vector<std::string> SoundCatalogue::Keys() const {
   std::vector<std::string> keys;
-  keys.reserve(clips_.size());
-  for (const auto& [key, clip] : clips_) keys.push_back(key);
+  keys.reserve(sounds_.size());
+  for (const auto& [key, sound] : sounds_) keys.push_back(key);
   return keys;
 }
 

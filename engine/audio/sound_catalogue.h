@@ -1,7 +1,9 @@
 // Every sound of the game by key. A catalogue file describes each sound as a
-// recipe; loading synthesises them all into clips, so keys sound the same on
-// every run and no sound files ship. The audio system owns one catalogue;
-// game code asks it for clips by key.
+// recipe; a sound is synthesised into its clip the first time it is asked
+// for (loading only checks the recipes), so keys sound the same on every run,
+// no sound files ship and a start pays only for the sounds it plays. The
+// audio system owns one catalogue; game code asks it for clips by key, on the
+// game's thread.
 //
 // File: {"sampleRate": 22050, "sounds": {"<key>": <recipe>, ...}} (see
 // sound_recipe.h for a recipe).
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_recipe.h"
 
 namespace qm {
 
@@ -38,8 +41,8 @@ class SoundCatalogue {
   // clip named after the key (the same one on every call), logged once.
   ClipPtr Get(std::string_view key);
 
-  bool Contains(std::string_view key) const { return clips_.count(key) > 0; }
-  size_t size() const { return clips_.size(); }
+  bool Contains(std::string_view key) const { return sounds_.count(key) > 0; }
+  size_t size() const { return sounds_.size(); }
   std::vector<std::string> Keys() const;
 
   // Length of every placeholder, in seconds.
@@ -48,7 +51,12 @@ class SoundCatalogue {
  private:
   CatalogueLoadResult Load(const JsonValue& root, const std::string& where);
 
-  std::map<std::string, ClipPtr, std::less<>> clips_;
+  struct Sound {
+    SoundRecipe recipe;
+    int sampleRate = 0;
+    mutable ClipPtr clip;  // made on the first ask
+  };
+  std::map<std::string, Sound, std::less<>> sounds_;
   std::map<std::string, ClipPtr, std::less<>> placeholders_;
 };
 

@@ -77,8 +77,10 @@ int RunApplication(const RunOptions& options, const Application& app) {
   EngineConfig config;
   config.contentDir = options.contentDir;
   config.dataDir = dataDir;
-  // Nothing touches the disk in a run that saves nothing.
+  // A run that saves nothing keeps no painted sprites either, unless it is
+  // told where to (the tests' many short runs share one folder).
   if (!options.memoryOnly) config.cacheDir = options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir;
+  else config.cacheDir = options.cacheDir;
   config.seed = options.seed;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;

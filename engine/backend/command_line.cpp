@@ -51,7 +51,7 @@ std::string CommandLineHelp() {
          "  --console \"A; B\"    test build: developer console lines, run once the first scene is ready\n"
          "  --console-script FILE  test build: \"<frame> <console line>\" lines run at their frames\n"
          "  --platform NAME      android (take the phone's branches) or desktop (the default)\n"
-         "  --no-save            keep everything in memory\n"
+         "  --no-save            keep everything in memory (painted sprites too, unless --cache-dir names a folder)\n"
          "  --fixed-frames       a window run steps fixed 1/60 s frames like a headless run\n"
          "                       (with the same seed and script it replays the same run)\n";
 }

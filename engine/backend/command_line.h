@@ -26,7 +26,7 @@ struct RunOptions {
   std::string cacheDir;      // painted sprites kept between runs; empty: the XDG cache home
   std::string inputScript;   // headless input script file
   std::string platform;      // "android" runs the phone branches; empty: desktop
-  bool memoryOnly = false;   // --no-save: nothing is written to disk
+  bool memoryOnly = false;   // --no-save: nothing is written to disk but an explicit --cache-dir
   // --fixed-frames: a window run steps fixed 1/60 s frames and moves the
   // device clock with them, as a headless run does, so both replay alike.
   bool fixedFrames = false;

@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "foundation/game_clock.h"
 #include "table_fixture.h"
+#include "tests/engine/core/painted_cache.h"
 
 namespace qm {
 // Readable failures for time values.
@@ -103,7 +104,7 @@ class GameDataTest : public ::testing::Test {
   std::string ProfilePath() const { return folder.path() + "/key_user.bin"; }
 
   ScratchFolder folder;
-  Engine engine;
+  Engine engine{test::WithPaintedCache()};
   DeviceClockServer server;
   AnalyticsRecorder analytics;
   FakeCloud cloud;

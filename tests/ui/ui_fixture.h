@@ -32,11 +32,12 @@
 #include "ui/ui_components.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
+#include "tests/engine/core/painted_cache.h"
 
 namespace qm::uitest {
 
 inline EngineConfig FixtureConfig() {
-  EngineConfig config;
+  EngineConfig config = test::WithPaintedCache();
   config.seed = 11;
   return config;
 }

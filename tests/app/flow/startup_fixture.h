@@ -44,6 +44,7 @@
 #include "tests/app/temp_content.h"
 #include "ui/ui_components.h"
 #include "ui/widgets/widget_components.h"
+#include "tests/engine/core/painted_cache.h"
 
 namespace qm::testing {
 
@@ -182,7 +183,7 @@ class StartupHarness {
 
 class StartupTest : public ::testing::Test {
  protected:
-  Engine engine;
+  Engine engine{test::WithPaintedCache()};
   StartupHarness run{engine};
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/main/shared_sprites.h"
 #include "engine/render/framebuffer.h"
 
 extern char** environ;
@@ -31,6 +32,7 @@ struct RunResult {
 
 // Runs the game with its output (both streams) caught in `log`.
 RunResult RunGame(std::vector<std::string> args, const fs::path& log) {
+  args = SharingPaintedSprites(std::move(args));
   std::vector<char*> argv;
   std::string binary = QM_GAME_BINARY;
   argv.push_back(binary.data());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/main/shared_sprites.h"
+
 extern char** environ;
 
 namespace qm {
@@ -16,6 +18,7 @@ namespace qm {
 // With `output` set, the run's standard output and errors go to that file.
 // The exit status, or -1 when the run did not end by itself.
 inline int RunGame(std::vector<std::string> args, const std::string& output = {}) {
+  args = SharingPaintedSprites(std::move(args));
   std::vector<char*> argv;
   std::string binary = QM_GAME_BINARY;
   argv.push_back(binary.data());

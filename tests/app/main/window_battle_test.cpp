@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/main/shared_sprites.h"
 #include "data/profile_storage.h"
 #include "engine/render/framebuffer.h"
 
@@ -52,6 +53,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& drop, const
 }
 
 GameRun Spawn(std::vector<std::string> args, std::vector<std::string> env, const fs::path& log) {
+  args = SharingPaintedSprites(std::move(args));
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -134,6 +134,7 @@ TEST(SoundCatalogueTest, LaterFilesAddAndReplaceKeys) {
   SoundCatalogue catalogue;
   catalogue.LoadText(R"({"sounds": {"a": {"length": 0.1, "tracks": [{"notes": [[0, 0.1, "C4"]]}]}}})", "one");
   ClipPtr missing = catalogue.Get("b");
+  ClipPtr first = catalogue.Find("a");
   catalogue.LoadText(R"({"sounds": {"a": {"length": 0.2, "tracks": [{"notes": [[0, 0.1, "C4"]]}]},
                                     "b": {"length": 0.3, "tracks": [{"notes": [[0, 0.1, "C4"]]}]}}})",
                      "two");
@@ -141,6 +142,8 @@ TEST(SoundCatalogueTest, LaterFilesAddAndReplaceKeys) {
   EXPECT_NEAR(catalogue.Find("a")->length(), 0.2, 1e-4);
   EXPECT_FALSE(catalogue.Get("b")->placeholder) << "a key added later replaces its placeholder";
   EXPECT_TRUE(missing->placeholder) << "clips handed out earlier stay valid";
+  EXPECT_NEAR(first->length(), 0.1, 1e-4) << "and stay as they were";
+  EXPECT_EQ(catalogue.Find("a"), catalogue.Find("a")) << "a sound is made once, not at every ask";
 }
 
 TEST(SoundCatalogueTest, MissingKeyGivesOneSilentPlaceholderLoggedOnce) {

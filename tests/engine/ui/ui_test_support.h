@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_install.h"
 #include "engine/ui/ui_system.h"
+#include "tests/engine/core/painted_cache.h"
 
 namespace qm::test {
 
@@ -24,7 +25,7 @@ struct UiWorld {
   }
 
   static EngineConfig MakeConfig(int width, int height) {
-    EngineConfig config;
+    EngineConfig config = WithPaintedCache();
     config.seed = 7;
     config.screenWidth = width;
     config.screenHeight = height;

@@ -47,6 +47,7 @@
 #include "popups/pvp_offers_settings/ui_reward_summary_popup.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_state_manager.h"
+#include "tests/engine/core/painted_cache.h"
 
 namespace qm::testing {
 namespace {
@@ -98,7 +99,7 @@ std::string BattleLeftovers::Describe() const {
   return out.str();
 }
 
-BattleRoad::BattleRoad(uint64_t seed) : engine(EngineConfig{.seed = seed}), touches_(seed * 7919 + 1) {
+BattleRoad::BattleRoad(uint64_t seed) : engine(test::WithPaintedCache(EngineConfig{.seed = seed})), touches_(seed * 7919 + 1) {
   // Frames of a 30 Hz phone: the battle's logic still steps on its fixed
   // step, and a whole road takes half the frames.
   engine.SetFrameClock(std::make_unique<FixedFrameClock>(1.0 / 30.0));
