@@ -1,13 +1,14 @@
-// The lobby's popup machinery for the popup benchmarks: an engine on the
-// shipped tables and content, a new profile, the popup pool and the lobby's
-// UI root and manager, and a scene state that opens every "Open...Popup"
-// message by the lobby router's name for it. `Register` adds the components
-// and popup states of the popups a benchmark opens.
+// The lobby's machinery for the lobby and popup benchmarks: an engine on the
+// shipped tables and content, a new profile, one warm pool and, for the popup
+// benchmarks, the lobby's UI root and manager and a scene state that opens
+// every "Open...Popup" message by the lobby router's name for it. `Register`
+// adds the components and popup states of what a benchmark opens.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/app_components.h"
 #include "app/pool_manager.h"
@@ -21,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_install.h"
+#include "foundation/game_clock.h"
 #include "foundation/global_data.h"
 #include "lobby/lobby_popup_router.h"
 #include "ui/lobby_ui_base.h"
@@ -50,13 +52,30 @@ inline UISubState_Base* Top(UIState_Base& scene) {
   return top;
 }
 
+// The server's time read from the device clock, so steps timed on it count down as frames pass.
+class DeviceClockServer : public IServerClock {
+ public:
+  uint64_t ServerTimeMilliseconds() const override { return uint64_t(Engine::Get().device().clock.UnixMilliseconds()); }
+};
+
+// What a world stands up beyond the engine, the tables and the profile.
+struct BenchWorldSetup {
+  std::string_view pool = PoolName::UIPopup;  // the pool whose templates warm up
+  bool deviceServerClock = false;  // the server clock reads the device clock
+  bool lobbyScene = true;          // the lobby's UI root and manager, BenchLobby current
+};
+
 struct PopupBenchWorld {
   using Registration = std::function<void(ComponentRegistry&, UIPopupRegistry&)>;
 
-  PopupBenchWorld(const std::string& name, const Registration& add)
+  PopupBenchWorld(const std::string& name, const Registration& add, const BenchWorldSetup& setup = {})
       : folder(std::filesystem::temp_directory_path() / name), engine(Config()) {
     std::filesystem::create_directories(folder);
     engine.device().persistentDataPath = folder.string();
+    if (setup.deviceServerClock) {
+      UtilTime::BindServerClock(&server);
+      boundClock = true;
+    }
     GlobalData::Data().IsShowTutorial = false;
     InstallUi(engine);
     ComponentRegistry& registry = engine.Service<ComponentRegistry>();
@@ -73,8 +92,10 @@ struct PopupBenchWorld {
     // The components first: the pools read their templates.
     add(registry, UIPopupRegistry::Current());
     GameObject& managers = engine.world().CreateObject("Managers");
-    managers.AddComponent<PoolManager>().InitializePool(PoolName::UIPopup);
+    managers.AddComponent<PoolManager>().InitializePool(setup.pool);
     managers.AddComponent<ResourceManager>().Initialize();
+    loaded = true;
+    if (!setup.lobbyScene) return;
     Resources& resources = *engine.FindService<Resources>();
     resources.Instantiate("Prefab/UI/UIRootLobby");
     resources.Instantiate("Prefab/UI/UIManager")->GetComponent<UIManager>()->OnChangeScene(eSceneType::Lobby);
@@ -83,6 +104,7 @@ struct PopupBenchWorld {
     lobby = hub.GetCurState();
   }
   ~PopupBenchWorld() {
+    if (boundClock) UtilTime::BindServerClock(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
@@ -93,8 +115,11 @@ struct PopupBenchWorld {
   }
 
   std::filesystem::path folder;
+  DeviceClockServer server;
   Engine engine;
-  UIState_Base* lobby = nullptr;  // null when the tables did not load
+  bool boundClock = false;
+  bool loaded = false;            // the tables loaded and the pool is warm
+  UIState_Base* lobby = nullptr;  // null when the tables did not load or without the lobby scene
 };
 
 }  // namespace qm::bench

@@ -98,15 +98,27 @@ class ObjectRef {
 
   bool IsEmpty() const { return !value_.has_value(); }
 
-  // Get<T>() and whether the reference is empty or Holds<T>(), with one type
-  // test of the referent instead of two (graphs read their target each tick).
+  // Get<T>() and whether the reference is empty or Holds<T>(), with one
+  // lookup and one type test of the referent (graphs read their target each tick).
   template <class T>
   T Read(bool& holds) const {
     if constexpr (kIsWeak<T> && !kIsObjectPointer<T>) {
       const Ref<Component>* held = std::any_cast<Ref<Component>>(&value_);
-      T out = Get<T>();
-      holds = IsEmpty() || (held && (!held->Get() || bool(out)));
-      return out;
+      Component* referent = held ? held->Get() : nullptr;
+      if (!referent) {
+        // Gone or never set: reads as null in every component type.
+        holds = IsEmpty() || held != nullptr;
+        return T{};
+      }
+      if constexpr (kIsRef<T>) {
+        auto* typed = dynamic_cast<typename RefTarget<T>::type*>(referent);
+        holds = typed != nullptr;
+        return T(typed);
+      } else {
+        T typed = dynamic_cast<T>(referent);
+        holds = typed != nullptr;
+        return typed;
+      }
     } else {
       holds = IsEmpty() || Holds<T>();
       return Get<T>();

@@ -1,5 +1,7 @@
 #include "engine/behaviour/graph_nodes.h"
 
+#include <algorithm>
+
 #include "engine/behaviour/behaviour_graph.h"
 #include "engine/core/log.h"
 
@@ -89,6 +91,7 @@ class OrderedNode : public NodeBase {
   NodeStatus OnTick() override {
     if (hasRecheck_) Recheck();
     while (current_ < children_.size()) {
+      entered_ = std::max(entered_, current_ + 1);
       NodeStatus s = TickNode(*children_[current_]);
       if (s == NodeStatus::Running || s == stopOn_) return s;
       ++current_;
@@ -97,15 +100,19 @@ class OrderedNode : public NodeBase {
     return stopOn_ == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Failure;
   }
 
+  // Latest first, as every node resets; children past the furthest one
+  // entered since the last reset are resting already and are not visited.
   void OnReset() override {
+    for (std::size_t i = entered_; i-- > 0;) ResetNode(*children_[i]);
     current_ = 0;
-    NodeBase::OnReset();
+    entered_ = 0;
   }
 
   // A Sequence's guard: its leading conditions, all of which must hold.
   bool OnGuard() override {
     bool any = false;
     for (std::size_t i = 0; i < children_.size() && GraphAsset::IsGuardCondition(def_.children[i]); ++i) {
+      entered_ = std::max(entered_, i + 1);
       if (!GuardNode(*children_[i])) return false;
       any = true;
     }
@@ -128,6 +135,8 @@ class OrderedNode : public NodeBase {
 
   NodeStatus stopOn_;
   std::size_t current_ = 0;
+  // One past the furthest child ticked or guard-checked since the last reset.
+  std::size_t entered_ = 0;
   bool hasRecheck_ = false;
 };
 

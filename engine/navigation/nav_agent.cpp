@@ -99,7 +99,7 @@ bool NavAgent::Active() const { return world_ && s_->enabled && s_->onMesh; }
 void NavAgent::Place(Vector3 position) {
   NavPolyRef ref = 0;
   Vector3 onMesh;
-  if (world_ && world_->FindNearest(position, s_->settings.areaMask, &ref, &onMesh)) {
+  if (world_ && world_->FindNearest(position, s_->settings.areaMask, s_->warpNearest, &ref, &onMesh)) {
     s_->onMesh = true;
     s_->poly = ref;
     s_->nextPosition = onMesh;
@@ -235,18 +235,7 @@ bool NavAgent::SetDestination(Vector3 target) {
   if (!Active()) return false;
   NavPolyRef ref = 0;
   Vector3 onMesh;
-  const int32_t mask = s_->settings.areaMask;
-  if (s_->nearestKnown && target == s_->nearestAsked && mask == s_->nearestMask) {
-    ref = s_->nearestRef;
-    onMesh = s_->nearestOnMesh;
-  } else {
-    if (!world_->FindNearest(target, mask, &ref, &onMesh)) return false;
-    s_->nearestKnown = true;
-    s_->nearestAsked = target;
-    s_->nearestMask = mask;
-    s_->nearestRef = ref;
-    s_->nearestOnMesh = onMesh;
-  }
+  if (!world_->FindNearest(target, s_->settings.areaMask, s_->destinationNearest, &ref, &onMesh)) return false;
   const bool following = s_->hasDestination && s_->hasPath && !s_->pending && !s_->stale &&
                          s_->status == NavPathStatus::Complete;
   const Vector3 previous = s_->destination;
@@ -274,7 +263,8 @@ void NavAgent::PlanPath() {
   Vector3 end;
   bool partial = false;
   if (!s_->hasDestination || !world_->PlanCorridor(s_->poly, s_->nextPosition, s_->destination,
-                                                   s_->settings.areaMask, &polys, &end, &partial)) {
+                                                   s_->settings.areaMask, &polys, &end, &partial,
+                                                   &s_->planEndNearest)) {
     ClearPath();
     s_->status = NavPathStatus::Invalid;
     return;
@@ -366,7 +356,7 @@ bool NavAgent::Warp(Vector3 position) {
   }
   NavPolyRef ref = 0;
   Vector3 onMesh;
-  if (!world_->FindNearest(position, s_->settings.areaMask, &ref, &onMesh)) return false;
+  if (!world_->FindNearest(position, s_->settings.areaMask, s_->warpNearest, &ref, &onMesh)) return false;
   s_->onMesh = true;
   s_->poly = ref;
   s_->nextPosition = s_->position = onMesh;

@@ -102,11 +102,27 @@ bool NavWorld::Impl::FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* re
   return true;
 }
 
+bool NavWorld::Impl::FindNearest(Vector3 point, int32_t areaMask, NavNearestMemo& memo, NavPolyRef* ref,
+                                 Vector3* onMesh) const {
+  if (!(memo.known && point == memo.asked && areaMask == memo.mask)) {
+    if (!FindNearest(point, areaMask, &memo.ref, &memo.onMesh)) return false;
+    memo.known = true;
+    memo.asked = point;
+    memo.mask = areaMask;
+  }
+  *ref = memo.ref;
+  *onMesh = memo.onMesh;
+  return true;
+}
+
 bool NavWorld::Impl::PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 end, int32_t areaMask,
-                                  std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial) const {
+                                  std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial,
+                                  NavNearestMemo* endMemo) const {
   NavPolyRef endRef = 0;
   Vector3 endOnMesh;
-  if (!FindNearest(end, areaMask, &endRef, &endOnMesh)) return false;
+  const bool found = endMemo ? FindNearest(end, areaMask, *endMemo, &endRef, &endOnMesh)
+                             : FindNearest(end, areaMask, &endRef, &endOnMesh);
+  if (!found) return false;
   const dtQueryFilter& filter = Filter(areaMask);
   float s[3], e[3];
   ToMesh(start, s);

@@ -15,6 +15,16 @@
 
 namespace qm {
 
+// The last point an agent looked up on the mesh and where it lies there.
+// The mesh never changes during a world's life, so a remembered answer stays
+// right; only successful look-ups are kept.
+struct NavNearestMemo {
+  bool known = false;
+  Vector3 asked, onMesh;
+  int32_t mask = 0;
+  NavPolyRef ref = 0;
+};
+
 struct NavAgent::State {
   NavAgentSettings settings;
   bool enabled = true;
@@ -27,12 +37,11 @@ struct NavAgent::State {
 
   bool hasDestination = false;
   Vector3 destination;
-  // The last point asked for as a destination and where it lies on the
-  // mesh: chase tasks ask for the same point frame after frame.
-  bool nearestKnown = false;
-  Vector3 nearestAsked, nearestOnMesh;
-  int32_t nearestMask = 0;
-  NavPolyRef nearestRef = 0;
+  // Chase tasks ask for the same destination frame after frame, and units
+  // standing still are warped to the point they stand on.
+  NavNearestMemo destinationNearest;
+  NavNearestMemo warpNearest;
+  NavNearestMemo planEndNearest;  // the destination's polygon, for re-plans
   std::unique_ptr<dtPathCorridor, DetourFree> corridor;  // the followed path
   bool hasPath = false;
   bool pending = false;
@@ -74,10 +83,14 @@ struct NavWorld::Impl {
   mutable std::deque<std::pair<int32_t, dtQueryFilter>> filters;
   // The nearest polygon the mask allows within the placement extents.
   bool FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* ref, Vector3* onMesh) const;
+  // The same, answered from `memo` when it holds this point and mask.
+  bool FindNearest(Vector3 point, int32_t areaMask, NavNearestMemo& memo, NavPolyRef* ref, Vector3* onMesh) const;
   // Plans from (startRef, start) towards `end`. Fills the polygon corridor and
-  // the point the path really ends at; false when no path can be made.
+  // the point the path really ends at; false when no path can be made. With
+  // `endMemo` the end's polygon is looked up through it.
   bool PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 end, int32_t areaMask,
-                    std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial) const;
+                    std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial,
+                    NavNearestMemo* endMemo = nullptr) const;
   // Corners of a polygon corridor from `start` towards `end` and their
   // length. With `maxCorners` the walk may stop early; `complete` then says
   // whether the corners reach the end.

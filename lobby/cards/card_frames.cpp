@@ -123,17 +123,30 @@ void UIBaseCardDeckFrame::OnEnter() {
   RefreshCellView();
 }
 
-void UICardDeckFrame::RefreshCellView() {
-  GameData& game = Data::Game();
+std::vector<IUICard*> UIBaseCardDeckFrame::Cards() const {
+  std::vector<IUICard*> cards;
+  for (const Slot<IUICard>& slot : CardList)
+    if (IUICard* card = slot.get()) cards.push_back(card);
+  return cards;
+}
+
+int UIBaseCardDeckFrame::ShowDeckCards(const std::vector<CardData*>& deck,
+                                       const std::function<void(UICard&, CardData*)>& show) {
   int sum = 0;
-  const std::vector<CardData*>& deck = game.CurrentDeckCardList;
   for (size_t i = 0; i < deck.size(); ++i) {
     CardData* card = deck[i];
     auto* widget = dynamic_cast<UICard*>(CardAt(i));
     if (!card || !widget) continue;
-    ShowCard(*widget, card);
+    show(*widget, card);
     if (const qm::TableCardData* row = card->TableCardData()) sum += row->cost;
   }
+  return sum;
+}
+
+void UICardDeckFrame::RefreshCellView() {
+  GameData& game = Data::Game();
+  const std::vector<CardData*>& deck = game.CurrentDeckCardList;
+  const int sum = ShowDeckCards(deck, [](UICard& widget, CardData* card) { ShowCard(widget, card); });
   SetText(TextAverageManaCost,
           LocalizeManager::Localize(kAverageText) + " : " + AverageCostText(sum, deck.size()));
   SetText(TextBonusTrophy, LocalizeManager::Localize(kBonusText) + " : " + Format("{0}", game.GetCardTrophyBonusCount()));
@@ -196,9 +209,11 @@ void UICardInvenFrame::RefreshCellView() {
     CardData* card = cardDataList[size_t(at)];
     if (!card) continue;
     widget->gameObject().SetActive(true);
-    ShowCard(*widget, card);
+    ShowRowCard(*widget, card);
   }
 }
+
+void UICardInvenFrame::ShowRowCard(IUICard& widget, CardData* card) { ShowCard(widget, card); }
 
 bool UICardInvenFrame::LoadFields(const Fields& fields) {
   ReadSlots(fields, "CardList", CardList);
@@ -207,10 +222,23 @@ bool UICardInvenFrame::LoadFields(const Fields& fields) {
 
 // ---------------------------------------------------------------- middle bar
 
-void UICardMiddleFrame::OnEnter() {
+void UISortBarFrame::OnEnter() {
   ResolveSlotsOnce();
-  UIBaseCardFrame::OnEnter();
   RefreshCellView();
+}
+
+void UISortBarFrame::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
+
+bool UISortBarFrame::LoadFields(const Fields& fields) {
+  ReadSlot(fields, "TextCardList", TextCardList);
+  ReadSlot(fields, "TextSort", TextSort);
+  ReadSlot(fields, "ButtonSort", ButtonSort);
+  return fields.ok();
+}
+
+void UISortBarFrame::Awake() {
+  UIBaseCardFrame::Awake();
+  BindClick(ButtonSort, [this] { OnSortClick(); });
 }
 
 void UICardMiddleFrame::RefreshCellView() {
@@ -225,20 +253,6 @@ void UICardMiddleFrame::RefreshCellView() {
     default: break;
   }
   SetText(TextSort, sort);
-}
-
-void UICardMiddleFrame::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
-
-bool UICardMiddleFrame::LoadFields(const Fields& fields) {
-  ReadSlot(fields, "TextCardList", TextCardList);
-  ReadSlot(fields, "TextSort", TextSort);
-  ReadSlot(fields, "ButtonSort", ButtonSort);
-  return fields.ok();
-}
-
-void UICardMiddleFrame::Awake() {
-  UIBaseCardFrame::Awake();
-  BindClick(ButtonSort, [this] { OnSortClick(); });
 }
 
 }  // namespace qm

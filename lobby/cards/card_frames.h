@@ -3,9 +3,10 @@
 // cost, trophy bonus, deck-number tabs), the change row of equip mode, the
 // middle bar (owned count, sort), inventory rows of three cards and a
 // separator; the PvP deck popup and the town workshops derive their own rows
-// from the same bases.
+// (and header bars) from the same bases.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ class UIBaseCardDeckFrame : public UIBaseCardFrame {
   void OnEnter() override;
   // The deck card widget at `i`; null beyond the row or when it is gone.
   IUICard* CardAt(size_t i) const { return i < CardList.size() ? CardList[i].get() : nullptr; }
+  // The row's card widgets that are there.
+  std::vector<IUICard*> Cards() const;
+  // Shows deck card i on widget i by `show` (a widget that is no UICard, or
+  // a null card, is left as it was) and returns the cards' summed mana cost.
+  int ShowDeckCards(const std::vector<CardData*>& deck, const std::function<void(UICard&, CardData*)>& show);
 
   // "CardList", "DeckTabList" (lists of paths), "DeckSelectorGroup" (path).
   bool LoadFields(const Fields& fields) override;
@@ -121,17 +127,22 @@ class UICardInvenFrame : public UIBaseCardFrame {
 
   // "CardList" (a list of paths).
   bool LoadFields(const Fields& fields) override;
+
+ protected:
+  // Draws one card of the row on its shown widget.
+  virtual void ShowRowCard(IUICard& widget, CardData* card);
 };
 
 class UICardLineFrame : public UIBaseCardFrame {};
 
-class UICardMiddleFrame : public UIBaseCardFrame {
+// A list's header bar: the owned count and the sort, whose button sends
+// "OnInvenSort"; each list fills the two texts its own way.
+class UISortBarFrame : public UIBaseCardFrame {
  public:
-  static constexpr const char* kCardsText = "Localize_Card_4";
   Slot<Label> TextCardList, TextSort;
+  Slot<qm::Button> ButtonSort;
 
   void OnEnter() override;
-  void RefreshCellView() override;
   // Sends "OnInvenSort".
   void OnSortClick();
 
@@ -140,9 +151,13 @@ class UICardMiddleFrame : public UIBaseCardFrame {
 
  protected:
   void Awake() override;
+};
 
- private:
-  Slot<qm::Button> ButtonSort;
+class UICardMiddleFrame : public UISortBarFrame {
+ public:
+  static constexpr const char* kCardsText = "Localize_Card_4";
+
+  void RefreshCellView() override;
 };
 
 // A deck's cards fading in one after another: each is hidden, then shown

@@ -1,5 +1,7 @@
 #include "lobby/cards/card_selector.h"
 
+#include <algorithm>
+
 #include "app/resource_manager.h"
 #include "data/base_card_data.h"
 #include "data/card_data.h"
@@ -9,6 +11,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/recycling_list.h"
 #include "foundation/number_format.h"
 #include "ui/ui_state_manager.h"
 
@@ -110,6 +114,28 @@ void CardSelector::Awake() {
   bind(GoInfoButton, [this] { OnInfoClick(); });
   bind(GoUpgradeButton, [this] { OnUpgradeClick(); });
   bind(GoEquipButton, [this] { OnEquipClick(); });
+}
+
+BaseCardData* SelectedCardOf(const ParamSet& params) {
+  BaseCardData* card = nullptr;
+  if (IsType<BaseCardData*>(params)) card = Cast<BaseCardData*>(params)->item1;
+  if (IsType<qm::CardData*>(params)) card = Cast<qm::CardData*>(params)->item1;
+  return card;
+}
+
+void ScrollSelectorIntoView(RecyclingList& list, const CardSelector& selector, float reach) {
+  RectTransform* content = list.container();
+  if (!content) return;
+  // How far below the viewport's bottom the selector's buttons would reach,
+  // the list's position counted from its top.
+  const Vector3 local = content->InverseTransformPoint(selector.transform().position());
+  const float depth = content->rect().yMax() - local.y;
+  const float s = list.scrollPosition(), v = list.viewportSize();
+  const float overflow = reach + depth - (s + v);
+  const float length = list.scrollSize();
+  // Rows that fit the viewport have nothing to scroll (and no length to divide by).
+  if (overflow < 0 || length <= 0) return;
+  list.SetScrollPosition(std::min(s + overflow, length));
 }
 
 }  // namespace qm

@@ -9,12 +9,14 @@
 
 #include "engine/core/math.h"
 #include "engine/tween/tween.h"
+#include "foundation/event_param.h"
 #include "ui/widgets/ui_card.h"
 #include "ui/widgets/widget.h"
 
 namespace qm {
 
 struct BaseCardData;
+class RecyclingList;
 
 class CardSelector : public UIWidget {
  public:
@@ -58,5 +60,13 @@ class CardSelector : public UIWidget {
   void Send(const std::string& name) const;
   TweenOf<Vector3> pop_;
 };
+
+// The card a selector's message carries: its BaseCardData*, or the CardData*
+// another screen sends; null for parameters of another shape.
+BaseCardData* SelectedCardOf(const ParamSet& params);
+
+// Scrolls `list` so the selector's buttons, reaching `reach` below its point,
+// end above the viewport's bottom; rows that fit the viewport stay put.
+void ScrollSelectorIntoView(RecyclingList& list, const CardSelector& selector, float reach);
 
 }  // namespace qm

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/effect_manager.h"
 #include "app/popup_callback.h"
 #include "data/card_data.h"
 #include "data/data.h"
@@ -16,12 +15,12 @@
 #include "foundation/event_name.h"
 #include "lobby/cards/card_frames.h"
 #include "lobby/cards/card_selector.h"
+#include "lobby/cards/card_upgrade_flight.h"
 #include "services/log_data.h"
 #include "services/log_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_path.h"
 #include "ui/ui_scene_views.h"
-#include "ui/ui_sound.h"
 #include "ui/ui_state_manager.h"
 #include "ui/widgets/ui_card.h"
 
@@ -91,8 +90,6 @@ bool UILobbyCardModel::ChangeCard(BaseCardData* source, BaseCardData* dest) {
 // ---------------------------------------------------------------- view
 
 namespace {
-
-Vector3 WorldOf(Component* component) { return component ? component->transform().position() : Vector3{}; }
 
 template <class T>
 T* FrameOf(RecyclingList& list, const std::string& templ, const char* kind) {
@@ -164,13 +161,9 @@ void UILobbyCardView::HideSelector() {
 }
 
 std::vector<IUICard*> UILobbyCardView::VisibleDeckCards() const {
-  std::vector<IUICard*> cards;
   RecyclingList* list = Scroll.Get();
   auto* deck = list ? dynamic_cast<UIBaseCardDeckFrame*>(list->GetCellViewAtDataIndex(0)) : nullptr;
-  if (!deck) return cards;
-  for (const Slot<IUICard>& slot : deck->CardList)
-    if (IUICard* card = slot.get()) cards.push_back(card);
-  return cards;
+  return deck ? deck->Cards() : std::vector<IUICard*>{};
 }
 
 void UILobbyCardView::OnDefualtMode() {
@@ -220,18 +213,7 @@ void UILobbyCardView::OnSelect(UICard& card) {
   if (data && data == Model->EquipData) return;
   const Vector3 at = card.transform().position();
   selector->SetSelect(data, {at.x, at.y});
-  RecyclingList* list = Scroll.Get();
-  RectTransform* content = list ? list->container() : nullptr;
-  if (!content) return;
-  // How far below the viewport's bottom the selector's buttons would reach.
-  const Vector3 local = content->InverseTransformPoint(selector->transform().position());
-  const float depth = content->rect().yMax() - local.y;
-  const float s = list->scrollPosition(), v = list->viewportSize();
-  const float overflow = kSelectorReach + depth - (s + v);
-  const float length = list->scrollSize();
-  // Rows that fit the viewport have nothing to scroll (and no length to divide by).
-  if (overflow < 0 || length <= 0) return;
-  list->SetScrollPosition(std::min(s + overflow, length));
+  if (RecyclingList* list = Scroll.Get()) ScrollSelectorIntoView(*list, *selector, kSelectorReach);
 }
 
 const CellData* UILobbyCardView::Row(int dataIndex) const {
@@ -343,20 +325,9 @@ void UILobbyCardState::OnUpgradeComplete(CardData* card) {
   }
   UIManager* manager = UIManager::IsValid() ? UIManager::Instance() : nullptr;
   if (manager && game.GetStartTutorialType() != eTutorialType::None) manager->SetLockScreen(true);
-  auto arrive = [](int) {
-    UIStateManager::Send(EventName::OnUserLevel);
-    PlayUISound(kExpSound);
+  FlyCardUpgradeExperience(card && View ? View->GetUICard(card->Key) : nullptr, [] {
     if (UIManager* m = UIManager::IsValid() ? UIManager::Instance() : nullptr) m->SetLockScreen(false);
-  };
-  IUICard* widget = card && View ? View->GetUICard(card->Key) : nullptr;
-  if (!widget) {
-    // No card on screen to fly from: the level badge takes the experience at once.
-    arrive(kExpAmount);
-    return;
-  }
-  UILobbyView* lobby = manager ? manager->GetUILobbyView() : nullptr;
-  Component* badge = lobby ? lobby->UserLevelImage() : nullptr;
-  EffectManager::Instance().ShowEffectGoods(kExpEffect, WorldOf(widget), WorldOf(badge), kExpAmount, kExpParts, arrive);
+  });
 }
 
 void UILobbyCardState::OnEvent(EventMessage& msg) {
@@ -368,10 +339,7 @@ void UILobbyCardState::OnEvent(EventMessage& msg) {
       if (UICard* card = Cast<UICard*>(msg.InParams)->item1) OnCardSelect(*card);
   } else if (m == EventName::OnCardUse) {
     if (!Model) return;
-    BaseCardData* chosen = nullptr;
-    if (IsType<BaseCardData*>(msg.InParams)) chosen = Cast<BaseCardData*>(msg.InParams)->item1;
-    if (IsType<CardData*>(msg.InParams)) chosen = Cast<CardData*>(msg.InParams)->item1;
-    if (chosen) Model->EquipData = chosen;
+    if (BaseCardData* chosen = SelectedCardOf(msg.InParams)) Model->EquipData = chosen;
     Model->ReflashCellData();
     if (!View) return;
     View->OnRefresh();
@@ -409,10 +377,7 @@ void UILobbyCardState::OnEvent(EventMessage& msg) {
   } else if (m == EventName::OnCardReflash || m == EventName::OnNewDay) {
     if (View) View->OnRefresh();
   } else if (m == EventName::OnCardInfo) {
-    CardData* card = nullptr;
-    if (IsType<BaseCardData*>(msg.InParams)) card = dynamic_cast<CardData*>(Cast<BaseCardData*>(msg.InParams)->item1);
-    if (IsType<CardData*>(msg.InParams)) card = Cast<CardData*>(msg.InParams)->item1;
-    UIStateManager::Send(EventName::OpenCardInfoPopup, card);
+    UIStateManager::Send(EventName::OpenCardInfoPopup, dynamic_cast<CardData*>(SelectedCardOf(msg.InParams)));
   } else if (m == EventName::OnCheckCardUpgrade || m == EventName::OnCheckCardUse) {
     msg.Response(MakeParamSet(true));
   } else if (m == EventName::OnCardUpgrade) {

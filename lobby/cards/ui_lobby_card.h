@@ -116,9 +116,6 @@ class UILobbyCardView : public IUIBaseView<UILobbyCardModel>, public RecyclingLi
 class UILobbyCardState : public UISubState_Base {
  public:
   static constexpr const char* kChangeLog = "LogEvent_Change_Card";
-  static constexpr const char* kExpEffect = "EffectMove_Exp";
-  static constexpr const char* kExpSound = "Sound_SFX_UI_25";
-  static constexpr int kExpAmount = 3, kExpParts = 10;
 
   UILobbyCardModel* Model = nullptr;
   UILobbyCardView* View = nullptr;

@@ -45,6 +45,18 @@ void BuyShopPackage(ShopPackageData& entry, LogRecord record, const std::string&
                {PurchaseData::Create(*row), std::move(record), ePurchaseLackType::GoToShop, eventName}, std::move(send));
 }
 
+void BuyGrowthBoosterPackage(ShopGrowthBoosterPackageData* package, ePurchaseLackType lack) {
+  const TableShopData* row = package ? package->TableShopData() : nullptr;
+  if (!row) return;
+  BuyShopEntry(row->shop_type, *package, package->CanPurchase(),
+               {PurchaseData::Create(*row), ShopPriceRecord(*row, nullptr, "LogEvent_Purchase_IAP"), lack,
+                std::string(EventName::OnShopGrowthBoosterPackagePurchase)},
+               [](ShopData& entry) {
+                 UIStateManager::Send(EventName::OnShopGrowthBoosterPackagePurchase,
+                                      static_cast<ShopGrowthBoosterPackageData*>(&entry));
+               });
+}
+
 // ---------------------------------------------------------------- base and title
 
 void UIBaseShopFrame::OnExit() {

@@ -146,6 +146,12 @@ LogRecord PersonalPackageRecord(const TableShopData& row, std::string_view place
 void BuyShopPackage(ShopPackageData& entry, LogRecord record, const std::string& eventName,
                     std::function<void(ShopData&)> send);
 
+// The buy action of a growth booster package sold outside the shop tab (the
+// booster popup, the trophy shop's trade): on Success
+// "OnShopGrowthBoosterPackagePurchase" with the package; `lack` says how a
+// shortage is told. Nothing without a package or its table row.
+void BuyGrowthBoosterPackage(ShopGrowthBoosterPackageData* package, ePurchaseLackType lack);
+
 // Packages: each entry in its own package element.
 template <class TMenu, class TData>
 class UIShopPackageFrameOf : public UIBaseShopFrame {

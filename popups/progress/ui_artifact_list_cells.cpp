@@ -136,23 +136,15 @@ void UIArtifactLevelFrame::OnRewardClick() {
 // --- the header row
 
 bool UIArtifactMiddleFrame::LoadFields(const Fields& fields) {
-  ReadSlot(fields, "TextCardList", TextCardList);
-  ReadSlot(fields, "TextSort", TextSort);
+  UISortBarFrame::LoadFields(fields);
   ReadSlot(fields, "TextAtkRate", TextAtkRate);
-  ReadSlot(fields, "ButtonSort", ButtonSort);
   ReadSlot(fields, "ButtonAtkInfo", ButtonAtkInfo);
   return fields.ok();
 }
 
 void UIArtifactMiddleFrame::Awake() {
-  UIBaseCardFrame::Awake();
-  collection::Bind(ButtonSort, [this] { OnSortClick(); });
+  UISortBarFrame::Awake();
   collection::Bind(ButtonAtkInfo, [this] { OnAtkIncreaseInfoClick(); });
-}
-
-void UIArtifactMiddleFrame::OnEnter() {
-  ResolveSlotsOnce();
-  RefreshCellView();
 }
 
 void UIArtifactMiddleFrame::RefreshCellView() {
@@ -165,8 +157,6 @@ void UIArtifactMiddleFrame::RefreshCellView() {
   SetText(TextSort, sort);
   SetText(TextAtkRate, Format("{0:0.##}%", Data::Game().GetArtifactAtkRate() * 100));
 }
-
-void UIArtifactMiddleFrame::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
 
 void UIArtifactMiddleFrame::OnAtkIncreaseInfoClick() {
   UIStateManager::Send(EventName::OnPopover, PopoverParam::Create(LocalizeManager::Localize("Localize_ToolTip_14")));

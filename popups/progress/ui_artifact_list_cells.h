@@ -68,18 +68,17 @@ class UIArtifactLevelFrame : public UIBaseCardFrame {
   collection::PaymentHandle payment_ = std::make_shared<collection::Payment>();
 };
 
-class UIArtifactMiddleFrame : public UIBaseCardFrame {
+// The workshop's header bar: the sort bar with the total attack bonus beside the count and the sort.
+class UIArtifactMiddleFrame : public UISortBarFrame {
  public:
-  Slot<Label> TextCardList, TextSort, TextAtkRate;
-  Slot<Button> ButtonSort, ButtonAtkInfo;
+  Slot<Label> TextAtkRate;
+  Slot<Button> ButtonAtkInfo;
 
-  void OnEnter() override;
   void RefreshCellView() override;
-  // "OnInvenSort".
-  void OnSortClick();
   // "OnPopover" with the total bonus's explanation.
   void OnAtkIncreaseInfoClick();
 
+  // "TextAtkRate", "ButtonAtkInfo" (paths) beside the bar's.
   bool LoadFields(const Fields& fields) override;
 
  protected:

@@ -121,6 +121,7 @@ class UIPvPListPopupView : public UIBattleListPopupViewBase {};
 template <class TModel, class TView>
 class UIBaseBattleListPopupState : public UIVariantPopupState<UIBaseBattleListPopupModel, TModel, TView> {
  public:
+  using UIVariantPopupState<UIBaseBattleListPopupModel, TModel, TView>::UIVariantPopupState;
   void OnEvent(EventMessage& msg) override;
 
  protected:
@@ -138,8 +139,7 @@ class UIBaseBattleListPopupState : public UIVariantPopupState<UIBaseBattleListPo
 // "OpenArenaListPopup": no parameters.
 class UIArenaListPopupState : public UIBaseBattleListPopupState<UIArenaListPopupModel, UIArenaListPopupView> {
  public:
-  std::string popupName = "UIArenaListPopup";
-  std::string_view PopupName() const override { return popupName; }
+  UIArenaListPopupState() : UIBaseBattleListPopupState("UIArenaListPopup") {}
 
  protected:
   bool IsOwnKind(const BaseBattleRewardData& reward) const override;
@@ -153,8 +153,7 @@ class UIArenaListPopupState : public UIBaseBattleListPopupState<UIArenaListPopup
 // "OpenPvPListPopup": no parameters.
 class UIPvPListPopupState : public UIBaseBattleListPopupState<UIPvPListPopupModel, UIPvPListPopupView> {
  public:
-  std::string popupName = "UIPvPListPopup";
-  std::string_view PopupName() const override { return popupName; }
+  UIPvPListPopupState() : UIBaseBattleListPopupState("UIPvPListPopup") {}
 
  protected:
   bool IsOwnKind(const BaseBattleRewardData& reward) const override;

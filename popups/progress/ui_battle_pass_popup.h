@@ -111,6 +111,7 @@ class UIPvPBattlePassPopupView : public UIBattlePassPopupViewBase {};
 template <class TModel, class TView>
 class UIBaseBattlePassPopupState : public UIVariantPopupState<UIBaseBattlePassPopupModel, TModel, TView> {
  public:
+  using UIVariantPopupState<UIBaseBattlePassPopupModel, TModel, TView>::UIVariantPopupState;
   void OnEvent(EventMessage& msg) override;
 
  private:
@@ -121,8 +122,7 @@ class UIBaseBattlePassPopupState : public UIVariantPopupState<UIBaseBattlePassPo
 // "OpenBattlePassPopup": no parameters.
 class UIBattlePassPopupState : public UIBaseBattlePassPopupState<UIBattlePassPopupModel, UIBattlePassPopupView> {
  public:
-  std::string popupName = "UIBattlePassPopup";
-  std::string_view PopupName() const override { return popupName; }
+  UIBattlePassPopupState() : UIBaseBattlePassPopupState("UIBattlePassPopup") {}
 
  protected:
   void OnVariantClosed() override;
@@ -131,8 +131,7 @@ class UIBattlePassPopupState : public UIBaseBattlePassPopupState<UIBattlePassPop
 // "OpenPvPBattlePassPopup": no parameters.
 class UIPvPBattlePassPopupState : public UIBaseBattlePassPopupState<UIPvPBattlePassPopupModel, UIPvPBattlePassPopupView> {
  public:
-  std::string popupName = "UIPvPBattlePassPopup";
-  std::string_view PopupName() const override { return popupName; }
+  UIPvPBattlePassPopupState() : UIBaseBattlePassPopupState("UIPvPBattlePassPopup") {}
 
  protected:
   void OnVariantClosed() override;

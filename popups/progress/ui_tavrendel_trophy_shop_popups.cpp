@@ -272,18 +272,7 @@ void UITrophyShopTradeConfirmPopupView::OnReflashBoosterProduct() {
   element->SetEvent([this] { BuyBooster(); });
 }
 
-void UITrophyShopTradeConfirmPopupView::BuyBooster() {
-  ShopGrowthBoosterPackageData* package = offered_;
-  const TableShopData* row = package ? package->TableShopData() : nullptr;
-  if (!row) return;
-  BuyShopEntry(row->shop_type, *package, package->CanPurchase(),
-               {PurchaseData::Create(*row), ShopPriceRecord(*row, nullptr, "LogEvent_Purchase_IAP"),
-                ePurchaseLackType::GoToShop, std::string(EventName::OnShopGrowthBoosterPackagePurchase)},
-               [](ShopData& entry) {
-                 UIStateManager::Send(EventName::OnShopGrowthBoosterPackagePurchase,
-                                      static_cast<ShopGrowthBoosterPackageData*>(&entry));
-               });
-}
+void UITrophyShopTradeConfirmPopupView::BuyBooster() { BuyGrowthBoosterPackage(offered_, ePurchaseLackType::GoToShop); }
 
 void UITrophyShopTradeConfirmPopupView::OnConfirmClick() {
   UIStateManager::Send(EventName::ClosePopup);

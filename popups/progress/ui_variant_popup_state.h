@@ -1,9 +1,13 @@
 // The arena and PvP variants of one generic popup: the state is generic over
-// the variant's model and view, makes the variant's model at entry (under the
-// generic model's type) and runs the variant's own close step at exit.
+// the variant's model and view, takes the variant's popup name, makes the
+// variant's model at entry (under the generic model's type) and runs the
+// variant's own close step at exit.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "popups/progress/progression_view.h"
 #include "ui/ui_popup_sub_state.h"
@@ -16,6 +20,11 @@ class UIVariantPopupState : public UIPopupSubState<TGenericModel, TView> {
 
  public:
   using Generic = UIPopupSubState<TGenericModel, TView>;
+
+  explicit UIVariantPopupState(std::string name) : popupName(std::move(name)) {}
+
+  std::string popupName;
+  std::string_view PopupName() const override { return popupName; }
 
   void OnEnterModel() override { EnterVariantModel<TModel>(this->Model, this->StateParams); }
   void OnExit() override {

@@ -199,16 +199,7 @@ void UIBoostPackagePopupView::OnRefresh() {
 }
 
 void UIBoostPackagePopupView::Buy() {
-  ShopGrowthBoosterPackageData* package = Model ? Model->ShopData : nullptr;
-  const TableShopData* row = package ? package->TableShopData() : nullptr;
-  if (!row) return;
-  BuyShopEntry(row->shop_type, *package, package->CanPurchase(),
-               {PurchaseData::Create(*row), ShopPriceRecord(*row, nullptr, "LogEvent_Purchase_IAP"),
-                ePurchaseLackType::Toast, std::string(EventName::OnShopGrowthBoosterPackagePurchase)},
-               [](ShopData& entry) {
-                 UIStateManager::Send(EventName::OnShopGrowthBoosterPackagePurchase,
-                                      static_cast<ShopGrowthBoosterPackageData*>(&entry));
-               });
+  BuyGrowthBoosterPackage(Model ? Model->ShopData : nullptr, ePurchaseLackType::Toast);
 }
 
 void UIBoostPackagePopupState::OnEnterModel() {

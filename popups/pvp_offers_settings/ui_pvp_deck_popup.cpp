@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/effect_manager.h"
 #include "app/localize_manager.h"
 #include "app/popup_callback.h"
 #include "app/timer_manager.h"
@@ -28,12 +27,10 @@
 #include "foundation/number_format.h"
 #include "foundation/time_span_text.h"
 #include "lobby/cards/card_selector.h"
+#include "lobby/cards/card_upgrade_flight.h"
 #include "services/log_data.h"
 #include "services/log_manager.h"
 #include "services/purchase_manager.h"
-#include "ui/ui_manager.h"
-#include "ui/ui_scene_views.h"
-#include "ui/ui_sound.h"
 #include "ui/ui_state_manager.h"
 #include "ui/ui_toast.h"
 #include "ui/widgets/ui_card.h"
@@ -46,8 +43,6 @@ PvPDeckPool& DailyPool() { return Data::Game().PvPMineDeckPool(); }
 DeckData& PvPDeck() { return Data::Game().PvPDeck(); }
 
 bool InPvPDeck(const BaseCardData* card) { return card && PvPDeck().IsEquip(card->Key); }
-
-Vector3 WorldOf(const Component* component) { return component ? component->transform().position() : Vector3{}; }
 
 void SetText(const Ref<Label>& label, const std::string& text) {
   if (Label* l = label.Get()) l->SetText(text);
@@ -74,40 +69,25 @@ bool UIPvPCardDeckFrame::LoadFields(const Fields& fields) {
 void UIPvPCardDeckFrame::RefreshCellView() {
   GameData& game = Data::Game();
   const DeckData& deck = game.PvPDeck();
-  int sum = 0;
-  for (int i = 0; i < deck.Count(); ++i) {
-    CardData* card = game.GetCardData(deck.Item(i));
-    auto* widget = dynamic_cast<UICard*>(CardAt(size_t(i)));
-    if (!card || !widget) continue;
-    ShowCard(*widget, card);
-    if (const qm::TableCardData* row = card->TableCardData()) sum += row->cost;
-  }
+  std::vector<CardData*> cards;
+  for (int i = 0; i < deck.Count(); ++i) cards.push_back(game.GetCardData(deck.Item(i)));
+  const int sum = ShowDeckCards(cards, ShowCard);
   if (Label* text = TextAverageManaCost.get())
     text->SetText(LocalizeManager::Localize(kAverageText) + " : " + AverageCostText(sum, size_t(deck.Count())));
 }
 
 // ---------------------------------------------------------------- pool row
 
-void UIPvPCardInvenFrame::RefreshCellView() {
-  const size_t width = CardList.size();
-  for (size_t j = 0; j < width; ++j) {
-    auto* widget = dynamic_cast<UICard*>(CardList[j].get());
-    if (!widget) continue;
-    const size_t at = size_t(std::max(index, 0)) * width + j;
-    if (at >= cardDataList.size()) {
-      widget->gameObject().SetActive(false);
-      continue;
-    }
-    CardData* card = cardDataList[at];
-    if (!card) continue;  // a pool key without a card keeps the widget as it was
-    widget->gameObject().SetActive(true);
-    ShowCard(*widget, card);
-    const bool inDeck = InPvPDeck(card);
-    widget->SetDeckEquipActive(inDeck);
-    const bool spare = card->IsExist() && !inDeck;
-    widget->SetCardProgressActive(spare);
-    widget->SetMPActive(spare);
-  }
+void UIPvPCardInvenFrame::ShowRowCard(IUICard& face, CardData* card) {
+  // A widget that is no card face keeps what it showed.
+  auto* widget = dynamic_cast<UICard*>(&face);
+  if (!widget) return;
+  ShowCard(*widget, card);
+  const bool inDeck = InPvPDeck(card);
+  widget->SetDeckEquipActive(inDeck);
+  const bool spare = card->IsExist() && !inDeck;
+  widget->SetCardProgressActive(spare);
+  widget->SetMPActive(spare);
 }
 
 // ---------------------------------------------------------------- model
@@ -266,11 +246,8 @@ void UIPvPDeckPopupView::OnReflashTimer() {
 }
 
 std::vector<IUICard*> UIPvPDeckPopupView::DeckCards() const {
-  std::vector<IUICard*> cards;
-  if (UIPvPCardDeckFrame* deck = DeckFrame.Get())
-    for (const Slot<IUICard>& slot : deck->CardList)
-      if (IUICard* card = slot.get()) cards.push_back(card);
-  return cards;
+  UIPvPCardDeckFrame* deck = DeckFrame.Get();
+  return deck ? deck->Cards() : std::vector<IUICard*>{};
 }
 
 bool UIPvPDeckPopupView::IsDeckWidget(const IUICard& card) const {
@@ -324,16 +301,7 @@ void UIPvPDeckPopupView::OnSelect(UICard& card) {
   selector->scale = deckCard ? kDeckSelectorScale : kInvenSelectorScale;
   const Vector3 at = card.transform().position();
   selector->SetSelect(data, {at.x, at.y});
-  RectTransform* content = list ? list->container() : nullptr;
-  if (deckCard || !content) return;
-  // The rule counts the list's position from its top: how far the selector's
-  // buttons reach below the viewport's bottom is scrolled into view.
-  const Vector3 local = content->InverseTransformPoint(selector->transform().position());
-  const float depth = content->rect().yMax() - local.y;
-  const float p = list->scrollPosition(), h = list->viewportSize(), length = list->scrollSize();
-  const float d = kSelectorReach + depth - (p + h);
-  if (d < 0 || length <= 0) return;
-  list->SetScrollPosition(std::min(p + d, length));
+  if (!deckCard && list) ScrollSelectorIntoView(*list, *selector, kSelectorReach);
 }
 
 void UIPvPDeckPopupView::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
@@ -403,20 +371,7 @@ void UIPvPDeckPopupState::OnUpgradeComplete(CardData* card) {
     view->HideSelector();
     view->OnRefresh();
   }
-  auto arrive = [](int) {
-    UIStateManager::Send(EventName::OnUserLevel);
-    PlayUISound(kExpSound);
-  };
-  IUICard* widget = card && view ? view->GetUICard(card->Key) : nullptr;
-  UIManager* manager = UIManager::IsValid() ? UIManager::Instance() : nullptr;
-  UILobbyView* lobby = manager ? manager->GetUILobbyView() : nullptr;
-  if (!widget) {
-    // No card on screen to fly from: the level badge takes the experience at once.
-    arrive(kExpAmount);
-    return;
-  }
-  Component* badge = lobby ? lobby->UserLevelImage() : nullptr;
-  EffectManager::Instance().ShowEffectGoods(kExpEffect, WorldOf(widget), WorldOf(badge), kExpAmount, kExpParts, arrive);
+  FlyCardUpgradeExperience(card && view ? view->GetUICard(card->Key) : nullptr);
 }
 
 void UIPvPDeckPopupState::OnNewDeck() {
@@ -441,9 +396,7 @@ void UIPvPDeckPopupState::OnEvent(EventMessage& msg) {
     if (IsType<UICard*>(msg.InParams))
       if (UICard* card = Cast<UICard*>(msg.InParams)->item1) OnCardSelect(*card);
   } else if (m == EventName::OnCardUse) {
-    BaseCardData* chosen = nullptr;
-    if (IsType<BaseCardData*>(msg.InParams)) chosen = Cast<BaseCardData*>(msg.InParams)->item1;
-    if (IsType<CardData*>(msg.InParams)) chosen = Cast<CardData*>(msg.InParams)->item1;
+    BaseCardData* chosen = SelectedCardOf(msg.InParams);
     // A card already in the deck would end up in it twice.
     if (!chosen || InPvPDeck(chosen)) {
       if (chosen) Log::Warning("The card " + chosen->Key + " is in the PvP deck already; it is not equipped again");
@@ -456,10 +409,7 @@ void UIPvPDeckPopupState::OnEvent(EventMessage& msg) {
     view->OnRefresh();
     view->OnChangeMode();
   } else if (m == EventName::OnCardInfo) {
-    CardData* card = nullptr;
-    if (IsType<BaseCardData*>(msg.InParams)) card = dynamic_cast<CardData*>(Cast<BaseCardData*>(msg.InParams)->item1);
-    if (IsType<CardData*>(msg.InParams)) card = Cast<CardData*>(msg.InParams)->item1;
-    UIStateManager::Send(EventName::OpenCardInfoPopup, card);
+    UIStateManager::Send(EventName::OpenCardInfoPopup, dynamic_cast<CardData*>(SelectedCardOf(msg.InParams)));
     UIStateManager::Send(EventName::OnCardInfoPopupUseButtonEnable, false);
   } else if (m == EventName::OnCardUpgrade) {
     if (!IsType<CardData*>(msg.InParams)) return;

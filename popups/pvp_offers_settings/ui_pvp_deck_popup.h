@@ -42,8 +42,8 @@ class UIPvPCardDeckFrame : public UIBaseCardDeckFrame {
 // One row of pool cards: the card tab's row, with the deck mark and the
 // count bar and mana frame only on owned cards outside the deck.
 class UIPvPCardInvenFrame : public UICardInvenFrame {
- public:
-  void RefreshCellView() override;
+ protected:
+  void ShowRowCard(IUICard& widget, CardData* card) override;
 };
 
 // The card being equipped.
@@ -135,9 +135,6 @@ class UIPvPDeckPopupState : public UIPopupSubState<UIPvPDeckPopupModel, UIPvPDec
   static constexpr const char* kChangeLog = "LogEvent_Change_Card";
   static constexpr const char* kAdWatchLog = "LogEvent_Watch_AD_RV_PvPDeckChange";
   static constexpr const char* kAdImpressionLog = "LogEvent_Encounter_AD_RV_PvPDeckChange";
-  static constexpr const char* kExpEffect = "EffectMove_Exp";
-  static constexpr const char* kExpSound = "Sound_SFX_UI_25";
-  static constexpr int kExpAmount = 3, kExpParts = 10;
 
   std::string_view PopupName() const override { return "UIPvPDeckPopup"; }
   void OnEnter() override;

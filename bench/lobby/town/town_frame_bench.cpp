@@ -5,68 +5,37 @@
 // Goal: at most 0.2 ms a frame in Release.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "app/app_components.h"
-#include "app/pool_manager.h"
-#include "app/resource_manager.h"
+#include "battle/flow/ui/battle_ui_components.h"
+#include "bench/popups/popup_bench_world.h"
 #include "data/building_data.h"
-#include "data/data.h"
-#include "data/game_data.h"
-#include "data/runtime_feed.h"
 #include "data/tavrendel_data.h"
 #include "data/user_data.h"
-#include "engine/animation/animation_system.h"
-#include "engine/assets/component_registry.h"
-#include "engine/assets/resources.h"
-#include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_components.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_install.h"
-#include "foundation/game_clock.h"
-#include "foundation/global_data.h"
 #include "lobby/lobby_components.h"
 #include "lobby/town/tavrendel_citizen.h"
 #include "lobby/town/ui_lobby_tavrendel.h"
-#include "ui/ui_components.h"
-#include "ui/widgets/widget_components.h"
+#include "popups/progress/progress_popups.h"
 
 namespace qm {
 namespace {
 
 constexpr int kZones = 3, kWalkers = 12;
 
-class DeviceClockServer : public IServerClock {
- public:
-  uint64_t ServerTimeMilliseconds() const override { return uint64_t(Engine::Get().device().clock.UnixMilliseconds()); }
-};
+// The lobby's components and those of every template in the UI pool.
+void RegisterTown(ComponentRegistry& components, UIPopupRegistry&) {
+  RegisterLobbyComponents(components);
+  RegisterBattleUIComponents(components);
+  RegisterProgressComponents(components);
+}
 
 struct TownWorld {
-  TownWorld() : folder(std::filesystem::temp_directory_path() / "qm-town-frame-bench"), engine(Config()) {
-    std::filesystem::create_directories(folder);
-    engine.device().persistentDataPath = folder.string();
-    UtilTime::BindServerClock(&server);
-    GlobalData::Data().IsShowTutorial = false;
-    InstallUi(engine);
-    ComponentRegistry& registry = engine.Service<ComponentRegistry>();
-    RegisterRenderComponents(registry);
-    RegisterAnimationComponents(registry);
-    RegisterAppComponents(registry);
-    RegisterUIComponents(registry);
-    RegisterWidgetComponents(registry);
-    RegisterLobbyComponents(registry);
-    if (!Data::Tables().LoadFile(std::string(QM_TEST_CONTENT_DIR) + "/tbl_data/tbl_data.json").ok) return;
-    RuntimeFeed::FeedTables();
-    Data::Game().Initialize();
-    Data::Game().OnStart();
-    RuntimeFeed::LinkProfile();
-    GameObject& managers = engine.world().CreateObject("Managers");
-    managers.AddComponent<PoolManager>().InitializePool(PoolName::UI);
-    managers.AddComponent<ResourceManager>().Initialize();
+  TownWorld() : world("qm-town-frame-bench", RegisterTown, {.pool = PoolName::UI, .deviceServerClock = true, .lobbyScene = false}) {
+    if (!world.loaded) return;
+    Engine& engine = world.engine;
     Resources& resources = *engine.FindService<Resources>();
     GameObject* screen = resources.Instantiate("Prefab/UI/UILobbyScreen");
     view = screen ? screen->GetComponentInChildren<UILobbyTavrendelView>(true) : nullptr;
@@ -97,15 +66,6 @@ struct TownWorld {
   }
   ~TownWorld() {
     for (UITavrendelCitizenZone* zone : zones) zone->OnExit();
-    UtilTime::BindServerClock(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  static EngineConfig Config() {
-    EngineConfig config;
-    config.seed = 1;
-    config.headless = true;
-    return config;
   }
   // A frame as the town tab runs it: every zone moves its walkers, the
   // engine steps (timers, animations, layout).
@@ -114,12 +74,10 @@ struct TownWorld {
       while (zone->citizenList.size() < size_t(kWalkers)) zone->OnGoCitizen(eCitizenDirectionType(zone->citizenList.size() % 2), 0);
       zone->OnUpdate();
     }
-    engine.Step();
+    world.engine.Step();
   }
 
-  std::filesystem::path folder;
-  DeviceClockServer server;
-  Engine engine;
+  bench::PopupBenchWorld world;
   UILobbyTavrendelModel model;
   UILobbyTavrendelView* view = nullptr;
   std::vector<UITavrendelCitizenZone*> zones;

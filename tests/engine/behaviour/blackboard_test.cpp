@@ -158,6 +158,8 @@ TEST_F(BlackboardTest, ComponentReferencesAreWeakAndTyped) {
   EXPECT_EQ(bb_.Get<Ref<Mover>>("target"), &runner);
   EXPECT_EQ(bb_.Get<GameObject*>("target"), &unit);
   EXPECT_EQ(bb_.Get<Flag*>("target"), nullptr) << "another component type reads empty";
+  EXPECT_EQ(bb_.Get<Flag*>("target", &flag), &flag) << "a live referent of another type reads as the fallback";
+  EXPECT_EQ(bb_.Get<Ref<Flag>>("target", Ref<Flag>(flag)), &flag);
   EXPECT_EQ(bb_.Get<int*>("target"), nullptr);
   ASSERT_TRUE(bb_.Set("target", Ref<Flag>(flag)));
   EXPECT_EQ(bb_.Get<Flag*>("target"), &flag);

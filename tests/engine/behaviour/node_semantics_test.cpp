@@ -94,6 +94,12 @@ std::vector<NodeCase> Cases() {
       N::Selector({Cond("low", "FT"), N::Sequence({Cond("far", "TF"), Act("walk", "RRS")}).Rechecked(),
                    Act("idle", "RS")}),
       "RRS", "low( low? far( far? walk+ walk- far) low)");
+  add("branches passed over before a re-check jumped back are still disabled at the next run",
+      N::Repeat(N::Selector({N::Sequence({Cond("hit", "FT"), Act("fall", "S")}).Rechecked(),
+                             N::Sequence({Cond("near", "F"), Act("x", "S")}), Act("walk", "RRR")})),
+      "RRR",
+      "hit( hit? near( near? walk+ hit? walk- hit) hit( hit? fall+ fall- "
+      "near) hit) hit( hit? fall+ fall-");
   return cases;
 }
 

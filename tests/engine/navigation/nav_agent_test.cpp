@@ -481,6 +481,24 @@ TEST(NavAgentTest, AreaMaskChangeMakesThePathStale) {
   }
 }
 
+TEST(NavAgentTest, WarpingToTheSamePointAgainFollowsTheAreaMask) {
+  NavField field = OpenField();
+  field.AddArea(NavArea::Jump, Rect{-1, -5, 2, 10});
+  auto world = BuildWorld(field);
+  NavAgentSettings settings;
+  settings.areaMask = kNavMaskWalkable | kNavMaskJump;
+  auto agent = world->CreateAgent(FieldToNav({-4, 0}), settings);
+  const Vector3 onStrip = FieldToNav({0, 0});
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_TRUE(agent->Warp(onStrip));
+    EXPECT_EQ(agent->position(), onStrip);
+  }
+  // The strip is off limits now: the same point lands at its edge.
+  agent->SetAreaMask(kNavMaskWalkable);
+  ASSERT_TRUE(agent->Warp(onStrip));
+  EXPECT_GE(std::fabs(agent->position().x), 0.9f);
+}
+
 TEST(NavAgentTest, UpdatePositionOffLetsTheOwnerLagBehind) {
   auto world = BuildWorld(WallField());
   auto agent = world->CreateAgent(FieldToNav({-3, -3}), {});

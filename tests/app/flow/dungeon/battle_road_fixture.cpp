@@ -95,7 +95,7 @@ std::string BattleLeftovers::Describe() const {
   for (const auto& t : battleTasks) out << " " << t;
   out << ", timers";
   for (const auto& t : battleTimers) out << " " << t;
-  out << ", objects " << objects << ", tweens " << tweens;
+  out << ", objects " << objects << ", lobby popups " << lobbyPopups << ", tweens " << tweens;
   return out.str();
 }
 
@@ -533,6 +533,22 @@ BattleLeftovers BattleRoad::Leftovers() const {
     for (std::string_view key : kBattleTimers)
       if (TimerManager::Instance().IsTimer(key)) left.battleTimers.emplace_back(key);
   left.objects = const_cast<Engine&>(engine).world().liveObjectCount();
+  // A return to the lobby may bring popups the player closes later (the PvP
+  // hub, a level-up, a video chance), taken from the popup pool or made anew:
+  // what the open and the pooled popups hold is the lobby's, not a battle's
+  // leftover, so it is counted apart.
+  std::vector<const Transform*> popupTrees;
+  if (UIManager::IsValid())
+    if (Transform* popups = UIManager::Instance()->UIPopupRoot()) {
+      left.lobbyPopups = popups->children().size();
+      popupTrees.push_back(popups);
+    }
+  if (GameObject* pool = const_cast<Engine&>(engine).world().FindByName("UIPopupPool(Clone)"))
+    popupTrees.push_back(&pool->transform());
+  for (size_t k = 0; k < popupTrees.size(); ++k) {
+    --left.objects;
+    popupTrees.insert(popupTrees.end(), popupTrees[k]->children().begin(), popupTrees[k]->children().end());
+  }
   if (TweenSystem* tweens = const_cast<Engine&>(engine).FindService<TweenSystem>()) left.tweens = tweens->activeCount();
   return left;
 }

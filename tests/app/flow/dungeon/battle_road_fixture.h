@@ -72,7 +72,8 @@ struct BattleLeftovers {
   size_t registry = 0;     // actors, turrets, obstacles and bullets still registered
   std::vector<std::string> battleTasks;   // battle-tagged tasks still running
   std::vector<std::string> battleTimers;  // battle keyed timers still set
-  size_t objects = 0;                     // live world objects
+  size_t objects = 0;                     // live world objects but the open popups
+  size_t lobbyPopups = 0;                 // popups open in the lobby
   size_t poolCopies = 0;                  // copies every pool holds, idle or spawned
   size_t tweens = 0;                      // live tweens
   std::vector<std::string> spawnedNames, registered;  // what the counts above are

@@ -100,6 +100,8 @@ TEST_P(BattleSoakTest, SeededBattlesAlternatingArenaAndPvPEachEndOnceAndLeaveNot
     if (levelSet && left.poolCopies == level.poolCopies) {
       EXPECT_EQ(left.objects, level.objects) << "world objects with the pools unchanged";
     }
+    // Popups a return brings do not pile up: at most the hub, a level-up and a video chance.
+    EXPECT_LE(left.lobbyPopups, 3u) << "popups open in the lobby";
     // Tweens die with what they move: the lobby's own few stay, none pile up.
     if (i == 0) firstTweens = left.tweens;
     EXPECT_LE(left.tweens, firstTweens + 4) << "live tweens after the first battle: " << firstTweens;
