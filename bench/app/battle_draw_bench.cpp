@@ -4,12 +4,14 @@
 // stepped (untimed) and drawn in software: the field, castles, portal, units
 // and their health bars, bullets and effects, the battle HUD and its
 // overlays. The fight is filled to a full battle's crowd, 31 fighters a side
-// more than the script's own (`units` reads about 64). Goal: `mean_ms` at
-// most 2.5 and `p99_ms` at most 4.
+// more than the script's own (`units` reads about 64); the label's `pixels`
+// hashes every drawn frame, so a faster frame must keep it. Goal: `mean_ms`
+// at most 2.5 and `p99_ms` at most 4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +39,16 @@ constexpr int kAddedUnits = 62;
 double Percentile(std::vector<double> values, int percent) {
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, values.size() * size_t(percent) / 100)];
+}
+
+// FNV-1a over a frame's pixels: equal runs drew equal pixels.
+uint32_t PixelHash(const Framebuffer& fb) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0, n = size_t(fb.width()) * size_t(fb.height()); i < n; ++i) {
+    const Rgba8 p = fb.data()[i];
+    h = (h ^ (uint32_t(p.r) | uint32_t(p.g) << 8 | uint32_t(p.b) << 16 | uint32_t(p.a) << 24)) * 16777619u;
+  }
+  return h;
 }
 
 void BM_DrawnBattleFrame540x960(benchmark::State& state) {
@@ -69,6 +81,7 @@ void BM_DrawnBattleFrame540x960(benchmark::State& state) {
 
   std::vector<double> frames;
   double units = 0;
+  uint32_t pixels = 0;
   for (auto _ : state) {
     state.PauseTiming();
     engine.Step();
@@ -78,6 +91,9 @@ void BM_DrawnBattleFrame540x960(benchmark::State& state) {
     render.Render(engine);
     frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     benchmark::DoNotOptimize(render.framebuffer().data());
+    state.PauseTiming();
+    pixels = pixels * 31u + PixelHash(render.framebuffer());
+    state.ResumeTiming();
   }
   if (!frames.empty()) {
     double sum = 0;
@@ -86,6 +102,9 @@ void BM_DrawnBattleFrame540x960(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(frames, 99);
     state.counters["units"] = units / double(frames.size());
     state.counters["drawn"] = render.lastStats().drawn;
+    char label[32];
+    std::snprintf(label, sizeof label, "pixels=%08x", pixels);
+    state.SetLabel(label);
   }
   Log::SetEcho(true);
 }

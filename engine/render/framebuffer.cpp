@@ -32,12 +32,16 @@ void Framebuffer::SetPixel(int x, int y, Rgba8 p) {
   pixels_[static_cast<size_t>(y) * width_ + x] = p;
 }
 
-void Framebuffer::Clear(Rgba8 p) { std::fill(pixels_.begin(), pixels_.end(), p); }
+void Framebuffer::Clear(Rgba8 p) { FillRect(0, 0, width_, height_, p); }
 
 void Framebuffer::FillRect(int x, int y, int w, int h, Rgba8 p) {
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min(width_, x + std::max(0, w)), y1 = std::min(height_, y + std::max(0, h));
-  for (int row = y0; row < y1; ++row) std::fill(Row(row) + x0, Row(row) + x1, p);
+  if (x0 >= x1 || y0 >= y1) return;
+  // One row pixel by pixel, the rest as copies of it: wide stores, not one pixel at a time.
+  std::fill(Row(y0) + x0, Row(y0) + x1, p);
+  const size_t bytes = sizeof(Rgba8) * static_cast<size_t>(x1 - x0);
+  for (int row = y0 + 1; row < y1; ++row) std::memcpy(static_cast<void*>(Row(row) + x0), Row(y0) + x0, bytes);
 }
 
 ImageIoResult Framebuffer::SavePng(const std::string& path) const {

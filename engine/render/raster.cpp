@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <bit>
 #include <cstring>
+
+#include "engine/render/pixel_span.h"
 
 namespace qm {
 
@@ -46,28 +47,9 @@ inline int CeilToInt(float v) {
   return i + (v > static_cast<float>(i));
 }
 
-// Pixels as one word: red in the low byte on the little-endian targets we ship.
-static_assert(sizeof(Rgba8) == 4);
-QM_INLINE uint32_t Pack(Rgba8 p) { return std::bit_cast<uint32_t>(p); }
-QM_INLINE Rgba8 Unpack(uint32_t v) { return std::bit_cast<Rgba8>(v); }
-// Every channel of a packed pixel times k / 255, two channels per multiply.
-QM_INLINE uint32_t ScalePacked(uint32_t c, uint32_t k) {
-  uint32_t rb = (c & 0x00FF00FFu) * k + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t ga = ((c >> 8) & 0x00FF00FFu) * k + 0x00800080u;
-  ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return rb | ga;
-}
-// Premultiplied source over destination, packed.
-QM_INLINE void BlendPacked(Rgba8& d, uint32_t src) {
-  const uint32_t a = src >> 24;
-  if (a == 0) return;
-  if (a == 255) {
-    d = Unpack(src);
-    return;
-  }
-  d = Unpack(src + ScalePacked(Pack(d), 255 - a));
-}
+using pixel_span::Pack;
+using pixel_span::ScalePacked;
+using pixel_span::Unpack;
 
 // round(a * b / 255) for bytes, exactly.
 QM_INLINE int Mul255(int a, int b) {
@@ -153,6 +135,17 @@ void SolveUnitRange(float start, float step, int& lo, int& hi) {
 
 inline float Frac(float v) { return v - static_cast<float>(FloorToInt(v)); }
 
+// The angle a radial fill starts from.
+float RadialStart(FillOrigin origin) {
+  switch (origin) {
+    case FillOrigin::Bottom: return -kPi / 2;
+    case FillOrigin::Right: return 0;
+    case FillOrigin::Top: return kPi / 2;
+    case FillOrigin::Left: return kPi;
+  }
+  return 0;
+}
+
 bool FillVisible(const FillSettings& fill, float s, float t) {
   if (fill.amount >= 1) return true;
   if (fill.amount <= 0) return false;
@@ -165,13 +158,7 @@ bool FillVisible(const FillSettings& fill, float s, float t) {
       return fill.origin == FillOrigin::Top ? t >= 1 - fill.amount : t < fill.amount;
     case FillMethod::Radial360: {
       float angle = std::atan2(t - 0.5f, s - 0.5f);
-      float start = 0;
-      switch (fill.origin) {
-        case FillOrigin::Bottom: start = -kPi / 2; break;
-        case FillOrigin::Right: start = 0; break;
-        case FillOrigin::Top: start = kPi / 2; break;
-        case FillOrigin::Left: start = kPi; break;
-      }
+      const float start = RadialStart(fill.origin);
       float swept = fill.clockwise ? start - angle : angle - start;
       swept = swept - std::floor(swept / (2 * kPi)) * (2 * kPi);
       return swept < fill.amount * 2 * kPi;
@@ -179,6 +166,38 @@ bool FillVisible(const FillSettings& fill, float s, float t) {
   }
   return true;
 }
+
+// A radial fill decides most pixels by the side of the fill's two edges they
+// lie on, in double precision; only those within a hair of an edge or at
+// the centre take the angle, so each pixel gets the answer FillVisible gives.
+struct RadialSector {
+  bool active = false;
+  bool mirrored = false;  // clockwise fills sweep the mirror image
+  bool wide = false;      // more than half the circle
+  double startX = 0, startY = 0, endX = 0, endY = 0;
+
+  explicit RadialSector(const FillSettings& fill) {
+    if (fill.method != FillMethod::Radial360 || fill.amount <= 0 || fill.amount >= 1) return;
+    const float start = RadialStart(fill.origin);
+    const double from = fill.clockwise ? -double(start) : double(start);
+    const double swept = double(fill.amount * 2 * kPi);
+    active = true;
+    mirrored = fill.clockwise;
+    wide = swept > 3.14159265358979323846;
+    startX = std::cos(from);
+    startY = std::sin(from);
+    endX = std::cos(from + swept);
+    endY = std::sin(from + swept);
+  }
+
+  bool Visible(const FillSettings& fill, float s, float t) const {
+    const double dx = s - 0.5f, dy = mirrored ? -(t - 0.5f) : t - 0.5f;
+    const double fromStart = startX * dy - startY * dx, fromEnd = endX * dy - endY * dx;
+    const double margin = 1e-4 * (std::fabs(dx) + std::fabs(dy));
+    if (!(margin > 0) || std::fabs(fromStart) <= margin || std::fabs(fromEnd) <= margin) return FillVisible(fill, s, t);
+    return wide ? !(fromEnd > 0 && fromStart < 0) : (fromStart > 0 && fromEnd < 0);
+  }
+};
 
 // Fixed pattern of 16 levels per 2x2 texel block for the stepped dissolve.
 inline int DissolveLevel(int tx, int ty) {
@@ -196,16 +215,15 @@ namespace {
 // Per-draw constants of the shading pipeline, in bytes.
 struct Shader {
   Tint tint;
-  bool grayTint;  // white at some alpha: one multiply for all channels
   uint32_t gray, flash;
   uint32_t flashRgb;  // packed, alpha byte 0
   int dissolveLevels;
   float clipBottom;
   FillSettings fill;
+  RadialSector radial;
   bool effects;  // anything beyond tint
 
-  explicit Shader(const QuadShading& sh) : tint(sh.tint) {
-    grayTint = tint.r == tint.a && tint.g == tint.a && tint.b == tint.a;
+  explicit Shader(const QuadShading& sh) : tint(sh.tint), radial(sh.fill) {
     gray = static_cast<uint32_t>(ToByte(sh.grayscale));
     flash = static_cast<uint32_t>(ToByte(sh.flash));
     flashRgb = static_cast<uint32_t>(ToByte(sh.flashColor.r)) | static_cast<uint32_t>(ToByte(sh.flashColor.g)) << 8 |
@@ -215,13 +233,23 @@ struct Shader {
     fill = sh.fill;
     effects = !sh.IsPlain();
   }
+  const uint8_t bytes[4] = {static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b),
+                            static_cast<uint8_t>(tint.a)};
 
-  QM_INLINE uint32_t Tinted(uint32_t c) const {
-    if (tint.white) return c;
-    if (grayTint) return ScalePacked(c, static_cast<uint32_t>(tint.a));
-    const Rgba8 p = Unpack(c);
-    return Pack(Rgba8{static_cast<uint8_t>(Mul255(p.r, tint.r)), static_cast<uint8_t>(Mul255(p.g, tint.g)),
-                      static_cast<uint8_t>(Mul255(p.b, tint.b)), static_cast<uint8_t>(Mul255(p.a, tint.a))});
+  bool FillShows(float s, float t) const { return radial.active ? radial.Visible(fill, s, t) : FillVisible(fill, s, t); }
+  // Whether a bottom clip or a fill hides the quad at s, t.
+  QM_INLINE bool Hidden(float s, float t) const { return t < clipBottom || (fill.method != FillMethod::None && !FillShows(s, t)); }
+  // A texel as drawn: clear (leaving its pixel alone) when hidden, else greyed and flashed.
+  QM_INLINE uint32_t Shade(uint32_t c, float s, float t, int tx, int ty) const {
+    if ((c >> 24) == 0 || Hidden(s, t) || (dissolveLevels > 0 && DissolveLevel(tx, ty) < dissolveLevels)) return 0;
+    return gray > 0 || flash > 0 ? Effects(c) : c;
+  }
+
+  QM_INLINE uint32_t Tinted(uint32_t c) const { return tint.white ? c : pixel_span::TintPacked(c, bytes); }
+
+  // Blends gathered colours with the tint; a clear colour leaves its pixel.
+  QM_INLINE bool Blend(Rgba8* dst, const uint32_t* colours, int n) const {
+    return pixel_span::Blend(dst, colours, n, bytes, tint.white);
   }
 
   // Grey and flash on a premultiplied texel, as blends of packed words.
@@ -249,43 +277,89 @@ struct RowSpan {
   float s, t, ds, dt;
 };
 
+// Colours are gathered a piece of a row at a time, then blended together.
+constexpr int kSpanChunk = 128;
+
 template <bool kEffects>
-void ShadeRow(Rgba8* dst, const RowSpan& span, const Rgba8* texels, int texW, int x0, int x1, int y0, int y1, const Shader& sh) {
+bool ShadeRow(Rgba8* dst, const RowSpan& span, const Rgba8* texels, int texW, int x0, int x1, int y0, int y1, const Shader& sh) {
   int64_t fx = span.fx, fy = span.fy;
+  uint32_t colours[kSpanChunk];
   // Unrotated rows whose ends sample inside the picture need no clamping
   // between them (the texel column is monotonic in x): the common case.
   const int64_t lastX = fx + span.dfx * (span.hi - 1 - span.lo);
   const int rowY = static_cast<int>(fy >> 16);
   const bool masked = kEffects && (sh.clipBottom > 0 || sh.fill.method != FillMethod::None || sh.dissolveLevels > 0);
-  if (!masked && span.dfy == 0 && rowY >= y0 && rowY <= y1 && (fx >> 16) >= x0 && (fx >> 16) <= x1 && (lastX >> 16) >= x0 &&
-      (lastX >> 16) <= x1) {
-    const Rgba8* row = texels + static_cast<size_t>(rowY) * texW;
-    if (!kEffects && sh.tint.white) {
-      for (int x = span.lo; x < span.hi; ++x, fx += span.dfx) BlendPacked(dst[x], Pack(row[fx >> 16]));
-    } else {
-      for (int x = span.lo; x < span.hi; ++x, fx += span.dfx) {
-        uint32_t c = Pack(row[fx >> 16]);
-        if ((c >> 24) == 0) continue;
-        if constexpr (kEffects) c = sh.Effects(c);
-        BlendPacked(dst[x], sh.Tinted(c));
+  if (!masked && span.dfy == 0) {
+    // One texel row; its columns need clamping only when an end strays past the picture.
+    const Rgba8* row = texels + static_cast<size_t>(std::clamp(rowY, y0, y1)) * texW;
+    const bool inside = (fx >> 16) >= x0 && (fx >> 16) <= x1 && (lastX >> 16) >= x0 && (lastX >> 16) <= x1;
+    bool opaque = true;
+    for (int x = span.lo; x < span.hi; x += kSpanChunk) {
+      const int n = std::min(kSpanChunk, span.hi - x);
+      for (int i = 0; i < n; ++i, fx += span.dfx) {
+        uint32_t c = Pack(row[inside ? static_cast<int>(fx >> 16) : std::clamp(static_cast<int>(fx >> 16), x0, x1)]);
+        if constexpr (kEffects) {
+          if ((c >> 24) != 0) c = sh.Effects(c);
+        }
+        colours[i] = c;
       }
+      opaque &= sh.Blend(dst + x, colours, n);
     }
-    return;
+    return opaque;
+  }
+  if constexpr (!kEffects) {
+    // A rotated row whose ends sample inside the picture stays inside between them.
+    const int64_t lastY = fy + span.dfy * (span.hi - 1 - span.lo);
+    if ((fx >> 16) >= x0 && (fx >> 16) <= x1 && (lastX >> 16) >= x0 && (lastX >> 16) <= x1 && (fy >> 16) >= y0 &&
+        (fy >> 16) <= y1 && (lastY >> 16) >= y0 && (lastY >> 16) <= y1) {
+      for (int x = span.lo; x < span.hi; x += kSpanChunk) {
+        const int n = std::min(kSpanChunk, span.hi - x);
+        for (int i = 0; i < n; ++i, fx += span.dfx, fy += span.dfy)
+          colours[i] = Pack(texels[static_cast<size_t>(fy >> 16) * texW + static_cast<size_t>(fx >> 16)]);
+        sh.Blend(dst + x, colours, n);
+      }
+      return false;
+    }
   }
   float s = span.s, t = span.t;
-  for (int x = span.lo; x < span.hi; ++x, fx += span.dfx, fy += span.dfy, s += span.ds, t += span.dt) {
-    const int tx = std::clamp(static_cast<int>(fx >> 16), x0, x1);
-    const int ty = std::clamp(static_cast<int>(fy >> 16), y0, y1);
-    uint32_t c = Pack(texels[static_cast<size_t>(ty) * texW + tx]);
-    if ((c >> 24) == 0) continue;
-    if constexpr (kEffects) {
-      if (t < sh.clipBottom) continue;
-      if (sh.fill.method != FillMethod::None && !FillVisible(sh.fill, s, t)) continue;
-      if (sh.dissolveLevels > 0 && DissolveLevel(tx, ty) < sh.dissolveLevels) continue;
-      if (sh.gray > 0 || sh.flash > 0) c = sh.Effects(c);
+  for (int x = span.lo; x < span.hi; x += kSpanChunk) {
+    const int n = std::min(kSpanChunk, span.hi - x);
+    for (int i = 0; i < n; ++i, fx += span.dfx, fy += span.dfy, s += span.ds, t += span.dt) {
+      const int tx = std::clamp(static_cast<int>(fx >> 16), x0, x1);
+      const int ty = std::clamp(static_cast<int>(fy >> 16), y0, y1);
+      const uint32_t c = Pack(texels[static_cast<size_t>(ty) * texW + tx]);
+      colours[i] = kEffects ? sh.Shade(c, s, t, tx, ty) : c;
     }
-    BlendPacked(dst[x], sh.Tinted(c));
+    sh.Blend(dst + x, colours, n);
   }
+  return false;
+}
+
+// One colour (before the tint) where a fill or clip shows the quad, stepped
+// along the row as the texel path steps it.
+void MaskedConstantRow(Rgba8* dst, const RowSpan& span, const Shader& sh, uint32_t colour) {
+  uint32_t colours[kSpanChunk];
+  float s = span.s, t = span.t;
+  for (int x = span.lo; x < span.hi; x += kSpanChunk) {
+    const int n = std::min(kSpanChunk, span.hi - x);
+    for (int i = 0; i < n; ++i, s += span.ds, t += span.dt)
+      colours[i] = sh.Hidden(s, t) ? 0 : colour;
+    sh.Blend(dst + x, colours, n);
+  }
+}
+
+// A picture of one colour (a plain square stretched into a panel) blends
+// that colour: every pixel would sample it anyway. Small sources only, so
+// the look costs less than the draw.
+bool UniformSource(const Rgba8* texels, int texW, int x0, int x1, int y0, int y1, uint32_t& colour) {
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > 1024) return false;
+  colour = Pack(texels[static_cast<size_t>(y0) * texW + x0]);
+  for (int y = y0; y <= y1; ++y) {
+    const Rgba8* row = texels + static_cast<size_t>(y) * texW;
+    for (int x = x0; x <= x1; ++x)
+      if (Pack(row[x]) != colour) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -328,6 +402,24 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
   int alignedLo = box.x0, alignedHi = box.x1;
   if (axisAligned) SolveUnitRange(inv.a * 0.5f + inv.tx, inv.a, alignedLo, alignedHi);
 
+  // One-colour pictures skip the texels; a fill or a clip still picks
+  // pixels one by one (the dissolve's pattern follows the texels).
+  const bool masked = sh.clipBottom > 0 || sh.fill.method != FillMethod::None || sh.dissolveLevels > 0;
+  uint32_t uniform = 0;
+  const bool isUniform = sh.dissolveLevels <= 0 &&
+                         (box.x1 - box.x0) * (box.r1 - box.r0) >= (srcX1 - srcX0 + 1) * (srcY1 - srcY0 + 1) &&
+                         UniformSource(texels, texW, srcX0, srcX1, srcY0, srcY1, uniform);
+  if (isUniform && (uniform >> 24) != 0 && sh.effects) uniform = sh.Effects(uniform);
+  const uint32_t uniformTinted = sh.Tinted(uniform);
+
+  // A stretched picture samples each texel row for several screen rows: a
+  // row that came out opaque is copied to the next that samples the same.
+  struct DrawnRow {
+    const Rgba8* pixels = nullptr;
+    int lo = 0, hi = 0;
+    int64_t fx = 0, fy = 0, dfx = 0;
+  } opaqueRow;
+
   for (int row = box.r0; row < box.r1; ++row) {
     const float sy = fbH - static_cast<float>(row) - 0.5f;
     // s and t of the quad at column 0's centre, and their change per column.
@@ -350,30 +442,44 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
     span.ds = inv.a;
     span.dt = inv.b;
     Rgba8* dst = fb.Row(row);
+    if (isUniform) {
+      if (masked) MaskedConstantRow(dst, span, sh, uniform);
+      else pixel_span::BlendConstant(dst + span.lo, span.hi - span.lo, uniformTinted);
+      continue;
+    }
 
     if (!q.repeat) {
       span.fx = fixed(bx + span.s * kx);
       span.fy = fixed(by + span.t * ky);
       span.dfx = fixed(inv.a * kx);
       span.dfy = fixed(inv.b * ky);
-      if (sh.effects) ShadeRow<true>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh);
-      else ShadeRow<false>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh);
+      if (sh.effects) {
+        ShadeRow<true>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh);
+        continue;
+      }
+      if (span.dfy == 0 && opaqueRow.pixels && opaqueRow.lo == span.lo && opaqueRow.hi == span.hi && opaqueRow.fx == span.fx &&
+          opaqueRow.fy >> 16 == span.fy >> 16 && opaqueRow.dfx == span.dfx) {
+        std::memcpy(static_cast<void*>(dst + span.lo), opaqueRow.pixels + span.lo, sizeof(Rgba8) * size_t(span.hi - span.lo));
+        continue;
+      }
+      opaqueRow.pixels = nullptr;
+      if (ShadeRow<false>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh))
+        opaqueRow = DrawnRow{dst, span.lo, span.hi, span.fx, span.fy, span.dfx};
       continue;
     }
 
     // Repeating pictures wrap per pixel.
+    uint32_t colours[kSpanChunk];
     float s = span.s, t = span.t;
-    for (int x = span.lo; x < span.hi; ++x, s += span.ds, t += span.dt) {
-      const float u = Frac(q.uv.x + s * q.uv.width), v = Frac(q.uv.y + t * q.uv.height);
-      const int tx = std::clamp(FloorToInt(q.source.x + u * q.source.width), srcX0, srcX1);
-      const int ty = std::clamp(FloorToInt(q.source.y + (1 - v) * q.source.height), srcY0, srcY1);
-      uint32_t c = Pack(texels[static_cast<size_t>(ty) * texW + tx]);
-      if ((c >> 24) == 0) continue;
-      if (t < sh.clipBottom) continue;
-      if (sh.fill.method != FillMethod::None && !FillVisible(sh.fill, s, t)) continue;
-      if (sh.dissolveLevels > 0 && DissolveLevel(tx, ty) < sh.dissolveLevels) continue;
-      if (sh.gray > 0 || sh.flash > 0) c = sh.Effects(c);
-      BlendPacked(dst[x], sh.Tinted(c));
+    for (int x = span.lo; x < span.hi; x += kSpanChunk) {
+      const int n = std::min(kSpanChunk, span.hi - x);
+      for (int i = 0; i < n; ++i, s += span.ds, t += span.dt) {
+        const float u = Frac(q.uv.x + s * q.uv.width), v = Frac(q.uv.y + t * q.uv.height);
+        const int tx = std::clamp(FloorToInt(q.source.x + u * q.source.width), srcX0, srcX1);
+        const int ty = std::clamp(FloorToInt(q.source.y + (1 - v) * q.source.height), srcY0, srcY1);
+        colours[i] = sh.Shade(Pack(texels[static_cast<size_t>(ty) * texW + tx]), s, t, tx, ty);
+      }
+      sh.Blend(dst + x, colours, n);
     }
   }
 }
@@ -387,10 +493,9 @@ void FillRectBlend(Framebuffer& fb, const Rect& rect, const Color& color, const 
   box.x1 = std::min(box.x1, inside.x1);
   box.r0 = std::max(box.r0, inside.r0);
   box.r1 = std::min(box.r1, inside.r1);
-  for (int row = box.r0; row < box.r1; ++row) {
-    Rgba8* dst = fb.Row(row);
-    for (int x = box.x0; x < box.x1; ++x) BlendOver(dst[x], tint.r, tint.g, tint.b, tint.a);
-  }
+  const uint32_t colour = Pack(Rgba8{static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b),
+                                      static_cast<uint8_t>(tint.a)});
+  for (int row = box.r0; row < box.r1; ++row) pixel_span::BlendConstant(fb.Row(row) + box.x0, box.x1 - box.x0, colour);
 }
 
 void DrawCoverage(Framebuffer& fb, const uint8_t* coverage, int width, int height, int stride, int left, int topRow,
@@ -400,17 +505,17 @@ void DrawCoverage(Framebuffer& fb, const uint8_t* coverage, int width, int heigh
   PixelBox box = ClipBox(fb, clip);
   const int r0 = std::max(box.r0, topRow), r1 = std::min(box.r1, topRow + height);
   const int x0 = std::max(box.x0, left), x1 = std::min(box.x1, left + width);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b),
+                            static_cast<uint8_t>(tint.a)};
+  // Coverage in every channel, times the colour: the colour at that coverage.
+  uint32_t colours[kSpanChunk];
   for (int row = r0; row < r1; ++row) {
     const uint8_t* src = coverage + static_cast<size_t>(row - topRow) * stride - left;
     Rgba8* dst = fb.Row(row);
-    for (int x = x0; x < x1; ++x) {
-      const int cov = src[x];
-      if (cov == 0) continue;
-      if (cov == 255 && tint.a == 255) {
-        dst[x] = Rgba8{static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b), 255};
-      } else {
-        BlendOver(dst[x], Mul255(tint.r, cov), Mul255(tint.g, cov), Mul255(tint.b, cov), Mul255(tint.a, cov));
-      }
+    for (int x = x0; x < x1; x += kSpanChunk) {
+      const int n = std::min(kSpanChunk, x1 - x);
+      for (int i = 0; i < n; ++i) colours[i] = src[x + i] * 0x01010101u;
+      pixel_span::Blend(dst + x, colours, n, bytes, false);
     }
   }
 }
