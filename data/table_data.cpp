@@ -75,6 +75,7 @@ void TableData::Reset() {
   tableTavrendelSkinList_.reset();
   tableTavrendelGemMineList_.reset();
   tableTavrendelTrophyShopList_.reset();
+  unitSpeedLimits_.reset();
 }
 
 TableLoadResult TableData::Initialize() {
@@ -158,6 +159,17 @@ int TableData::GetDefineInt(std::string_view key, TableData& tables) {
 const std::vector<float>* TableData::GetDefineValueList(std::string_view key, TableData& tables) {
   const TableDefineValueListData* row = GetTableDefineValueListData(key, tables);
   return row && row->list ? &*row->list : nullptr;
+}
+
+const TableData::UnitSpeedLimits& TableData::GetUnitSpeedLimits(TableData& tables) {
+  if (!tables.unitSpeedLimits_) {
+    tables.unitSpeedLimits_ = std::make_unique<UnitSpeedLimits>(UnitSpeedLimits{
+        GetTableDefineValueData("DefineValue_UNIT_ATKSPEED_MIN", tables),
+        GetTableDefineValueData("DefineValue_UNIT_ATKSPEED_MAX", tables),
+        GetTableDefineValueData("DefineValue_UNIT_MOVESPEED_MIN", tables),
+        GetTableDefineValueData("DefineValue_UNIT_MOVESPEED_MAX", tables)});
+  }
+  return *tables.unitSpeedLimits_;
 }
 
 std::string TableData::GetDefineName(std::string_view key, TableData& tables) {

@@ -104,6 +104,15 @@ class TableData {
   static const std::vector<std::string>* GetDefineNameList(std::string_view key, TableData& tables = Current());
   // "" when the key, the list or the index is absent.
   static std::string GetDefineNameList(std::string_view key, int index, TableData& tables = Current());
+  // The rows bounding a unit's attack and move speed ("DefineValue_UNIT_*_MIN/MAX"),
+  // read on every stat read: found once per load (a held value still shows),
+  // null when absent (reading 0).
+  struct UnitSpeedLimits {
+    const TableDefineValueData *atkSpeedMin = nullptr, *atkSpeedMax = nullptr, *moveSpeedMin = nullptr,
+                               *moveSpeedMax = nullptr;
+    static float Of(const TableDefineValueData* row) { return row ? row->value : 0.f; }
+  };
+  static const UnitSpeedLimits& GetUnitSpeedLimits(TableData& tables = Current());
   // The list parsed as members of T, parsed once and then kept in the table
   // in place of the text row; null when the key is absent.
   template <class T>
@@ -222,6 +231,7 @@ class TableData {
   std::unique_ptr<std::vector<std::string>> userNickKeyList_, enemyNickKeyList_;
   std::unique_ptr<std::vector<const TableTavrendelLevelData*>> tableTavrendelCastleList_, tableTavrendelArtifactList_,
       tableTavrendelSkinList_, tableTavrendelGemMineList_, tableTavrendelTrophyShopList_;
+  std::unique_ptr<UnitSpeedLimits> unitSpeedLimits_;  // dropped with the tables on each load
 };
 
 template <class T>

@@ -22,12 +22,14 @@ float AbilityData::GetStat(eStatType type) const {
   if (!ability_.IsStat(type)) return 0;
   const float value = ability_.GetStat(type) * GetStatBonusRate(type);
   switch (type) {
-    case eStatType::AtkSpeed:
-      return Clamp(value, TableData::GetDefineValue("DefineValue_UNIT_ATKSPEED_MIN"),
-                   TableData::GetDefineValue("DefineValue_UNIT_ATKSPEED_MAX"));
-    case eStatType::MoveSpeed:
-      return Clamp(value, TableData::GetDefineValue("DefineValue_UNIT_MOVESPEED_MIN"),
-                   TableData::GetDefineValue("DefineValue_UNIT_MOVESPEED_MAX"));
+    case eStatType::AtkSpeed: {
+      const TableData::UnitSpeedLimits& limits = TableData::GetUnitSpeedLimits();
+      return Clamp(value, limits.Of(limits.atkSpeedMin), limits.Of(limits.atkSpeedMax));
+    }
+    case eStatType::MoveSpeed: {
+      const TableData::UnitSpeedLimits& limits = TableData::GetUnitSpeedLimits();
+      return Clamp(value, limits.Of(limits.moveSpeedMin), limits.Of(limits.moveSpeedMax));
+    }
     default:
       return value;
   }

@@ -34,7 +34,7 @@ class AbilityData {
   AbilityData& operator=(const AbilityData&) = delete;
 
   // The current value x the combined bonus rate; AtkSpeed and MoveSpeed are
-  // clamped to their tuned bounds, read from the tables at every call. 0 for
+  // clamped to the tuned bounds of the tables as now loaded. 0 for
   // an absent stat, without any clamp.
   float GetStat(eStatType type) const;
   // The stored maximum: no bonus rates, no clamp; 0 when absent.
