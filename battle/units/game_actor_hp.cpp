@@ -15,17 +15,23 @@ TweenSystem& Tweens() { return Engine::Get().Service<TweenSystem>(); }
 
 }  // namespace
 
-Transform* GameActorHP::FillBack() const { return transform().Find(FillBackPath); }
-Transform* GameActorHP::FillFront() const { return transform().Find(FillFrontPath); }
-
-SpriteRenderer* GameActorHP::RendererAt(const std::string& path) const {
-  Transform* t = transform().Find(path);
-  return t ? t->gameObject().GetComponentInChildren<SpriteRenderer>(true) : nullptr;
+Transform* GameActorHP::FillBack() const {
+  return fillBack_.Get(FillBackPath, [this] { return transform().Find(FillBackPath); });
+}
+Transform* GameActorHP::FillFront() const {
+  return fillFront_.Get(FillFrontPath, [this] { return transform().Find(FillFrontPath); });
 }
 
-SpriteRenderer* GameActorHP::SpriteBG() const { return RendererAt(SpriteBGPath); }
-SpriteRenderer* GameActorHP::SpriteFillBack() const { return RendererAt(FillBackPath); }
-SpriteRenderer* GameActorHP::SpriteFillFront() const { return RendererAt(FillFrontPath); }
+SpriteRenderer* GameActorHP::RendererAt(const ChildCache<SpriteRenderer>& cache, const std::string& path) const {
+  return cache.Get(path, [&]() -> SpriteRenderer* {
+    Transform* t = transform().Find(path);
+    return t ? t->gameObject().GetComponentInChildren<SpriteRenderer>(true) : nullptr;
+  });
+}
+
+SpriteRenderer* GameActorHP::SpriteBG() const { return RendererAt(spriteBG_, SpriteBGPath); }
+SpriteRenderer* GameActorHP::SpriteFillBack() const { return RendererAt(spriteFillBack_, FillBackPath); }
+SpriteRenderer* GameActorHP::SpriteFillFront() const { return RendererAt(spriteFillFront_, FillFrontPath); }
 
 void GameActorHP::Init(float value) {
   frontFillValue = 1;

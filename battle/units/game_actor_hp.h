@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "battle/units/component_cache.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -52,7 +53,11 @@ class GameActorHP : public Component {
   bool LoadFields(const Fields& fields) override;
 
  private:
-  SpriteRenderer* RendererAt(const std::string& path) const;
+  SpriteRenderer* RendererAt(const ChildCache<SpriteRenderer>& cache, const std::string& path) const;
+
+  // Every hit and every frame of a fade read the pieces.
+  ChildCache<Transform> fillBack_, fillFront_;
+  ChildCache<SpriteRenderer> spriteBG_, spriteFillBack_, spriteFillFront_;
 };
 
 }  // namespace qm

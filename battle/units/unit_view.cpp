@@ -93,8 +93,10 @@ Color SlingStreakColor(GameUnitModel& model) {
 // --- pieces and points -----------------------------------------------------
 
 SpriteRenderer* GameUnitView::FindSprite() const {
-  Transform* t = transform().Find(SpritePath);
-  return t ? t->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+  return sprite_.Get(SpritePath, [this]() -> SpriteRenderer* {
+    Transform* t = transform().Find(SpritePath);
+    return t ? t->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+  });
 }
 
 SpriteRenderer* GameUnitView::Sprite() const {
@@ -103,8 +105,10 @@ SpriteRenderer* GameUnitView::Sprite() const {
 }
 
 GameActorHP* GameUnitView::HP() const {
-  Transform* t = transform().Find(HPPath);
-  return t ? t->gameObject().GetComponent<GameActorHP>() : nullptr;
+  return hp_.Get(HPPath, [this]() -> GameActorHP* {
+    Transform* t = transform().Find(HPPath);
+    return t ? t->gameObject().GetComponent<GameActorHP>() : nullptr;
+  });
 }
 
 GameActorModel* GameUnitView::ActorModel() const { return UnitModel(); }
@@ -878,8 +882,10 @@ void GameUnitView::OnFadeEffect(float duration, std::function<void()> done) {
 UnitCharacterModel* UnitCharacterView::Model() const { return dynamic_cast<UnitCharacterModel*>(UnitModel()); }
 
 SpriteRenderer* UnitCharacterView::SpriteGreyScale() const {
-  Transform* t = transform().Find(SpriteGreyScalePath);
-  return t ? t->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+  return spriteGreyScale_.Get(SpriteGreyScalePath, [this]() -> SpriteRenderer* {
+    Transform* t = transform().Find(SpriteGreyScalePath);
+    return t ? t->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+  });
 }
 
 GameObject* UnitCharacterView::GoGlow() const {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/units/component_cache.h"
 #include "battle/units/game_actor.h"
 #include "data/table_enums.h"
 #include "engine/animation/clip.h"
@@ -213,6 +214,10 @@ class GameUnitView : public GameActorView {
   // one before, so only the last frame's is ever written.
   void PosePicture(SpriteRenderer& sprite, const FramePose& pose) const;
 
+  // The picture and the bar, read several times a step by every unit.
+  ChildCache<SpriteRenderer> sprite_;
+  ChildCache<GameActorHP> hp_;
+
   mutable bool poseOwed_ = false;
   FramePose owedPose_;
   // The life of this object whose pose the engine's BeforeDraw list holds.
@@ -247,6 +252,9 @@ class UnitCharacterView : public GameUnitView {
   void ReflashGlowSize();
 
   bool LoadFields(const Fields& fields) override;
+
+ private:
+  ChildCache<SpriteRenderer> spriteGreyScale_;
 };
 
 class UnitMonsterView : public GameUnitView {
