@@ -1,6 +1,8 @@
 #include "battle/units/unit_character.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "app/event_state_manager.h"
 #include "app/pool_manager.h"
@@ -28,7 +30,11 @@ const TableActionData* ActionRow(const TableCharacterData* row, const std::strin
 }  // namespace
 
 qm::CharacterData* UnitCharacterModel::CharacterData() const {
-  return dynamic_cast<qm::CharacterData*>(record.get());
+  // The record class is final, so its exact type answers without a cast's
+  // walk of the hierarchy (every stat read of a character comes here).
+  static_assert(std::is_final_v<qm::CharacterData>);
+  UnitData* data = record.get();
+  return data && typeid(*data) == typeid(qm::CharacterData) ? static_cast<qm::CharacterData*>(data) : nullptr;
 }
 
 PCStatus* UnitCharacterModel::PCStatus() const {
