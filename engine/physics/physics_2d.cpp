@@ -38,10 +38,13 @@ struct BodyRecord {
 // Box2D's state for one enabled collider, plus the world shape queries use
 // (placed in the query grid while it has a fixture).
 struct ColliderRecord : QueryGridItem {
-  Collider2D* collider = nullptr;
-  uint64_t serial = 0;
-  size_t index = 0;  // in Impl::colliders
+  // First, beside the grid's own fields: what a query's candidate scan reads
+  // of every record it visits.
   int layer = 0;
+  Vector2 aabbMin, aabbMax;
+  uint64_t serial = 0;
+  Collider2D* collider = nullptr;
+  size_t index = 0;  // in Impl::colliders
   bool trigger = false;
   BodyRecord* attached = nullptr;  // null: static, on ownBody
   b2Body* ownBody = nullptr;
@@ -51,7 +54,6 @@ struct ColliderRecord : QueryGridItem {
   bool pending = false;  // on Impl::pendingColliders
   Shape2D world;  // what queries test
   Shape2D local;  // in the body's frame, as the fixture holds it
-  Vector2 aabbMin, aabbMax;
   float boundingRadius = 0;
   float z = 0;
 };
