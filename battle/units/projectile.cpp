@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/pool_manager.h"
 #include "app/reference.h"
@@ -140,9 +141,17 @@ void Projectile::OnDisable() { wallDelayRunning_ = false; }
 
 bool Projectile::ContactOverlap() {
   Vector2 center = battle::XY(position()) + offset();
-  for (Collider2D* col : Physics2D::Get().OverlapCircleAll(center, radius, contactMask))
-    if (OnContact(col)) return true;
-  return false;
+  // Taken out while the contacts run, so a contact that asks again gets its own.
+  std::vector<Collider2D*> touching = std::move(touching_);
+  Physics2D::Get().OverlapCircleAll(center, radius, contactMask, touching);
+  bool hit = false;
+  for (Collider2D* col : touching)
+    if (OnContact(col)) {
+      hit = true;
+      break;
+    }
+  touching_ = std::move(touching);
+  return hit;
 }
 
 int Projectile::TargetId(const Collider2D& col) {

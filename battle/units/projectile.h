@@ -107,6 +107,8 @@ class Projectile : public EntityBehaviour {
  private:
   bool wallDelayRunning_ = false;
   float wallDelayTime_ = 0;
+  // ContactOverlap's query result, its storage kept between steps.
+  std::vector<Collider2D*> touching_;
 };
 
 namespace battle {
