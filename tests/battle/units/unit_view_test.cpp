@@ -13,6 +13,7 @@
 #include "battle/units/effect_animation_damage.h"
 #include "battle/units/game_actor_hp.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -418,6 +419,40 @@ TEST_F(UnitViewTest, ADustTrailDoesNotComeBackWithTheNextUnitOfAPooledView) {
   ASSERT_EQ(next->View(), view) << "the pool hands the same view out again";
   EXPECT_FALSE(view->ParticleDust);
   EXPECT_EQ(CountChildren(view->transform(), "Effect_SlingTrailDust"), 0);
+}
+
+// The picture and the bar pieces are kept once found; a path set to another
+// piece, or a kept piece that died, is looked up anew.
+TEST_F(UnitViewTest, TheKeptPiecesFollowAChangedPathOrAReplacedPiece) {
+  UnitCharacter* knight = Character("Card_70001", {0, -2});
+  ASSERT_NE(knight, nullptr);
+  GameUnitView* view = knight->View();
+  SpriteRenderer* picture = view->Sprite();
+  GameActorHP* bar = view->HP();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(bar, nullptr);
+
+  World& world = engine.world();
+  SpriteRenderer& portrait = world.CreateObject("Portrait", &view->transform()).AddComponent<SpriteRenderer>();
+  view->SpritePath = "Portrait";
+  EXPECT_EQ(view->Sprite(), &portrait);
+  view->SpritePath = "Sprite";
+  EXPECT_EQ(view->Sprite(), picture);
+
+  Transform* front = bar->FillFront();
+  ASSERT_NE(front, nullptr);
+  bar->FillFrontPath = "FillBack";
+  EXPECT_EQ(bar->FillFront(), bar->FillBack());
+  bar->FillFrontPath = "FillFront";
+  EXPECT_EQ(bar->FillFront(), front);
+
+  world.DestroyImmediate(bar->gameObject());
+  EXPECT_EQ(view->HP(), nullptr);
+  GameActorHP& spare = world.CreateObject("HP", &view->transform()).AddComponent<GameActorHP>();
+  EXPECT_EQ(view->HP(), &spare);
+  world.DestroyImmediate(portrait.gameObject());
+  view->SpritePath = "Portrait";
+  EXPECT_EQ(view->Sprite(), nullptr);
 }
 
 }  // namespace
