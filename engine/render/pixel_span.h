@@ -81,6 +81,49 @@ QM_SPAN_INLINE uint32_t TintPacked(uint32_t c, const uint8_t tint[4]) {
          MulByte(c >> 24, tint[3]) << 24;
 }
 
+// Two colours (a packed pair, before the tint) over dst[0] and dst[1],
+// each multiplied per channel by `tintLanes` unless `white`; a colour whose
+// tinted alpha is 0 leaves its pixel alone.
+QM_SPAN_INLINE void BlendTwo(Rgba8* dst, uint64_t pair, Lanes tintLanes, bool white) {
+  if ((pair & 0xFF000000FF000000u) == 0) return;  // both clear, common around sprites
+  if (white && (pair & 0xFF000000FF000000u) == 0xFF000000FF000000u) {
+    std::memcpy(static_cast<void*>(dst), &pair, sizeof pair);
+    return;
+  }
+  Lanes s = Load2(&pair);
+  if (!white) s = Mul255(s, tintLanes);
+  const Lanes a = Alphas(s);
+  const Lanes d = Load2(dst);
+  const Lanes out = s + Mul255(d, 255 - a);
+  const LaneMask over = out > 255;
+  uint64_t overflow[2];
+  static_assert(sizeof overflow == sizeof over);
+  std::memcpy(overflow, &over, sizeof overflow);
+  if ((overflow[0] | overflow[1]) != 0) {
+    // Colour past alpha: keep the packed carry of the one-pixel blend.
+    uint32_t tinted[2];
+    Store2(tinted, s);
+    BlendPacked(dst[0], tinted[0]);
+    BlendPacked(dst[1], tinted[1]);
+    return;
+  }
+  const Lanes clear = reinterpret_cast<Lanes>(a == 0);
+  Store2(dst, (d & clear) | (out & ~clear));
+}
+
+// BlendTwo for colours no channel of which passes its alpha once tinted
+// (coverage times a premultiplied colour): no carry to keep, and a clear
+// colour adds nothing and keeps all of its pixel, so every lane blends.
+QM_SPAN_INLINE void BlendTwoWithinAlpha(Rgba8* dst, uint64_t pair, Lanes tintLanes) {
+  if ((pair & 0xFF000000FF000000u) == 0) return;
+  const Lanes s = Mul255(Load2(&pair), tintLanes);
+  Store2(dst, s + Mul255(Load2(dst), 255 - Alphas(s)));
+}
+
+QM_SPAN_INLINE Lanes TintLanes(const uint8_t tint[4]) {
+  return Lanes{tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]};
+}
+
 // Blends n colours (packed premultiplied words, before the tint) over dst,
 // each multiplied per channel by `tint` unless `white`. A colour whose
 // tinted alpha is 0 leaves its pixel alone. True when the run was opaque
@@ -97,38 +140,55 @@ inline bool Blend(Rgba8* dst, const uint32_t* src, int n, const uint8_t tint[4],
     std::memcpy(static_cast<void*>(dst), src, sizeof(uint32_t) * static_cast<size_t>(n));
     return true;
   }
-  const Lanes tintLanes = {tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]};
+  const Lanes tintLanes = TintLanes(tint);
   int i = 0;
   for (; i + 2 <= n; i += 2) {
     uint64_t pair;
     std::memcpy(&pair, src + i, sizeof pair);
-    if ((pair & 0xFF000000FF000000u) == 0) continue;  // both clear, common around sprites
-    if (white && (pair & 0xFF000000FF000000u) == 0xFF000000FF000000u) {
-      std::memcpy(static_cast<void*>(dst + i), &pair, sizeof pair);
-      continue;
-    }
-    Lanes s = Load2(&pair);
-    if (!white) s = Mul255(s, tintLanes);
-    const Lanes a = Alphas(s);
-    const Lanes d = Load2(dst + i);
-    const Lanes out = s + Mul255(d, 255 - a);
-    const LaneMask over = out > 255;
-    uint64_t overflow[2];
-    static_assert(sizeof overflow == sizeof over);
-    std::memcpy(overflow, &over, sizeof overflow);
-    if ((overflow[0] | overflow[1]) != 0) {
-      // Colour past alpha: keep the packed carry of the one-pixel blend.
-      uint32_t tinted[2];
-      Store2(tinted, s);
-      BlendPacked(dst[i], tinted[0]);
-      BlendPacked(dst[i + 1], tinted[1]);
-      continue;
-    }
-    const Lanes clear = reinterpret_cast<Lanes>(a == 0);
-    Store2(dst + i, (d & clear) | (out & ~clear));
+    BlendTwo(dst + i, pair, tintLanes, white);
   }
   if (i < n) BlendPacked(dst[i], white ? src[i] : TintPacked(src[i], tint));
   return false;
+}
+
+// Blend's result for the colours fetch(0) .. fetch(n - 1), fetched as they
+// are blended: no gathered copy of the row, no second pass over it.
+template <class Fetch>
+QM_SPAN_INLINE bool BlendFetched(Rgba8* dst, int n, const Fetch& fetch, const uint8_t tint[4], bool white) {
+  const Lanes tintLanes = TintLanes(tint);
+  uint32_t all = 0xFFFFFFFFu;
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const uint32_t c0 = fetch(i), c1 = fetch(i + 1);
+    all &= c0 & c1;
+    BlendTwo(dst + i, static_cast<uint64_t>(c1) << 32 | c0, tintLanes, white);
+  }
+  if (i < n) {
+    const uint32_t c = fetch(i);
+    all &= c;
+    BlendPacked(dst[i], white ? c : TintPacked(c, tint));
+  }
+  return n > 0 && white && (all >> 24) == 255;
+}
+
+// Asks the cache for pixels [x0, x1) of a framebuffer row that is about to
+// be blended: the frame is larger than the cache, and a small sprite's rows
+// each start on a line nobody has touched since the last frame. Only a hint.
+QM_SPAN_INLINE void PrefetchRow(const Rgba8* row, int x0, int x1) {
+  if (x0 >= x1) return;
+  for (int x = x0 & ~15; x < x1; x += 16) __builtin_prefetch(row + x, 1);
+}
+
+// Blends coverage times a premultiplied colour (no channel past its alpha)
+// over n pixels, coverage(i) giving each pixel's 0..255; as BlendFetched
+// on coverage in every channel, tinted by the colour.
+template <class Coverage>
+QM_SPAN_INLINE void BlendCoverage(Rgba8* dst, int n, const Coverage& coverage, const uint8_t colour[4]) {
+  const Lanes tintLanes = TintLanes(colour);
+  int i = 0;
+  for (; i + 2 <= n; i += 2)
+    BlendTwoWithinAlpha(dst + i, static_cast<uint64_t>(coverage(i + 1) * 0x01010101u) << 32 | coverage(i) * 0x01010101u, tintLanes);
+  if (i < n) BlendPacked(dst[i], TintPacked(coverage(i) * 0x01010101u, colour));
 }
 
 // Blends one premultiplied colour over n pixels.

@@ -251,6 +251,10 @@ struct Shader {
   QM_INLINE bool Blend(Rgba8* dst, const uint32_t* colours, int n) const {
     return pixel_span::Blend(dst, colours, n, bytes, tint.white);
   }
+  template <class Fetch>
+  QM_INLINE bool BlendFetched(Rgba8* dst, int n, const Fetch& fetch) const {
+    return pixel_span::BlendFetched(dst, n, fetch, bytes, tint.white);
+  }
 
   // Grey and flash on a premultiplied texel, as blends of packed words.
   // Each term is at most the texel's alpha share, so no channel can pass
@@ -279,6 +283,9 @@ struct RowSpan {
 
 // Colours are gathered a piece of a row at a time, then blended together.
 constexpr int kSpanChunk = 128;
+// How far ahead of the row being drawn its framebuffer rows are fetched.
+constexpr int kRowsAhead = 4;
+constexpr int kPrefetchWidth = 256;
 
 template <bool kEffects>
 bool ShadeRow(Rgba8* dst, const RowSpan& span, const Rgba8* texels, int texW, int x0, int x1, int y0, int y1, const Shader& sh) {
@@ -289,50 +296,62 @@ bool ShadeRow(Rgba8* dst, const RowSpan& span, const Rgba8* texels, int texW, in
   const int64_t lastX = fx + span.dfx * (span.hi - 1 - span.lo);
   const int rowY = static_cast<int>(fy >> 16);
   const bool masked = kEffects && (sh.clipBottom > 0 || sh.fill.method != FillMethod::None || sh.dissolveLevels > 0);
-  if (!masked && span.dfy == 0) {
+  Rgba8* out = dst + span.lo;
+  const int n = span.hi - span.lo;
+  const int64_t dfx = span.dfx, dfy = span.dfy;
+  if (!masked && dfy == 0) {
     // One texel row; its columns need clamping only when an end strays past the picture.
     const Rgba8* row = texels + static_cast<size_t>(std::clamp(rowY, y0, y1)) * texW;
     const bool inside = (fx >> 16) >= x0 && (fx >> 16) <= x1 && (lastX >> 16) >= x0 && (lastX >> 16) <= x1;
-    bool opaque = true;
-    for (int x = span.lo; x < span.hi; x += kSpanChunk) {
-      const int n = std::min(kSpanChunk, span.hi - x);
-      for (int i = 0; i < n; ++i, fx += span.dfx) {
-        uint32_t c = Pack(row[inside ? static_cast<int>(fx >> 16) : std::clamp(static_cast<int>(fx >> 16), x0, x1)]);
-        if constexpr (kEffects) {
-          if ((c >> 24) != 0) c = sh.Effects(c);
-        }
-        colours[i] = c;
+    auto texel = [&](int column) {
+      uint32_t c = Pack(row[column]);
+      if constexpr (kEffects) {
+        if ((c >> 24) != 0) c = sh.Effects(c);
       }
-      opaque &= sh.Blend(dst + x, colours, n);
-    }
-    return opaque;
+      return c;
+    };
+    if (inside) return sh.BlendFetched(out, n, [&](int i) { return texel(static_cast<int>((fx + dfx * i) >> 16)); });
+    return sh.BlendFetched(out, n, [&](int i) { return texel(std::clamp(static_cast<int>((fx + dfx * i) >> 16), x0, x1)); });
   }
   if constexpr (!kEffects) {
     // A rotated row whose ends sample inside the picture stays inside between them.
-    const int64_t lastY = fy + span.dfy * (span.hi - 1 - span.lo);
+    const int64_t lastY = fy + dfy * (n - 1);
     if ((fx >> 16) >= x0 && (fx >> 16) <= x1 && (lastX >> 16) >= x0 && (lastX >> 16) <= x1 && (fy >> 16) >= y0 &&
         (fy >> 16) <= y1 && (lastY >> 16) >= y0 && (lastY >> 16) <= y1) {
-      for (int x = span.lo; x < span.hi; x += kSpanChunk) {
-        const int n = std::min(kSpanChunk, span.hi - x);
-        for (int i = 0; i < n; ++i, fx += span.dfx, fy += span.dfy)
-          colours[i] = Pack(texels[static_cast<size_t>(fy >> 16) * texW + static_cast<size_t>(fx >> 16)]);
-        sh.Blend(dst + x, colours, n);
-      }
+      sh.BlendFetched(out, n, [&](int i) {
+        return Pack(texels[static_cast<size_t>((fy + dfy * i) >> 16) * texW + static_cast<size_t>((fx + dfx * i) >> 16)]);
+      });
       return false;
     }
   }
   float s = span.s, t = span.t;
   for (int x = span.lo; x < span.hi; x += kSpanChunk) {
-    const int n = std::min(kSpanChunk, span.hi - x);
-    for (int i = 0; i < n; ++i, fx += span.dfx, fy += span.dfy, s += span.ds, t += span.dt) {
+    const int count = std::min(kSpanChunk, span.hi - x);
+    for (int i = 0; i < count; ++i, fx += span.dfx, fy += span.dfy, s += span.ds, t += span.dt) {
       const int tx = std::clamp(static_cast<int>(fx >> 16), x0, x1);
       const int ty = std::clamp(static_cast<int>(fy >> 16), y0, y1);
       const uint32_t c = Pack(texels[static_cast<size_t>(ty) * texW + tx]);
       colours[i] = kEffects ? sh.Shade(c, s, t, tx, ty) : c;
     }
-    sh.Blend(dst + x, colours, n);
+    sh.Blend(dst + x, colours, count);
   }
   return false;
+}
+
+// Asks the cache for the texels the next framebuffer row of an unrotated
+// quad samples while this one draws: a scaled sprite's rows lie a texture
+// row or more apart, so the hardware cannot guess them. Only a hint.
+void PrefetchNextRow(const RowSpan& span, int64_t rowStepFy, const Rgba8* texels, int texW, int x0, int x1, int y0, int y1) {
+  const int y = static_cast<int>((span.fy + rowStepFy) >> 16);
+  if (y < y0 || y > y1 || y == static_cast<int>(span.fy >> 16)) return;
+  int from = static_cast<int>(span.fx >> 16), to = static_cast<int>((span.fx + span.dfx * (span.hi - 1 - span.lo)) >> 16);
+  if (from > to) std::swap(from, to);
+  from = std::clamp(from, x0, x1);
+  to = std::clamp(to, x0, x1);
+  const char* first = reinterpret_cast<const char*>(texels + static_cast<size_t>(y) * texW + from);
+  const char* last = reinterpret_cast<const char*>(texels + static_cast<size_t>(y) * texW + to);
+  for (const char* p = first; p <= last; p += 64) __builtin_prefetch(p);
+  __builtin_prefetch(last);
 }
 
 // One colour (before the tint) where a fill or clip shows the quad, stepped
@@ -398,6 +417,7 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
   const float bx = q.source.x + q.uv.x * q.source.width, by = q.source.y + (1.0f - q.uv.y) * q.source.height;
   auto fixed = [](float v) { return static_cast<int64_t>(Saturate(v) * 65536.0f); };
   const bool axisAligned = std::fabs(inv.b) < 1e-12f && std::fabs(inv.c) < 1e-12f;
+  const int64_t rowStepFy = fixed(-inv.d * ky);  // one framebuffer row down
   // Unrotated quads share one column range for every row.
   int alignedLo = box.x0, alignedHi = box.x1;
   if (axisAligned) SolveUnitRange(inv.a * 0.5f + inv.tx, inv.a, alignedLo, alignedHi);
@@ -420,7 +440,12 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
     int64_t fx = 0, fy = 0, dfx = 0;
   } opaqueRow;
 
+  // Wide rows stream well enough on their own.
+  const bool prefetch = box.x1 - box.x0 <= kPrefetchWidth;
+  if (prefetch)
+    for (int row = box.r0; row < std::min(box.r1, box.r0 + kRowsAhead); ++row) pixel_span::PrefetchRow(fb.Row(row), box.x0, box.x1);
   for (int row = box.r0; row < box.r1; ++row) {
+    if (prefetch && row + kRowsAhead < box.r1) pixel_span::PrefetchRow(fb.Row(row + kRowsAhead), box.x0, box.x1);
     const float sy = fbH - static_cast<float>(row) - 0.5f;
     // s and t of the quad at column 0's centre, and their change per column.
     const float s0 = inv.a * 0.5f + inv.c * sy + inv.tx;
@@ -453,6 +478,7 @@ void DrawQuad(Framebuffer& fb, const TexturedQuad& q, const Rect* clip) {
       span.fy = fixed(by + span.t * ky);
       span.dfx = fixed(inv.a * kx);
       span.dfy = fixed(inv.b * ky);
+      if (prefetch && span.dfy == 0) PrefetchNextRow(span, rowStepFy, texels, texW, srcX0, srcX1, srcY0, srcY1);
       if (sh.effects) {
         ShadeRow<true>(dst, span, texels, texW, srcX0, srcX1, srcY0, srcY1, sh);
         continue;
@@ -508,15 +534,14 @@ void DrawCoverage(Framebuffer& fb, const uint8_t* coverage, int width, int heigh
   const uint8_t bytes[4] = {static_cast<uint8_t>(tint.r), static_cast<uint8_t>(tint.g), static_cast<uint8_t>(tint.b),
                             static_cast<uint8_t>(tint.a)};
   // Coverage in every channel, times the colour: the colour at that coverage.
-  uint32_t colours[kSpanChunk];
+  // A colour no brighter than its alpha stays so at every coverage.
+  const bool withinAlpha = tint.r <= tint.a && tint.g <= tint.a && tint.b <= tint.a;
+  for (int row = r0; row < std::min(r1, r0 + kRowsAhead); ++row) pixel_span::PrefetchRow(fb.Row(row), x0, x1);
   for (int row = r0; row < r1; ++row) {
-    const uint8_t* src = coverage + static_cast<size_t>(row - topRow) * stride - left;
-    Rgba8* dst = fb.Row(row);
-    for (int x = x0; x < x1; x += kSpanChunk) {
-      const int n = std::min(kSpanChunk, x1 - x);
-      for (int i = 0; i < n; ++i) colours[i] = src[x + i] * 0x01010101u;
-      pixel_span::Blend(dst + x, colours, n, bytes, false);
-    }
+    if (row + kRowsAhead < r1) pixel_span::PrefetchRow(fb.Row(row + kRowsAhead), x0, x1);
+    const uint8_t* src = coverage + static_cast<size_t>(row - topRow) * stride - left + x0;
+    if (withinAlpha) pixel_span::BlendCoverage(fb.Row(row) + x0, x1 - x0, [src](int i) { return uint32_t(src[i]); }, bytes);
+    else pixel_span::BlendFetched(fb.Row(row) + x0, x1 - x0, [src](int i) { return src[i] * 0x01010101u; }, bytes, false);
   }
 }
 
@@ -593,3 +618,4 @@ void DrawTriangle(Framebuffer& fb, const MeshVertex& va, const MeshVertex& vb, c
 }
 
 }  // namespace qm
+

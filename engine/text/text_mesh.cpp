@@ -57,8 +57,7 @@ void TextMesh::Draw(const RenderContext& context) {
     rim.color.a *= tint.a;
     const float o = outlineWidth_;
     const Vector2 offsets[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
-    for (Vector2 d : offsets)
-      renderer->DrawText(context.framebuffer, Rect{box.x + d.x, box.y + d.y, w, h}, rim, text_, context.clip);
+    renderer->DrawTextCopies(context.framebuffer, box, offsets, rim, text_, context.clip);
   }
   style.color = tint;
   renderer->DrawText(context.framebuffer, box, style, text_, context.clip);

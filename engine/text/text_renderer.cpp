@@ -73,40 +73,53 @@ const CoverageMask& TextRenderer::Run(FontFace face, int size, const std::string
 }
 
 void TextRenderer::DrawText(Framebuffer& fb, const Rect& rect, const TextStyle& style, std::string_view text, const Rect* clip) {
-  if (text.empty() || style.color.a <= 0 || !ok()) return;
+  const Vector2 here[] = {{0, 0}};
+  DrawTextCopies(fb, rect, here, style, text, clip);
+}
+
+void TextRenderer::DrawTextCopies(Framebuffer& fb, const Rect& rect, std::span<const Vector2> offsets, const TextStyle& style,
+                                  std::string_view text, const Rect* clip) {
+  if (offsets.empty() || text.empty() || style.color.a <= 0 || !ok()) return;
+  // The copies share the box's size, so one layout and one mask per piece serve them all.
   const TextLayout& layout = Layout(style, text, rect.width, rect.height);
-  // What may be drawn on: the rectangle, opened up along the axes that overflow.
-  constexpr float kFar = 1e6f;
-  Rect bounds = rect;
-  if (style.horizontalOverflow == HorizontalOverflow::Overflow) {
-    bounds.x = -kFar;
-    bounds.width = 2 * kFar;
-  }
-  if (style.verticalOverflow == VerticalOverflow::Overflow) {
-    bounds.y = -kFar;
-    bounds.height = 2 * kFar;
-  }
-  if (clip) {
-    const float x0 = std::max(bounds.xMin(), clip->xMin()), x1 = std::min(bounds.xMax(), clip->xMax());
-    const float y0 = std::max(bounds.yMin(), clip->yMin()), y1 = std::min(bounds.yMax(), clip->yMax());
-    if (x1 <= x0 || y1 <= y0) return;
-    bounds = Rect{x0, y0, x1 - x0, y1 - y0};
-  }
-  const float topRow = static_cast<float>(fb.height()) - rect.yMax();
-  for (const TextPiece& piece : layout.pieces()) {
-    const CoverageMask& mask = Run(piece.face, piece.size, piece.text);
-    if (mask.width == 0) continue;
-    const int left = static_cast<int>(std::lround(rect.x + piece.x));
-    const int top = static_cast<int>(std::lround(topRow + piece.y));
-    DrawCoverage(fb, mask.alpha.data(), mask.width, mask.height, mask.width, left, top, piece.color, &bounds);
-  }
-  for (const TextUnderline& line : layout.underlines()) {
-    const int left = static_cast<int>(std::lround(rect.x + line.box.x));
-    const int top = static_cast<int>(std::lround(topRow + line.box.y));
-    const int w = static_cast<int>(std::lround(line.box.width)), h = static_cast<int>(std::lround(line.box.height));
-    if (w <= 0 || h <= 0) continue;
-    const std::vector<uint8_t> solid(size_t(w) * size_t(h), 255);
-    DrawCoverage(fb, solid.data(), w, h, w, left, top, line.color, &bounds);
+  pieceMasks_.clear();
+  for (const TextPiece& piece : layout.pieces()) pieceMasks_.push_back(&Run(piece.face, piece.size, piece.text));
+  for (const Vector2 offset : offsets) {
+    const Rect at{rect.x + offset.x, rect.y + offset.y, rect.width, rect.height};
+    // What may be drawn on: the rectangle, opened up along the axes that overflow.
+    constexpr float kFar = 1e6f;
+    Rect bounds = at;
+    if (style.horizontalOverflow == HorizontalOverflow::Overflow) {
+      bounds.x = -kFar;
+      bounds.width = 2 * kFar;
+    }
+    if (style.verticalOverflow == VerticalOverflow::Overflow) {
+      bounds.y = -kFar;
+      bounds.height = 2 * kFar;
+    }
+    if (clip) {
+      const float x0 = std::max(bounds.xMin(), clip->xMin()), x1 = std::min(bounds.xMax(), clip->xMax());
+      const float y0 = std::max(bounds.yMin(), clip->yMin()), y1 = std::min(bounds.yMax(), clip->yMax());
+      if (x1 <= x0 || y1 <= y0) continue;
+      bounds = Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    const float topRow = static_cast<float>(fb.height()) - at.yMax();
+    for (size_t i = 0; i < layout.pieces().size(); ++i) {
+      const TextPiece& piece = layout.pieces()[i];
+      const CoverageMask& mask = *pieceMasks_[i];
+      if (mask.width == 0) continue;
+      const int left = static_cast<int>(std::lround(at.x + piece.x));
+      const int top = static_cast<int>(std::lround(topRow + piece.y));
+      DrawCoverage(fb, mask.alpha.data(), mask.width, mask.height, mask.width, left, top, piece.color, &bounds);
+    }
+    for (const TextUnderline& line : layout.underlines()) {
+      const int left = static_cast<int>(std::lround(at.x + line.box.x));
+      const int top = static_cast<int>(std::lround(topRow + line.box.y));
+      const int w = static_cast<int>(std::lround(line.box.width)), h = static_cast<int>(std::lround(line.box.height));
+      if (w <= 0 || h <= 0) continue;
+      const std::vector<uint8_t> solid(size_t(w) * size_t(h), 255);
+      DrawCoverage(fb, solid.data(), w, h, w, left, top, line.color, &bounds);
+    }
   }
 }
 

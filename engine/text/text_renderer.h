@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/framebuffer.h"
 #include "engine/render/sprite_painter.h"
@@ -41,6 +43,10 @@ class TextRenderer : public SpriteTextPainter {
   // Draws inside `rect` (screen pixels, y up). Wrap and Truncate keep the
   // text inside the rectangle's width and height; Overflow lets it out.
   void DrawText(Framebuffer& fb, const Rect& rect, const TextStyle& style, std::string_view text, const Rect* clip = nullptr);
+  // The same text drawn once per offset, in turn, as DrawText at `rect`
+  // moved by each would (outlines): laid out and looked up once.
+  void DrawTextCopies(Framebuffer& fb, const Rect& rect, std::span<const Vector2> offsets, const TextStyle& style,
+                      std::string_view text, const Rect* clip = nullptr);
 
   float PreferredWidth(const TextStyle& style, std::string_view text);
   float PreferredHeight(const TextStyle& style, std::string_view text, float width);
@@ -80,6 +86,7 @@ class TextRenderer : public SpriteTextPainter {
   std::unique_ptr<FontLibrary> fonts_;
   Lru<TextLayout> layouts_;
   Lru<CoverageMask> runs_;
+  std::vector<const CoverageMask*> pieceMasks_;  // the masks of the label being drawn
   TextCacheStats stats_;
 };
 

@@ -3,6 +3,7 @@
 // whatever the run length, tint or texel mix.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +116,61 @@ TEST(RasterBlendTest, QuadsBlendEachPixelLikeOnePixelOver) {
             ASSERT_EQ(fb.GetPixel(x, row), want) << "pixel " << x << ", row " << row;
           }
       }
+    }
+  }
+}
+
+TEST(RasterBlendTest, TurnedAndScaledQuadsBlendTheTexelEachPixelSamples) {
+  // Which texel a pixel samples depends on the geometry alone: an opaque
+  // copy whose red and green name each texel's column and row shows it.
+  constexpr int kTexW = 40, kTexH = 30, kSize = 96;
+  Texture tex("t", kTexW, kTexH), where("where", kTexW, kTexH);
+  uint32_t seed = 11;
+  for (int y = 0; y < kTexH; ++y)
+    for (int x = 0; x < kTexW; ++x) {
+      tex.SetPixel(x, y, Texel(seed, true));
+      where.SetPixel(x, y, Rgba8{uint8_t(x), uint8_t(y), 0, 255});
+    }
+  struct Pose {
+    const char* name;
+    float degrees, scaleX, scaleY;
+  };
+  const Pose poses[] = {{"turned", 30, 1.4f, 1.1f}, {"turned back", -75, 0.8f, 1.9f}, {"shrunk", 0, 0.45f, 0.6f},
+                        {"stretched", 0, 2.3f, 1.7f}, {"mirrored", 180, 1.2f, 1.2f}};
+  for (const Pose& pose : poses) {
+    for (const TintCase& tc : kTints) {
+      SCOPED_TRACE(::testing::Message() << pose.name << ", " << tc.name);
+      const float rad = pose.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+      const float w = kTexW * pose.scaleX, h = kTexH * pose.scaleY;
+      // The quad's centre at the framebuffer's, turned about it.
+      const Affine2 toScreen = Affine2{cs, sn, -sn, cs, kSize / 2.f, kSize / 2.f} * Affine2::Translate(-w / 2, -h / 2) * Affine2::Scale(w, h);
+      TexturedQuad q;
+      q.source = Rect{0, 0, float(kTexW), float(kTexH)};
+      q.toScreen = toScreen;
+      q.texture = &where;
+      Framebuffer map(kSize, kSize);
+      DrawQuad(map, q);
+      Framebuffer fb(kSize, kSize);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) fb.SetPixel(x, y, FromWord(Mix(seed) | 0x80000000u));
+      const Framebuffer before = fb;
+      q.texture = &tex;
+      q.shading.tint = tc.color;
+      DrawQuad(fb, q);
+      uint32_t tint[4];
+      TintBytes(tc.color, tint);
+      int covered = 0;
+      for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x) {
+          const Rgba8 at = map.GetPixel(x, row);
+          Rgba8 want = before.GetPixel(x, row);
+          if (at.a == 255) {
+            ++covered;
+            want = Over(want, Tinted(Word(tex.GetPixel(at.r, at.g)), tint));
+          }
+          ASSERT_EQ(fb.GetPixel(x, row), want) << "pixel " << x << ", row " << row;
+        }
+      EXPECT_GT(covered, int(0.9f * w * h)) << "the quad drew too little to show anything";
     }
   }
 }

@@ -106,6 +106,28 @@ TEST_F(TextDrawTest, RunsRenderOnceAndAreReused) {
   EXPECT_GT(text.stats().runHits, 0u);
 }
 
+TEST_F(TextDrawTest, CopiesDrawAsOneLabelPerOffsetInTurn) {
+  // An outline: a translucent rim at eight offsets, wrapped and marked up
+  // (several pieces, an underline), clipped on one side; each copy blends
+  // over the ones before it exactly as separate labels would.
+  style.color = Color{0.9f, 0.2f, 0.1f, 0.7f};
+  const Rect label{14.3f, 20.6f, 150, 80};
+  const Rect clip{0, 0, 120, 120};
+  const std::string words = "1260 <color=#33CC66>crit</color> <u>hit</u> wrapped across lines";
+  const Vector2 offsets[] = {{-1.5f, 0}, {1.5f, 0}, {0, -1.5f}, {0, 1.5f}, {-1.5f, -1.5f}, {1.5f, -1.5f}, {-1.5f, 1.5f}, {1.5f, 1.5f}};
+  Framebuffer separate = fb;
+  for (const Vector2 d : offsets)
+    text.DrawText(separate, Rect{label.x + d.x, label.y + d.y, label.width, label.height}, style, words, &clip);
+  text.DrawTextCopies(fb, label, offsets, style, words, &clip);
+  int lit = 0;
+  for (int row = 0; row < fb.height(); ++row)
+    for (int x = 0; x < fb.width(); ++x) {
+      ASSERT_EQ(fb.GetPixel(x, row), separate.GetPixel(x, row)) << "pixel " << x << ", row " << row;
+      lit += fb.GetPixel(x, row).r > 0;
+    }
+  EXPECT_GT(lit, 200);
+}
+
 TEST(TextWithoutFontTest, MissingFontDrawsNothingAndSaysWhere) {
   FontLocation missing;
   missing.error = "font DejaVuSans.ttf not found; looked in: /nowhere";
