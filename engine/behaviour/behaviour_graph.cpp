@@ -5,24 +5,12 @@
 
 namespace qm {
 
-namespace {
-
-GraphNode* FindTag(GraphNode& node, std::string_view tag) {
-  if (node.Tag() == tag) return &node;
-  for (const auto& child : node.Children()) {
-    if (GraphNode* found = FindTag(*child, tag)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 BehaviourGraph::BehaviourGraph(std::shared_ptr<const GraphAsset> asset, Agents agents)
     : asset_(std::move(asset)), agents_(std::move(agents)) {
   assert(asset_ && "a graph needs a built asset (check the GraphAssetResult first)");
   for (const VariableDef& v : asset_->Variables()) blackboard_.Declare(v.name, v.value);
   run_.graphName = &asset_->Name();
-  root_ = behaviour_internal::CreateNodes(asset_->Root(), *this, blackboard_, agents_, run_);
+  nodes_ = behaviour_internal::CreateNodes(asset_->Root(), *this, blackboard_, agents_);
 }
 
 BehaviourGraph::~BehaviourGraph() = default;
@@ -78,7 +66,7 @@ void BehaviourGraph::Tick(float deltaTime) {
   ticking_ = true;
   run_.deltaTime = deltaTime;
   run_.interrupted = false;
-  NodeStatus result = GraphNode::TickNode(*root_);
+  NodeStatus result = behaviour_internal::TickNode(nodes_[0], run_);
   ticking_ = false;
   run_.interrupted = false;
 
@@ -99,7 +87,7 @@ void BehaviourGraph::EndRun(NodeStatus result) {
   running_ = false;
   paused_ = false;
   resetting_ = true;
-  ResetNode(*root_);
+  ResetNode(nodes_[0]);
   resetting_ = false;
   status_ = result;
 }
@@ -114,7 +102,7 @@ void BehaviourGraph::ApplyTickRequests() {
   }
 }
 
-void BehaviourGraph::ResetNode(GraphNode& node) { GraphNode::ResetNode(node); }
+void BehaviourGraph::ResetNode(GraphNode& node) { behaviour_internal::ResetNode(node); }
 
 void BehaviourGraph::LateUpdate(float deltaTime) {
   if (!running_ || paused_ || inLateUpdate_) return;
@@ -125,16 +113,19 @@ void BehaviourGraph::LateUpdate(float deltaTime) {
     if (!lateUpdates_[i].removed) lateUpdates_[i].fn(deltaTime);
   }
   inLateUpdate_ = false;
-  CompactLateUpdates();
+  if (lateUpdatesRemoved_) {
+    lateUpdatesRemoved_ = false;
+    std::erase_if(lateUpdates_, [](const LateUpdateEntry& e) { return e.removed; });
+  }
 }
 
 const GraphNode* BehaviourGraph::FindNodeWithTag(std::string_view tag) const {
   if (tag.empty()) return nullptr;
-  return FindTag(*root_, tag);
+  return behaviour_internal::FindNode(nodes_[0], tag);
 }
 
 bool BehaviourGraph::ResetNodeWithTag(std::string_view tag) {
-  GraphNode* node = tag.empty() ? nullptr : FindTag(*root_, tag);
+  GraphNode* node = tag.empty() ? nullptr : behaviour_internal::FindNode(nodes_[0], tag);
   if (!node) return false;
   if (ticking_) {
     resetRequests_.push_back(node);
@@ -153,14 +144,18 @@ int BehaviourGraph::AddLateUpdate(std::function<void(float)> fn) {
 }
 
 void BehaviourGraph::RemoveLateUpdate(int id) {
-  for (LateUpdateEntry& e : lateUpdates_) {
-    if (e.id == id) e.removed = true;
+  auto it = std::lower_bound(lateUpdates_.begin(), lateUpdates_.end(), id,
+                             [](const LateUpdateEntry& e, int wanted) { return e.id < wanted; });
+  if (it == lateUpdates_.end() || it->id != id) return;
+  if (inLateUpdate_) {
+    // The running list keeps its positions until it ends.
+    it->removed = true;
+    lateUpdatesRemoved_ = true;
+  } else if (it + 1 == lateUpdates_.end()) {
+    lateUpdates_.pop_back();  // the common case: a condition dropping the callback it added last
+  } else {
+    lateUpdates_.erase(it);
   }
-  if (!inLateUpdate_) CompactLateUpdates();
-}
-
-void BehaviourGraph::CompactLateUpdates() {
-  std::erase_if(lateUpdates_, [](const LateUpdateEntry& e) { return e.removed; });
 }
 
 }  // namespace qm

@@ -60,7 +60,7 @@ class BehaviourGraph {
   Blackboard& GetBlackboard() { return blackboard_; }
   const Blackboard& GetBlackboard() const { return blackboard_; }
   const Agents& GetAgents() const { return agents_; }
-  const GraphNode& Root() const { return *root_; }
+  const GraphNode& Root() const { return nodes_[0]; }
 
   // The first node with `tag`, depth first from the root; null when none.
   const GraphNode* FindNodeWithTag(std::string_view tag) const;
@@ -82,13 +82,13 @@ class BehaviourGraph {
   void EndRun(NodeStatus result);
   void ApplyTickRequests();
   void ResetNode(GraphNode& node);
-  void CompactLateUpdates();
 
   std::shared_ptr<const GraphAsset> asset_;
   Agents agents_;
   Blackboard blackboard_;
   behaviour_internal::RunState run_;
-  std::unique_ptr<GraphNode> root_;
+  // The root first; see GraphNode.
+  std::unique_ptr<GraphNode[]> nodes_;
 
   NodeStatus status_ = NodeStatus::Resting;
   bool running_ = false;
@@ -103,9 +103,11 @@ class BehaviourGraph {
   std::vector<GraphNode*> resetRequests_;
 
   // A deque, so callbacks added while the list runs do not move the one running.
+  // Ids only grow and entries keep their order, so the list is sorted by id.
   std::deque<LateUpdateEntry> lateUpdates_;
   int nextLateUpdateId_ = 1;
   bool inLateUpdate_ = false;
+  bool lateUpdatesRemoved_ = false;  // entries marked removed while the list ran
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "engine/behaviour/graph_nodes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/behaviour/behaviour_graph.h"
 #include "engine/core/log.h"
@@ -17,24 +18,7 @@ std::string_view NodeStatusName(NodeStatus status) {
   return "?";
 }
 
-NodeStatus GraphNode::Tick() {
-  if (status_ == NodeStatus::Success || status_ == NodeStatus::Failure) Reset();
-  status_ = OnTick();
-  return status_;
-}
-
-void GraphNode::Reset() {
-  // A resting node has nothing running below it: its children only run while
-  // it is ticked, and resets always reach the whole subtree.
-  if (status_ == NodeStatus::Resting) return;
-  OnReset();
-  status_ = NodeStatus::Resting;
-}
-
-void GraphNode::OnReset() {
-  // Latest first, so a running action stops before the conditions that led to it disable.
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->Reset();
-}
+GraphNode::~GraphNode() = default;
 
 namespace behaviour_internal {
 
@@ -55,220 +39,243 @@ struct TaskAccess {
 
 namespace {
 
-using NodeList = std::vector<std::unique_ptr<GraphNode>>;
-
 NodeStatus ToStatus(bool success) { return success ? NodeStatus::Success : NodeStatus::Failure; }
 
 bool Finished(NodeStatus s) { return s == NodeStatus::Success || s == NodeStatus::Failure; }
 
-class NodeBase : public GraphNode {
- public:
-  NodeBase(const GraphAsset::Node& def, RunState& run, NodeList children = {})
-      : GraphNode(def.tag, def.path), def_(def), run_(run) {
-    children_ = std::move(children);
+}  // namespace
+
+// Each step of a node stays its own small function: inlined into one another
+// through the recursion they grow into a few large frames that cost more than
+// the calls they save.
+#define QM_NODE_STEP [[gnu::noinline]]
+
+struct NodeRunner {
+  using Kind = GraphNode::Kind;
+
+  static NodeStatus Tick(GraphNode& node, RunState& run) {
+    if (Finished(node.status_)) Reset(node);
+    node.status_ = OnTick(node, run);
+    return node.status_;
   }
 
- protected:
-  void WarnOnce(const std::string& text) const {
-    std::string full = *run_.graphName + ": " + def_.path + ": " + text;
-    Log::WarnOnce(full, full);
+  static void Reset(GraphNode& node) {
+    // A resting node has nothing running below it: its children only run while
+    // it is ticked, and resets always reach the whole subtree.
+    if (node.status_ == NodeStatus::Resting) return;
+    OnReset(node);
+    node.status_ = NodeStatus::Resting;
   }
 
-  const GraphAsset::Node& def_;
-  RunState& run_;
-};
-
-// Sequence and selector: walk the children from the running one; `stopOn` is
-// the child result that ends the walk and becomes the node's result.
-class OrderedNode : public NodeBase {
- public:
-  OrderedNode(const GraphAsset::Node& def, RunState& run, NodeList children, NodeStatus stopOn)
-      : NodeBase(def, run, std::move(children)), stopOn_(stopOn) {
-    for (const GraphAsset::Node& child : def.children) hasRecheck_ = hasRecheck_ || child.recheck;
+  // Checks `node`'s guard and leaves the node finished with that result, so
+  // the conditions the check enabled are disabled by the next reset.
+  static bool Guard(GraphNode& node, RunState& run) {
+    bool held = OnGuard(node, run);
+    node.status_ = held ? NodeStatus::Success : NodeStatus::Failure;
+    return held;
   }
 
- protected:
-  NodeStatus OnTick() override {
-    if (hasRecheck_) Recheck();
-    while (current_ < children_.size()) {
-      entered_ = std::max(entered_, current_ + 1);
-      NodeStatus s = TickNode(*children_[current_]);
-      if (s == NodeStatus::Running || s == stopOn_) return s;
-      ++current_;
-      if (run_.interrupted) return NodeStatus::Running;
+  static GraphNode* Find(GraphNode& node, std::string_view tag) {
+    if (*node.tag_ == tag) return &node;
+    for (uint32_t i = 0; i < node.childCount_; ++i) {
+      if (GraphNode* found = Find(node.children_[i], tag)) return found;
     }
-    return stopOn_ == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Failure;
+    return nullptr;
+  }
+
+ private:
+  static NodeStatus OnTick(GraphNode& node, RunState& run) {
+    switch (node.kind_) {
+      case Kind::Sequence: return TickOrdered(node, run, NodeStatus::Failure);
+      case Kind::Selector: return TickOrdered(node, run, NodeStatus::Success);
+      case Kind::Parallel: return TickParallel(node, run);
+      case Kind::Repeat: return TickRepeat(node, run);
+      case Kind::Invert: return TickInvert(node, run);
+      case Kind::UntilFailure: return TickUntilFailure(node, run);
+      case Kind::Condition: return TickCondition(node, run);
+      case Kind::Action: return TickAction(node, run);
+    }
+    return NodeStatus::Failure;
+  }
+
+  static void OnReset(GraphNode& node) {
+    switch (node.kind_) {
+      case Kind::Sequence:
+      case Kind::Selector: ResetOrdered(node); return;
+      case Kind::Repeat: node.runs_ = 0; break;
+      case Kind::Condition: ResetCondition(node); return;
+      case Kind::Action: ResetAction(node); return;
+      case Kind::Parallel:
+      case Kind::Invert:
+      case Kind::UntilFailure: break;
+    }
+    ResetChildren(node);
+  }
+
+  // Latest first, so a running action stops before the conditions that led to it disable.
+  QM_NODE_STEP static void ResetChildren(GraphNode& node) {
+    for (uint32_t i = node.childCount_; i-- > 0;) Reset(node.children_[i]);
   }
 
   // Latest first, as every node resets; children past the furthest one
   // entered since the last reset are resting already and are not visited.
-  void OnReset() override {
-    for (std::size_t i = entered_; i-- > 0;) ResetNode(*children_[i]);
-    current_ = 0;
-    entered_ = 0;
+  QM_NODE_STEP static void ResetOrdered(GraphNode& node) {
+    for (uint32_t i = node.entered_; i-- > 0;) Reset(node.children_[i]);
+    node.current_ = 0;
+    node.entered_ = 0;
+  }
+
+  QM_NODE_STEP static void ResetCondition(GraphNode& node) {
+    auto& task = static_cast<ConditionTaskBase&>(*node.task_);
+    bool& enabled = TaskAccess::Enabled(task);
+    if (enabled) {
+      enabled = false;
+      task.OnDisable();
+    }
+  }
+
+  QM_NODE_STEP static void ResetAction(GraphNode& node) {
+    auto& task = static_cast<ActionTaskBase&>(*node.task_);
+    bool& running = TaskAccess::Running(task);
+    if (running) {
+      running = false;
+      task.OnStop();
+    }
+  }
+
+  // Whether the node's leading conditions hold now (a re-checked branch's
+  // guard, checked without running the branch); false for nodes without any.
+  static bool OnGuard(GraphNode& node, RunState& run) {
+    switch (node.kind_) {
+      case Kind::Sequence:
+      case Kind::Selector: return GuardOrdered(node, run);
+      case Kind::Invert: return !Guard(node.children_[0], run);
+      case Kind::Condition: return TickCondition(node, run) == NodeStatus::Success;
+      case Kind::Parallel:
+      case Kind::Repeat:
+      case Kind::UntilFailure:
+      case Kind::Action: return false;
+    }
+    return false;
   }
 
   // A Sequence's guard: its leading conditions, all of which must hold.
-  bool OnGuard() override {
+  QM_NODE_STEP static bool GuardOrdered(GraphNode& node, RunState& run) {
     bool any = false;
-    for (std::size_t i = 0; i < children_.size() && GraphAsset::IsGuardCondition(def_.children[i]); ++i) {
-      entered_ = std::max(entered_, i + 1);
-      if (!GuardNode(*children_[i])) return false;
+    for (uint32_t i = 0; i < node.leadingGuards_; ++i) {
+      node.entered_ = std::max(node.entered_, i + 1);
+      if (!Guard(node.children_[i], run)) return false;
       any = true;
     }
     return any;
   }
 
- private:
+  // Sequence and selector: walk the children from the running one; `stopOn` is
+  // the child result that ends the walk and becomes the node's result.
+  QM_NODE_STEP static NodeStatus TickOrdered(GraphNode& node, RunState& run, NodeStatus stopOn) {
+    if (node.hasRecheck_) Recheck(node, run);
+    while (node.current_ < node.childCount_) {
+      node.entered_ = std::max(node.entered_, node.current_ + 1);
+      NodeStatus s = Tick(node.children_[node.current_], run);
+      if (s == NodeStatus::Running || s == stopOn) return s;
+      ++node.current_;
+      if (run.interrupted) return NodeStatus::Running;
+    }
+    return stopOn == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Failure;
+  }
+
   // A Selector running a later branch gives every earlier re-checked branch
   // the first word: the first whose guard holds interrupts the running one
   // and the walk starts again there.
-  void Recheck() {
-    if (current_ >= children_.size() || children_[current_]->Status() != NodeStatus::Running) return;
-    for (std::size_t i = 0; i < current_; ++i) {
-      if (!def_.children[i].recheck || !GuardNode(*children_[i])) continue;
-      ResetNode(*children_[current_]);
-      current_ = i;
+  QM_NODE_STEP static void Recheck(GraphNode& node, RunState& run) {
+    if (node.current_ >= node.childCount_ || node.children_[node.current_].status_ != NodeStatus::Running) return;
+    for (uint32_t i = 0; i < node.current_; ++i) {
+      if (!node.children_[i].recheck_ || !Guard(node.children_[i], run)) continue;
+      Reset(node.children_[node.current_]);
+      node.current_ = i;
       return;
     }
   }
 
-  NodeStatus stopOn_;
-  std::size_t current_ = 0;
-  // One past the furthest child ticked or guard-checked since the last reset.
-  std::size_t entered_ = 0;
-  bool hasRecheck_ = false;
-};
-
-class ParallelNode : public NodeBase {
- public:
-  using NodeBase::NodeBase;
-
- protected:
-  NodeStatus OnTick() override {
+  QM_NODE_STEP static NodeStatus TickParallel(GraphNode& node, RunState& run) {
     bool allDone = true;
-    for (auto& child : children_) {
-      if (Finished(child->Status())) continue;
-      NodeStatus s = TickNode(*child);
+    for (uint32_t i = 0; i < node.childCount_; ++i) {
+      GraphNode& child = node.children_[i];
+      if (Finished(child.status_)) continue;
+      NodeStatus s = Tick(child, run);
       if (s == NodeStatus::Failure) {
-        for (auto& other : children_) {
-          if (other->Status() == NodeStatus::Running) ResetNode(*other);
+        for (uint32_t j = 0; j < node.childCount_; ++j) {
+          if (node.children_[j].status_ == NodeStatus::Running) Reset(node.children_[j]);
         }
         return NodeStatus::Failure;
       }
       if (s == NodeStatus::Running) allDone = false;
-      if (run_.interrupted) return NodeStatus::Running;
+      if (run.interrupted) return NodeStatus::Running;
     }
     return allDone ? NodeStatus::Success : NodeStatus::Running;
   }
-};
 
-class RepeatNode : public NodeBase {
- public:
-  using NodeBase::NodeBase;
-
- protected:
-  NodeStatus OnTick() override {
-    // A finished child starts its next run here, on the tick after it ended,
-    // so an instant child cannot spin within one frame.
-    NodeStatus s = TickNode(*children_[0]);
-    if (s == NodeStatus::Running) return s;
-    ++runs_;
-    if (def_.repeatCount > 0 && runs_ >= def_.repeatCount) return s;
-    return NodeStatus::Running;
-  }
-
-  void OnReset() override {
-    runs_ = 0;
-    NodeBase::OnReset();
-  }
-
- private:
-  int runs_ = 0;
-};
-
-class UntilFailureNode : public NodeBase {
- public:
-  using NodeBase::NodeBase;
-
- protected:
-  NodeStatus OnTick() override {
-    NodeStatus s = TickNode(*children_[0]);
-    return s == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Running;
-  }
-};
-
-class InvertNode : public NodeBase {
- public:
-  using NodeBase::NodeBase;
-
- protected:
-  bool OnGuard() override { return !GuardNode(*children_[0]); }
-
-  NodeStatus OnTick() override {
-    NodeStatus s = TickNode(*children_[0]);
+  QM_NODE_STEP static NodeStatus TickInvert(GraphNode& node, RunState& run) {
+    NodeStatus s = Tick(node.children_[0], run);
     if (s == NodeStatus::Success) return NodeStatus::Failure;
     if (s == NodeStatus::Failure) return NodeStatus::Success;
     return s;
   }
-};
 
-class ConditionNode : public NodeBase {
- public:
-  ConditionNode(const GraphAsset::Node& def, RunState& run, std::unique_ptr<ConditionTaskBase> task, bool hasAgent)
-      : NodeBase(def, run), task_(std::move(task)), hasAgent_(hasAgent) {}
+  QM_NODE_STEP static NodeStatus TickUntilFailure(GraphNode& node, RunState& run) {
+    return Tick(node.children_[0], run) == NodeStatus::Failure ? NodeStatus::Success : NodeStatus::Running;
+  }
 
- protected:
-  NodeStatus OnTick() override {
-    if (!hasAgent_) {
-      WarnOnce("task '" + def_.task + "' needs an agent the owner does not offer");
+  QM_NODE_STEP static NodeStatus TickRepeat(GraphNode& node, RunState& run) {
+    // A finished child starts its next run here, on the tick after it ended,
+    // so an instant child cannot spin within one frame.
+    NodeStatus s = Tick(node.children_[0], run);
+    if (s == NodeStatus::Running) return s;
+    ++node.runs_;
+    if (node.repeatCount_ > 0 && node.runs_ >= node.repeatCount_) return s;
+    return NodeStatus::Running;
+  }
+
+  static void WarnOnce(const GraphNode& node, const RunState& run, const std::string& text) {
+    std::string full = *run.graphName + ": " + *node.path_ + ": " + text;
+    Log::WarnOnce(full, full);
+  }
+
+  static void WarnNoAgent(const GraphNode& node, const RunState& run) {
+    WarnOnce(node, run, "task '" + *node.taskName_ + "' needs an agent the owner does not offer");
+  }
+
+  QM_NODE_STEP static NodeStatus TickCondition(GraphNode& node, RunState& run) {
+    if (!node.hasAgent_) {
+      WarnNoAgent(node, run);
       return NodeStatus::Failure;
     }
-    bool& enabled = TaskAccess::Enabled(*task_);
+    auto& task = static_cast<ConditionTaskBase&>(*node.task_);
+    bool& enabled = TaskAccess::Enabled(task);
     if (!enabled) {
       enabled = true;
-      task_->OnEnable();
+      task.OnEnable();
     }
-    return ToStatus(task_->OnCheck());
+    return ToStatus(task.OnCheck());
   }
 
-  bool OnGuard() override { return OnTick() == NodeStatus::Success; }
-
-  void OnReset() override {
-    bool& enabled = TaskAccess::Enabled(*task_);
-    if (enabled) {
-      enabled = false;
-      task_->OnDisable();
-    }
-  }
-
- private:
-  std::unique_ptr<ConditionTaskBase> task_;
-  bool hasAgent_;
-};
-
-class ActionNode : public NodeBase {
- public:
-  ActionNode(const GraphAsset::Node& def, RunState& run, std::unique_ptr<ActionTaskBase> task, bool hasAgent)
-      : NodeBase(def, run), task_(std::move(task)), hasAgent_(hasAgent) {}
-
- protected:
-  NodeStatus OnTick() override {
-    ActionTaskBase& task = *task_;
+  QM_NODE_STEP static NodeStatus TickAction(GraphNode& node, RunState& run) {
+    auto& task = static_cast<ActionTaskBase&>(*node.task_);
     bool& running = TaskAccess::Running(task);
-    if (!running && Status() == NodeStatus::Running) {
+    if (!running && node.status_ == NodeStatus::Running) {
       // The task ended itself between ticks (from a late update or a callback).
       return ToStatus(TaskAccess::Succeeded(task));
     }
     if (!running) {
-      if (!hasAgent_) {
-        WarnOnce("task '" + def_.task + "' needs an agent the owner does not offer");
+      if (!node.hasAgent_) {
+        WarnNoAgent(node, run);
         return NodeStatus::Failure;
       }
       bool& initialized = TaskAccess::Initialized(task);
       if (!initialized) {
         if (std::optional<std::string> error = task.OnInit()) {
-          WarnOnce("task '" + def_.task + "' could not start: " + (error->empty() ? "no reason given" : *error));
+          WarnOnce(node, run,
+                   "task '" + *node.taskName_ + "' could not start: " + (error->empty() ? "no reason given" : *error));
           return NodeStatus::Failure;
         }
         initialized = true;
@@ -276,74 +283,96 @@ class ActionNode : public NodeBase {
       TaskAccess::Start(task);
       task.OnExecute();
       if (!running) return ToStatus(TaskAccess::Succeeded(task));
-      if (run_.interrupted) return NodeStatus::Running;
+      if (run.interrupted) return NodeStatus::Running;
     } else {
-      TaskAccess::AddElapsed(task, run_.deltaTime);
+      TaskAccess::AddElapsed(task, run.deltaTime);
     }
     task.OnUpdate();
     if (!running) return ToStatus(TaskAccess::Succeeded(task));
     return NodeStatus::Running;
   }
+};
 
-  void OnReset() override {
-    bool& running = TaskAccess::Running(*task_);
-    if (running) {
-      running = false;
-      task_->OnStop();
+struct NodeBuilder {
+  NodeBuilder(BehaviourGraph& graph, Blackboard& blackboard, const Agents& agents)
+      : graph(graph), blackboard(blackboard), agents(agents) {}
+
+  std::unique_ptr<GraphNode[]> Build(const GraphAsset::Node& root) {
+    // Breadth first, so each node's children sit side by side.
+    std::vector<const GraphAsset::Node*> defs{&root};
+    for (std::size_t i = 0; i < defs.size(); ++i)
+      for (const GraphAsset::Node& child : defs[i]->children) defs.push_back(&child);
+    std::unique_ptr<GraphNode[]> nodes(new GraphNode[defs.size()]);
+    std::size_t next = 1;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+      GraphNode& node = nodes[i];
+      node.children_ = defs[i]->children.empty() ? nullptr : &nodes[next];
+      node.childCount_ = uint32_t(defs[i]->children.size());
+      next += defs[i]->children.size();
     }
+    // Tasks are made depth first, in the order the tree reads.
+    Fill(*defs[0], nodes[0]);
+    return nodes;
   }
 
  private:
-  std::unique_ptr<ActionTaskBase> task_;
-  bool hasAgent_;
-};
-
-std::unique_ptr<GraphNode> CreateLeaf(const GraphAsset::Node& def, BehaviourGraph& graph, Blackboard& blackboard,
-                                      const Agents& agents, RunState& run) {
-  std::unique_ptr<Task> task = def.create();
-  TaskAccess::Attach(*task, graph);
-  TaskParams specs;
-  task->DeclareParams(specs);
-  for (const GraphAsset::Param& p : def.params) {
-    const ParamSpec* spec = specs.Find(p.name);
-    if (!spec) continue;  // the asset was checked against the same declarations
-    if (p.bound) {
-      spec->bind(blackboard.Find(p.variable));
-    } else {
-      spec->setLiteral(p.literal);
+  void Fill(const GraphAsset::Node& def, GraphNode& node) {
+    node.tag_ = &def.tag;
+    node.path_ = &def.path;
+    node.taskName_ = &def.task;
+    node.repeatCount_ = def.repeatCount;
+    node.recheck_ = def.recheck;
+    switch (def.kind) {
+      case NodeKind::Sequence: node.kind_ = GraphNode::Kind::Sequence; break;
+      case NodeKind::Selector: node.kind_ = GraphNode::Kind::Selector; break;
+      case NodeKind::Parallel: node.kind_ = GraphNode::Kind::Parallel; break;
+      case NodeKind::Repeat: node.kind_ = GraphNode::Kind::Repeat; break;
+      case NodeKind::Invert: node.kind_ = GraphNode::Kind::Invert; break;
+      case NodeKind::UntilFailure: node.kind_ = GraphNode::Kind::UntilFailure; break;
+      case NodeKind::Task: FillLeaf(def, node); return;
+    }
+    for (std::size_t i = 0; i < def.children.size(); ++i) {
+      const GraphAsset::Node& child = def.children[i];
+      node.hasRecheck_ = node.hasRecheck_ || child.recheck;
+      if (node.leadingGuards_ == i && GraphAsset::IsGuardCondition(child)) ++node.leadingGuards_;
+      Fill(child, node.children_[i]);
     }
   }
-  bool hasAgent = TaskAccess::BindAgent(*task, agents);
-  if (def.taskKind == TaskKind::Condition) {
-    std::unique_ptr<ConditionTaskBase> condition(static_cast<ConditionTaskBase*>(task.release()));
-    return std::make_unique<ConditionNode>(def, run, std::move(condition), hasAgent);
+
+  void FillLeaf(const GraphAsset::Node& def, GraphNode& node) {
+    std::unique_ptr<Task> task = def.create();
+    TaskAccess::Attach(*task, graph);
+    TaskParams specs;
+    task->DeclareParams(specs);
+    for (const GraphAsset::Param& p : def.params) {
+      const ParamSpec* spec = specs.Find(p.name);
+      if (!spec) continue;  // the asset was checked against the same declarations
+      if (p.bound) {
+        spec->bind(blackboard.Find(p.variable));
+      } else {
+        spec->setLiteral(p.literal);
+      }
+    }
+    node.hasAgent_ = TaskAccess::BindAgent(*task, agents);
+    node.kind_ = def.taskKind == TaskKind::Condition ? GraphNode::Kind::Condition : GraphNode::Kind::Action;
+    node.task_ = std::move(task);
   }
-  std::unique_ptr<ActionTaskBase> action(static_cast<ActionTaskBase*>(task.release()));
-  return std::make_unique<ActionNode>(def, run, std::move(action), hasAgent);
+
+  BehaviourGraph& graph;
+  Blackboard& blackboard;
+  const Agents& agents;
+};
+
+std::unique_ptr<GraphNode[]> CreateNodes(const GraphAsset::Node& root, BehaviourGraph& graph, Blackboard& blackboard,
+                                         const Agents& agents) {
+  return NodeBuilder(graph, blackboard, agents).Build(root);
 }
 
-}  // namespace
+NodeStatus TickNode(GraphNode& node, RunState& run) { return NodeRunner::Tick(node, run); }
 
-std::unique_ptr<GraphNode> CreateNodes(const GraphAsset::Node& def, BehaviourGraph& graph, Blackboard& blackboard,
-                                       const Agents& agents, RunState& run) {
-  if (def.kind == NodeKind::Task) return CreateLeaf(def, graph, blackboard, agents, run);
-  NodeList children;
-  for (const GraphAsset::Node& child : def.children) {
-    children.push_back(CreateNodes(child, graph, blackboard, agents, run));
-  }
-  switch (def.kind) {
-    case NodeKind::Sequence:
-      return std::make_unique<OrderedNode>(def, run, std::move(children), NodeStatus::Failure);
-    case NodeKind::Selector:
-      return std::make_unique<OrderedNode>(def, run, std::move(children), NodeStatus::Success);
-    case NodeKind::Parallel: return std::make_unique<ParallelNode>(def, run, std::move(children));
-    case NodeKind::Repeat: return std::make_unique<RepeatNode>(def, run, std::move(children));
-    case NodeKind::Invert: return std::make_unique<InvertNode>(def, run, std::move(children));
-    case NodeKind::UntilFailure: return std::make_unique<UntilFailureNode>(def, run, std::move(children));
-    case NodeKind::Task: break;
-  }
-  return nullptr;
-}
+void ResetNode(GraphNode& node) { NodeRunner::Reset(node); }
+
+GraphNode* FindNode(GraphNode& node, std::string_view tag) { return NodeRunner::Find(node, tag); }
 
 }  // namespace behaviour_internal
 }  // namespace qm

@@ -212,5 +212,25 @@ TEST_F(GraphControl, LateUpdateCallbacksMayAddAndRemoveThemselves) {
   EXPECT_EQ(calls, (std::vector<std::string>{"once", "always", "always", "added 0.250000"}));
 }
 
+// Conditions come and go every step (a timeout re-armed by its sequence), so
+// callbacks are removed between late updates by id from anywhere in the list.
+TEST_F(GraphControl, LateUpdateCallbacksRemovedBetweenPassesLeaveTheRestInOrder) {
+  auto graph = Make(Act("a", "R"));
+  std::string calls;
+  std::vector<int> ids;
+  for (char name : std::string("abcde")) ids.push_back(graph->AddLateUpdate([&calls, name](float) { calls += name; }));
+  graph->Start();
+  graph->RemoveLateUpdate(ids[2]);
+  graph->RemoveLateUpdate(ids[0]);
+  graph->RemoveLateUpdate(ids[2]);  // twice: nothing more
+  graph->RemoveLateUpdate(999);     // never given: nothing
+  graph->LateUpdate(0.1f);
+  EXPECT_EQ(calls, "bde");
+  graph->RemoveLateUpdate(ids[4]);
+  graph->AddLateUpdate([&](float) { calls += 'f'; });
+  graph->LateUpdate(0.1f);
+  EXPECT_EQ(calls, "bdebdf");
+}
+
 }  // namespace
 }  // namespace qm::test
