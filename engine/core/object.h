@@ -91,7 +91,10 @@ class Component {
   bool destroyed_ = false;
   bool destroyQueued_ = false;
   bool startQueued_ = false;
-  int32_t liveIndex_ = -1;  // position in the World's update list
+  int32_t liveIndex_ = -1;  // position in the World's list of components
+  // Position in the World's list of each per-frame pass (fixed update, update,
+  // late update); -1 once the component is known to leave that hook empty.
+  int32_t passIndex_[3] = {-1, -1, -1};
   static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
   uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden
 };

@@ -111,7 +111,27 @@ void World::OnComponentAttached(Component& c) {
 
 void World::Register(Component& c) {
   c.liveIndex_ = int32_t(live_.size());
-  live_.push_back({&c, c.idleHooks_});
+  live_.push_back(&c);
+  for (int pass = 0; pass < 3; ++pass) {
+    c.passIndex_[pass] = int32_t(passes_[pass].size());
+    passes_[pass].push_back(&c);
+  }
+}
+
+void World::Unlist(Component& c) {
+  if (c.liveIndex_ >= 0 && size_t(c.liveIndex_) < live_.size() && live_[size_t(c.liveIndex_)] == &c) {
+    live_[size_t(c.liveIndex_)] = nullptr;
+    liveHasHoles_ = true;
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<Component*>& list = passes_[pass];
+    int32_t index = c.passIndex_[pass];
+    if (index >= 0 && size_t(index) < list.size() && list[size_t(index)] == &c) {
+      list[size_t(index)] = nullptr;
+      liveHasHoles_ = true;
+    }
+    c.passIndex_[pass] = -1;
+  }
 }
 
 void World::CallEnable(Component& c) {
@@ -245,11 +265,7 @@ void World::DestroyNow(GameObject& root) {
     o->ForgetLookups();
     for (auto& c : o->components_) {
       c->destroyed_ = true;
-      if (c->liveIndex_ >= 0 && size_t(c->liveIndex_) < live_.size() &&
-          live_[size_t(c->liveIndex_)].component == c.get()) {
-        live_[size_t(c->liveIndex_)].component = nullptr;
-        liveHasHoles_ = true;
-      }
+      Unlist(*c);
     }
   }
   // Queues being walked keep their positions: dead entries become null.
@@ -271,7 +287,7 @@ void World::DestroyNow(GameObject& root) {
   if (passDepth_ == 0 && liveHasHoles_) CompactLive();
 }
 
-GameObject* World::Resolve(ObjectHandle h) const {
+GameObject* World::ResolveElsewhere(ObjectHandle h) const {
   if (h.world != 0 && !QM_ASSERT(h.world == id_, "an object handle resolved in another world than the one that made it"))
     return nullptr;
   if (h.index >= slots_.size()) return nullptr;
@@ -315,26 +331,31 @@ void World::RunStarts() {
 
 // A hook may add components (the list grows) or destroy one (its entry turns
 // null before it is freed): index the list afresh after each call.
-#define QM_WORLD_PASS(hook, idleBit)                                                            \
-  ++passDepth_;                                                                                 \
-  const size_t count = live_.size();                                                            \
-  for (size_t i = 0; i < count; ++i) {                                                          \
-    if (live_[i].idle & idleBit) continue;                                                      \
-    Component* c = live_[i].component;                                                          \
-    if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_ || !c->owner_->activeInHierarchy_ || c->owner_->destroying_) \
-      continue;                                                                                 \
-    {                                                                                           \
-      HookScope scope(*c->owner_);                                                              \
-      c->hook();                                                                                \
-    }                                                                                           \
-    if (live_[i].component == c && (c->idleHooks_ & idleBit)) live_[i].idle |= idleBit;         \
-  }                                                                                             \
-  --passDepth_;                                                                                 \
+#define QM_WORLD_PASS(hook, pass, idleBit)                                                                      \
+  ++passDepth_;                                                                                                 \
+  std::vector<Component*>& list = passes_[pass];                                                                \
+  const size_t count = list.size();                                                                             \
+  for (size_t i = 0; i < count; ++i) {                                                                          \
+    Component* c = list[i];                                                                                     \
+    if (!c || !c->started_ || !c->enabledCalled_ || c->destroyed_ || !c->owner_->activeInHierarchy_ ||          \
+        c->owner_->destroying_)                                                                                 \
+      continue;                                                                                                 \
+    {                                                                                                           \
+      HookScope scope(*c->owner_);                                                                              \
+      c->hook();                                                                                                \
+    }                                                                                                           \
+    if (list[i] == c && (c->idleHooks_ & idleBit)) {                                                            \
+      list[i] = nullptr;                                                                                        \
+      c->passIndex_[pass] = -1;                                                                                 \
+      liveHasHoles_ = true;                                                                                     \
+    }                                                                                                           \
+  }                                                                                                             \
+  --passDepth_;                                                                                                 \
   if (passDepth_ == 0 && liveHasHoles_) CompactLive();
 
-void World::RunFixedUpdate() { QM_WORLD_PASS(FixedUpdate, Component::kIdleFixedUpdate) }
-void World::RunUpdate() { QM_WORLD_PASS(Update, Component::kIdleUpdate) }
-void World::RunLateUpdate() { QM_WORLD_PASS(LateUpdate, Component::kIdleLateUpdate) }
+void World::RunFixedUpdate() { QM_WORLD_PASS(FixedUpdate, 0, Component::kIdleFixedUpdate) }
+void World::RunUpdate() { QM_WORLD_PASS(Update, 1, Component::kIdleUpdate) }
+void World::RunLateUpdate() { QM_WORLD_PASS(LateUpdate, 2, Component::kIdleLateUpdate) }
 
 #undef QM_WORLD_PASS
 
@@ -362,10 +383,7 @@ void World::RunDestructions(double scaledTime) {
     }
     c->destroyed_ = true;
     c->owner_->ForgetLookups();
-    if (c->liveIndex_ >= 0 && live_[size_t(c->liveIndex_)].component == c) {
-      live_[size_t(c->liveIndex_)].component = nullptr;
-      liveHasHoles_ = true;
-    }
+    Unlist(*c);
     for (Component*& queued : startQueue_)
       if (queued == c) queued = nullptr;
     c->owner_->RemoveDestroyedComponents();
@@ -381,13 +399,22 @@ void World::RunDestructions(double scaledTime) {
 
 void World::CompactLive() {
   size_t out = 0;
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Live entry = live_[i];
-    if (!entry.component) continue;
-    entry.component->liveIndex_ = int32_t(out);
-    live_[out++] = entry;
+  for (Component* c : live_) {
+    if (!c) continue;
+    c->liveIndex_ = int32_t(out);
+    live_[out++] = c;
   }
   live_.resize(out);
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<Component*>& list = passes_[pass];
+    out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->passIndex_[pass] = int32_t(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  }
   liveHasHoles_ = false;
 }
 
@@ -395,7 +422,7 @@ void World::BroadcastFocus(bool focused) {
   ++passDepth_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i].component; c && c->isActiveAndEnabled()) {
+    if (Component* c = live_[i]; c && c->isActiveAndEnabled()) {
       HookScope hook(*c->owner_);
       c->OnApplicationFocus(focused);
     }
@@ -406,7 +433,7 @@ void World::BroadcastQuit() {
   ++passDepth_;
   const size_t count = live_.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = live_[i].component; c && !c->destroyed_) {
+    if (Component* c = live_[i]; c && !c->destroyed_) {
       HookScope hook(*c->owner_);
       c->OnApplicationQuit();
     }

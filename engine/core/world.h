@@ -48,7 +48,16 @@ class World {
 
   // The live object for a handle, or null once destroyed or respawned. A
   // handle of another world is a programmer error (null in a release build).
-  GameObject* Resolve(ObjectHandle handle) const;
+  GameObject* Resolve(ObjectHandle handle) const {
+    // Inline: battle code resolves its references many times a step.
+    if (handle.world == id_ && handle.index < slots_.size()) {
+      const Slot& slot = slots_[handle.index];
+      GameObject* object = slot.object.get();
+      return object && slot.generation == handle.generation && object->handle_.spawn == handle.spawn ? object
+                                                                                                    : nullptr;
+    }
+    return ResolveElsewhere(handle);
+  }
   uint32_t id() const { return id_; }
   GameObject* FindByInstanceId(int id) const;
 
@@ -119,6 +128,8 @@ class World {
     uint32_t generation = 1;
   };
 
+  // Resolve for a handle out of range, empty or of another world.
+  GameObject* ResolveElsewhere(ObjectHandle handle) const;
   GameObject& Allocate(std::string name, std::unique_ptr<Transform> transform);
   void Register(Component& component);
   void OnComponentAttached(Component& component);
@@ -129,6 +140,8 @@ class World {
   void CallDisable(Component& c);
   void DestroyNow(GameObject& object);
   void NotifyLayer(GameObject& object, int oldLayer);
+  // Takes a removed component off live_ and the pass lists.
+  void Unlist(Component& component);
   void CompactLive();
   void ForgetMovedMirror(Transform& transform);
 
@@ -138,13 +151,12 @@ class World {
   uint32_t id_ = 0;
   uint64_t transformChanges_ = 0;
   std::vector<uint32_t> freeSlots_;
-  // A component in the update list, with the per-frame hooks it was found
-  // not to override (kept here so the passes skip it without touching it).
-  struct Live {
-    Component* component;
-    uint8_t idle;
-  };
-  std::vector<Live> live_;  // every component in creation order; null holes during passes
+  std::vector<Component*> live_;  // every component in creation order; null holes during passes
+  // Per pass (fixed update, update, late update), the components that may
+  // have work in it, in creation order: one leaves a pass's list the first
+  // time it is found to leave that hook empty, so a pass walks only those
+  // with work. Null holes during passes, like live_.
+  std::vector<Component*> passes_[3];
   std::unordered_map<int, uint32_t> byInstanceId_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> starting_;  // the start queue being walked

@@ -87,6 +87,39 @@ TEST_F(LifecycleTest, HooksAClassOverridesRunEveryFrameBesideOnesItLeavesEmpty) 
                                               "late.LateUpdate", "a.LateUpdate", "late.LateUpdate"}));
 }
 
+// Each pass walks only the components with work in it; components leave and
+// join those walks as they are learnt idle, destroyed or added, and the rest
+// keep their creation order in every pass.
+TEST_F(LifecycleTest, PassesKeepCreationOrderAsComponentsComeAndGo) {
+  Engine engine;
+  engine.time().fixedDeltaTime = 1.0 / 60.0;
+  World& world = engine.world();
+  std::vector<GameObject*> objects;
+  std::vector<Component*> late;
+  for (const char* id : {"a", "b", "c", "d"}) {
+    GameObject& obj = world.CreateObject(id);
+    late.push_back(&obj.AddComponent<LateOnly>());
+    obj.AddComponent<Recorder>(id);
+    objects.push_back(&obj);
+  }
+  engine.Step();
+  Take();
+  world.Destroy(*late[1]);  // a late-only component, out of the passes it leaves empty; goes at the frame's end
+  world.Destroy(*objects[2]);  // a doomed object takes no more updates
+  engine.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate", "a.Update",
+                                              "b.Update", "d.Update", "late.LateUpdate", "a.LateUpdate",
+                                              "late.LateUpdate", "b.LateUpdate", "late.LateUpdate", "d.LateUpdate",
+                                              "c.OnDisable", "c.OnDestroy"}));
+  objects[0]->AddComponent<Recorder>("e");
+  Take();
+  engine.Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"e.Start", "a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate",
+                                              "e.FixedUpdate", "a.Update", "b.Update", "d.Update", "e.Update",
+                                              "late.LateUpdate", "a.LateUpdate", "b.LateUpdate", "late.LateUpdate",
+                                              "d.LateUpdate", "e.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ObjectsMadeAndDestroyedDuringUpdateAreSafe) {
   Engine engine;
   engine.time().fixedDeltaTime = 0;  // no physics steps in this test
