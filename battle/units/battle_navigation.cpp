@@ -19,8 +19,8 @@ void BattleNavigation::OnFixedUpdate(Engine& engine) {
   if (!world_) return;
   world_->Update(float(engine.time().fixedDeltaTime));
   // Copy: a sync may end a unit's agent.
-  std::vector<NavAgent2D*> agents = agents_;
-  for (NavAgent2D* agent : agents) agent->SyncAfterStep();
+  syncing_.assign(agents_.begin(), agents_.end());
+  for (NavAgent2D* agent : syncing_) agent->SyncAfterStep();
 }
 
 void BattleNavigation::Add(NavAgent2D& agent) {

@@ -33,6 +33,7 @@ class BattleNavigation : public EngineSystem {
 
   std::unique_ptr<NavWorld> world_;
   std::vector<NavAgent2D*> agents_;  // in the order they entered
+  std::vector<NavAgent2D*> syncing_;  // the step's copy of agents_, storage reused
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "battle/units/nav_agent_2d.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "battle/units/battle_navigation.h"
 #include "engine/assets/fields.h"
@@ -74,8 +75,6 @@ void NavAgent2D::SetVelocity(Vector2 v) {
   Warp(truePosition());
   agent_->SetVelocity(FieldToNav(v));
 }
-
-Vector2 NavAgent2D::truePosition() const { return agent_ ? NavToField(agent_->position()) : Vector2{}; }
 
 void NavAgent2D::Warp(Vector2 position) {
   if (!agent_ || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
@@ -169,7 +168,15 @@ bool NavAgent2D::HasNavMeshAgentReachedDestination() const {
 void NavAgent2D::SyncAfterStep() {
   if (!agent_ || !enabled()) return;
   Vector2 at = NavToField(agent_->position());
-  Vector3 p = transform().position();
+  Transform& t = transform();
+  Vector3 p = t.position();
+  // A unit standing still: the last sync put the object exactly on its agent
+  // and nothing has moved either since, so placing it again changes nothing.
+  const Vector3 placed{at.x, at.y, p.z};
+  if (synced_ && t.version() == syncedVersion_ && std::memcmp(&placed, &syncedPlace_, sizeof placed) == 0 &&
+      std::memcmp(&p, &syncedPlace_, sizeof p) == 0)
+    return;
+  synced_ = false;
   float dx = p.x - at.x, dy = p.y - at.y;
   float off = std::sqrt(dx * dx + dy * dy);
   // Most units stand on their agent: only one that is off it needs its
@@ -185,7 +192,10 @@ void NavAgent2D::SyncAfterStep() {
       return;
     }
   }
-  transform().SetPosition({at.x, at.y, p.z});
+  t.SetPosition(placed);
+  synced_ = true;
+  syncedPlace_ = placed;
+  syncedVersion_ = t.version();
 }
 
 bool NavAgent2D::LoadFields(const Fields& fields) {

@@ -56,7 +56,7 @@ class NavAgent2D : public Component {
   void SetDestination(Vector2 target);
   Vector2 velocity() const;
   void SetVelocity(Vector2 v);
-  Vector2 truePosition() const;
+  Vector2 truePosition() const { return agent_ ? NavToField(agent_->position()) : Vector2{}; }
   void Warp(Vector2 position);
   bool CalculatePath(Vector2 target, NavPath2D& path) const;
   int obstacleAvoidanceType() const;
@@ -90,6 +90,11 @@ class NavAgent2D : public Component {
 
  private:
   std::unique_ptr<NavAgent> agent_;
+  // Where the last sync put the object and the transform's version right
+  // after (SyncAfterStep).
+  bool synced_ = false;
+  Vector3 syncedPlace_;
+  uint32_t syncedVersion_ = 0;
 };
 
 }  // namespace qm

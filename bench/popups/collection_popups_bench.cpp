@@ -31,7 +31,7 @@ constexpr int kArtifactRows = 60;
 constexpr float kRowHeight = 330;
 
 void RegisterCollection(ComponentRegistry& components, UIPopupRegistry& popups) {
-  RegisterProgressComponents(components);
+  bench::RegisterPopupPoolComponents(components);
   RegisterProgressPopups(popups);
 }
 

@@ -2,7 +2,8 @@
 // shipped tables and content, a new profile, one warm pool and, for the popup
 // benchmarks, the lobby's UI root and manager and a scene state that opens
 // every "Open...Popup" message by the lobby router's name for it. `Register`
-// adds the components and popup states of what a benchmark opens.
+// adds the components and popup states of what a benchmark opens; a popup
+// benchmark registers the popup pool's components as the game's boot does.
 #pragma once
 
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <string_view>
 
 #include "app/app_components.h"
+#include "app/flow/game_popups.h"
 #include "app/pool_manager.h"
 #include "app/resource_manager.h"
+#include "battle/flow/ui/battle_ui_components.h"
 #include "data/data.h"
 #include "data/game_data.h"
 #include "data/runtime_feed.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/ui_install.h"
 #include "foundation/game_clock.h"
 #include "foundation/global_data.h"
+#include "lobby/lobby_components.h"
 #include "lobby/lobby_popup_router.h"
 #include "ui/lobby_ui_base.h"
 #include "ui/ui_components.h"
@@ -44,6 +48,15 @@ class BenchLobby : public LobbyUI_Base {
       AddPopup(*type, msg.InParams);
   }
 };
+
+// Every template in the popup pool builds: the battle's popups, the lobby's
+// parts the offers draw (the shop's goods) and the game's popups, from the
+// lists the game's boot registers.
+inline void RegisterPopupPoolComponents(ComponentRegistry& components) {
+  RegisterBattleUIComponents(components);
+  RegisterLobbyComponents(components);
+  RegisterPopupComponents(components);
+}
 
 // The topmost popup over a scene state; null without one.
 inline UISubState_Base* Top(UIState_Base& scene) {

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/event_name.h"
-#include "lobby/shop/shop_components.h"
 #include "popup_bench_world.h"
 #include "popups/pvp_offers_settings/offer_popups.h"
 #include "popups/pvp_offers_settings/pvp_popups.h"
@@ -16,10 +15,7 @@ namespace qm {
 namespace {
 
 void RegisterPvP(ComponentRegistry& components, UIPopupRegistry& popups) {
-  // The offer popups in the same pool draw the shop's goods.
-  RegisterShopComponents(components);
-  RegisterOfferPopupComponents(components);
-  RegisterPvPPopupComponents(components);
+  bench::RegisterPopupPoolComponents(components);
   RegisterOfferPopups(popups);
   RegisterPvPPopups(popups);
 }

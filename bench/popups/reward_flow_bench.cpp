@@ -50,7 +50,7 @@ bool Flow(UIState_Base& scene, const RewardData& box) {
 void BM_SixItemBoxFlow100(benchmark::State& state) {
   Log::SetEcho(std::getenv("QM_BENCH_LOG") != nullptr);
   bench::PopupBenchWorld world("qm_reward_flow_bench", [](ComponentRegistry& components, UIPopupRegistry& popups) {
-    RegisterOfferPopupComponents(components);
+    bench::RegisterPopupPoolComponents(components);
     RegisterOfferPopups(popups);
   });
   if (!world.lobby) {

@@ -28,7 +28,7 @@ constexpr int kArenas = 50;
 constexpr int kRewards = 12;
 
 void RegisterRoads(ComponentRegistry& components, UIPopupRegistry& popups) {
-  RegisterProgressionComponents(components);
+  bench::RegisterPopupPoolComponents(components);
   RegisterProgressionPopups(popups);
 }
 

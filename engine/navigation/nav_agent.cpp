@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -61,8 +62,8 @@ float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 NavAgent::NavAgent(NavWorld::Impl* world, Vector3 position, const NavAgentSettings& settings)
     : world_(world), s_(std::make_unique<State>()) {
-  s_->corridor.reset(new dtPathCorridor);
-  s_->corridor->init(kNavMaxPathPolys);
+  s_->corridor_.reset(new dtPathCorridor);
+  s_->EditCorridor().init(kNavMaxPathPolys);
   // Clamp every setting through its setter's rules.
   NavAgentSettings& own = s_->settings;
   own = settings;
@@ -73,9 +74,9 @@ NavAgent::NavAgent(NavWorld::Impl* world, Vector3 position, const NavAgentSettin
   own.height = std::max(NonNegative(settings.height), kMinHeight);
   own.priority = std::clamp(settings.priority, 0, kMaxPriority);
   own.avoidance = static_cast<NavAvoidance>(std::clamp(int(settings.avoidance), 0, 4));
-  s_->nextPosition = s_->position = OnPlane(position);
+  s_->nextPosition = OnPlane(position);
   Place(s_->nextPosition);
-  s_->position = s_->nextPosition;
+  shown_ = s_->nextPosition;
   JoinCrowd();
 }
 
@@ -105,7 +106,7 @@ void NavAgent::Place(Vector3 position) {
     s_->nextPosition = onMesh;
     float p[3];
     world_->ToMesh(onMesh, p);
-    s_->corridor->reset(ref, p);
+    s_->EditCorridor().reset(ref, p);
   } else {
     s_->onMesh = false;
     s_->poly = 0;
@@ -116,15 +117,24 @@ void NavAgent::Place(Vector3 position) {
 void NavAgent::JoinCrowd() {
   if (!Active() || s_->settings.avoidance == NavAvoidance::None || s_->crowdIndex >= 0) return;
   s_->crowdSteering = false;
-  const dtCrowdAgentParams params = CrowdParams(s_->settings, false);
-  float p[3];
-  world_->ToMesh(s_->nextPosition, p);
-  const int index = world_->crowd->addAgent(p, &params);
+  // Every slot is taken only through here, so a full crowd is known without
+  // asking it (agents beyond it try again at every warp).
+  const bool full = world_->crowdMembers >= world_->settings.maxAgents;
+  int index = -1;
+  if (!full) {
+    const dtCrowdAgentParams params = CrowdParams(s_->settings, false);
+    float p[3];
+    world_->ToMesh(s_->nextPosition, p);
+    index = world_->crowd->addAgent(p, &params);
+  }
   if (index < 0) {
     // Without a crowd slot the agent still walks, only without avoidance.
-    Log::WarnOnce("navigation.crowd_full", "navigation: crowd is full; extra agents walk without avoidance");
+    if (!world_->crowdFullWarned)
+      Log::WarnOnce("navigation.crowd_full", "navigation: crowd is full; extra agents walk without avoidance");
+    world_->crowdFullWarned = true;
     return;
   }
+  ++world_->crowdMembers;
   s_->crowdIndex = index;
   world_->PlaceCrowdAgent(index, s_->poly, s_->nextPosition, s_->velocity);
   const float zero[3] = {0, 0, 0};
@@ -134,12 +144,15 @@ void NavAgent::JoinCrowd() {
 void NavAgent::LeaveCrowd() {
   if (s_->crowdIndex < 0 || !world_) return;
   world_->crowd->removeAgent(s_->crowdIndex);
+  --world_->crowdMembers;
   s_->crowdIndex = -1;
 }
 
 void NavAgent::SyncCrowdParams() {
   if (s_->crowdIndex < 0) return;
   const dtCrowdAgentParams params = CrowdParams(s_->settings, s_->crowdSteering);
+  // The move tasks set the same speed every frame; the crowd keeps a copy.
+  if (std::memcmp(&world_->crowd->getAgent(s_->crowdIndex)->params, &params, sizeof params) == 0) return;
   world_->crowd->updateAgentParameters(s_->crowdIndex, &params);
 }
 
@@ -196,10 +209,10 @@ void NavAgent::SetAreaMask(int32_t mask) {
   SyncCrowdParams();
   if (!s_->hasPath || !world_) return;
   const dtQueryFilter& filter = world_->Filter(mask);
-  const dtPolyRef* path = s_->corridor->getPath();
+  const dtPolyRef* path = s_->corridor().getPath();
   bool fits = true;
   // The polygon underfoot may be left even when the mask now excludes it.
-  for (int i = 1; i < s_->corridor->getPathCount() && fits; ++i)
+  for (int i = 1; i < s_->corridor().getPathCount() && fits; ++i)
     fits = world_->query->isValidPolyRef(path[i], &filter);
   if (fits) return;
   s_->stale = true;
@@ -221,7 +234,7 @@ void NavAgent::SetEnabled(bool on) {
   }
   s_->enabled = true;
   Place(s_->nextPosition);
-  if (s_->updatePosition) s_->position = s_->nextPosition;
+  if (s_->updatePosition) shown_ = s_->nextPosition;
   JoinCrowd();
 }
 
@@ -248,8 +261,8 @@ bool NavAgent::SetDestination(Vector3 target) {
     float t[3];
     world_->ToMesh(onMesh, t);
     const dtQueryFilter& filter = world_->Filter(s_->settings.areaMask);
-    if (s_->corridor->moveTargetPosition(t, world_->query.get(), &filter) &&
-        Vector3::Distance(NavWorld::Impl::FromMesh(s_->corridor->getTarget()), onMesh) <= kOffPathTolerance)
+    if (s_->EditCorridor().moveTargetPosition(t, world_->query.get(), &filter) &&
+        Vector3::Distance(NavWorld::Impl::FromMesh(s_->corridor().getTarget()), onMesh) <= kOffPathTolerance)
       return true;
   }
   PlanPath();
@@ -272,8 +285,9 @@ void NavAgent::PlanPath() {
   float p[3], e[3];
   world_->ToMesh(s_->nextPosition, p);
   world_->ToMesh(end, e);
-  s_->corridor->reset(s_->poly, p);
-  s_->corridor->setCorridor(e, polys.data(), int(polys.size()));
+  dtPathCorridor& corridor = s_->EditCorridor();
+  corridor.reset(s_->poly, p);
+  corridor.setCorridor(e, polys.data(), int(polys.size()));
   s_->hasPath = true;
   s_->status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   // Already there: arrive now, so a destination set again every frame at the
@@ -288,7 +302,7 @@ void NavAgent::ClearPath() {
   if (world_ && s_->onMesh) {
     float p[3];
     world_->ToMesh(s_->nextPosition, p);
-    s_->corridor->reset(s_->poly, p);
+    s_->EditCorridor().reset(s_->poly, p);
   }
 }
 
@@ -303,9 +317,35 @@ void NavAgent::Arrive() {
 }
 
 float NavAgent::Corners(std::vector<Vector3>* corners, int maxCorners, bool* complete) const {
-  const dtPathCorridor& c = *s_->corridor;
-  return world_->StraightPath(NavWorld::Impl::FromMesh(c.getPos()), NavWorld::Impl::FromMesh(c.getTarget()),
-                              c.getPath(), c.getPathCount(), corners, maxCorners, complete);
+  const dtPathCorridor& c = s_->corridor();
+  const Vector3 start = NavWorld::Impl::FromMesh(c.getPos());
+  NavCornersMemo& memo = s_->corners;
+  const size_t limit = size_t(NavWorld::Impl::CornerLimit(maxCorners));
+  // A walk stops at its limit or at the path's end, and a shorter limit stops
+  // the same walk earlier. So a remembered walk of n corners answers its own
+  // limit, any smaller than n (its first corners, short of the end), and,
+  // when it ended short of its limit, any larger (all of it). Only a limit
+  // of exactly n after a walk that ended short needs a new walk: whether the
+  // end fell on that limit cannot be told.
+  const size_t n = memo.corners.size();
+  size_t take = 0;
+  if (memo.known && limit == size_t(memo.limit)) take = n;
+  else if (memo.known && limit < n) take = limit;
+  else if (memo.known && n < size_t(memo.limit) && limit > n) take = n;
+  else {
+    bool whole = false;
+    const Vector3 end = NavWorld::Impl::FromMesh(c.getTarget());
+    if (!world_->StraightPathInOnePolygon(start, end, c.getPath(), c.getPathCount(), int(limit), &memo.corners,
+                                          &whole))
+      world_->StraightPath(start, end, c.getPath(), c.getPathCount(), &memo.corners, int(limit), &whole);
+    memo.known = true;
+    memo.limit = int(limit);
+    memo.complete = whole;
+    take = memo.corners.size();
+  }
+  if (complete) *complete = take == memo.corners.size() && memo.complete;
+  if (corners) corners->assign(memo.corners.begin(), memo.corners.begin() + std::ptrdiff_t(take));
+  return NavWorld::Impl::PathLength(start, memo.corners, take);
 }
 
 bool NavAgent::pathPending() const { return Active() && s_->pending; }
@@ -351,7 +391,7 @@ bool NavAgent::Warp(Vector3 position) {
   if (!world_) return false;
   if (!s_->enabled) {
     // A disabled agent is not bound to the mesh: flying units are warped anywhere.
-    s_->nextPosition = s_->position = OnPlane(position);
+    s_->nextPosition = shown_ = OnPlane(position);
     return true;
   }
   NavPolyRef ref = 0;
@@ -359,7 +399,7 @@ bool NavAgent::Warp(Vector3 position) {
   if (!world_->FindNearest(position, s_->settings.areaMask, s_->warpNearest, &ref, &onMesh)) return false;
   s_->onMesh = true;
   s_->poly = ref;
-  s_->nextPosition = s_->position = onMesh;
+  s_->nextPosition = shown_ = onMesh;
   s_->velocity = {};
   ClearPath();
   if (s_->crowdIndex >= 0) {
@@ -397,7 +437,7 @@ void NavAgent::SetNextPosition(Vector3 position) {
   if (!std::isfinite(position.x) || !std::isfinite(position.z)) return;
   SlideTo(position);
   if (s_->crowdIndex >= 0) world_->PlaceCrowdAgent(s_->crowdIndex, s_->poly, s_->nextPosition, s_->velocity);
-  if (s_->updatePosition) s_->position = s_->nextPosition;
+  if (s_->updatePosition) shown_ = s_->nextPosition;
 }
 
 void NavAgent::SlideTo(Vector3 target) {
@@ -406,9 +446,10 @@ void NavAgent::SlideTo(Vector3 target) {
   const dtQueryFilter& filter = world_->Filter(s_->settings.areaMask);
   if (s_->hasPath) {
     // The corridor slides along the mesh and keeps the path joined up.
-    s_->corridor->movePosition(t, world_->query.get(), &filter);
-    s_->nextPosition = NavWorld::Impl::FromMesh(s_->corridor->getPos());
-    s_->poly = s_->corridor->getFirstPoly();
+    dtPathCorridor& corridor = s_->EditCorridor();
+    corridor.movePosition(t, world_->query.get(), &filter);
+    s_->nextPosition = NavWorld::Impl::FromMesh(corridor.getPos());
+    s_->poly = corridor.getFirstPoly();
     return;
   }
   float from[3], result[3];
@@ -424,11 +465,10 @@ void NavAgent::SlideTo(Vector3 target) {
   }
 }
 
-Vector3 NavAgent::position() const { return s_->position; }
 bool NavAgent::updatePosition() const { return s_->updatePosition; }
 void NavAgent::SetUpdatePosition(bool on) {
   s_->updatePosition = on;
-  if (on) s_->position = s_->nextPosition;
+  if (on) shown_ = s_->nextPosition;
 }
 
 // --- Stepping (called by NavWorld::Update for active agents) ---------------
@@ -497,9 +537,9 @@ void NavAgent::StepAfterCrowd() {
     s.poly = ag->corridor.getFirstPoly();
     if (s.hasPath) {
       const dtQueryFilter& filter = world_->Filter(s.settings.areaMask);
-      s.corridor->movePosition(ag->npos, world_->query.get(), &filter);
+      s.EditCorridor().movePosition(ag->npos, world_->query.get(), &filter);
       // Pushed somewhere the corridor cannot follow: plan again from here.
-      if (Vector3::Distance(NavWorld::Impl::FromMesh(s.corridor->getPos()), s.nextPosition) > kOffPathTolerance)
+      if (Vector3::Distance(NavWorld::Impl::FromMesh(s.corridor().getPos()), s.nextPosition) > kOffPathTolerance)
         PlanPath();
     }
   }
@@ -513,7 +553,7 @@ void NavAgent::StepAfterCrowd() {
     if (toStop <= kArriveTolerance || (s.stepOnFinalLeg && progress >= s.stepToStop - kArriveTolerance))
       Arrive();
   }
-  if (s.updatePosition) s.position = s.nextPosition;
+  if (s.updatePosition) shown_ = s.nextPosition;
 }
 
 }  // namespace qm

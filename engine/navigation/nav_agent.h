@@ -116,7 +116,8 @@ class NavAgent {
   void SetNextPosition(Vector3 position);
   // The position the owner shows: follows nextPosition while updatePosition
   // is on, stays put while it is off, and catches up when it is switched on.
-  Vector3 position() const;
+  // Units read it all through a step, so it is kept at hand.
+  Vector3 position() const { return shown_; }
   bool updatePosition() const;
   void SetUpdatePosition(bool on);
 
@@ -142,6 +143,7 @@ class NavAgent {
 
   NavWorld::Impl* world_;
   std::unique_ptr<State> s_;
+  Vector3 shown_;  // position()
 };
 
 }  // namespace qm

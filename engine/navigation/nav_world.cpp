@@ -48,6 +48,60 @@ void SetAvoidanceQualities(dtCrowd& crowd) {
 constexpr float kGridCellsPerRadius = 6.0f;
 constexpr float kSmallestGridRadius = 0.1f;
 
+// The edges of every polygon, when the mesh lies flat: one tile, no
+// off-mesh links, and every vertex, detail included, within half the climb
+// of the ground, so heights read anywhere stay within the climb and the
+// mesh's nearest-polygon search treats every polygon under a point alike.
+// The builder rasterises one flat layer, so polygons never overlap. A
+// polygon that is not convex keeps no edges.
+std::vector<NavPolyEdges> FlatPolygonEdges(const dtNavMesh& mesh, float groundY) {
+  std::vector<NavPolyEdges> edges;
+  int tiles = 0;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t)
+    if (mesh.getTile(t) && mesh.getTile(t)->header) ++tiles;
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (tiles != 1 || !tile || !tile->header || tile->header->offMeshConCount > 0) return edges;
+  const float limit = tile->header->walkableClimb * 0.5f;
+  auto flat = [&](const float* v, int count) {
+    for (int i = 0; i < count; ++i)
+      if (!(std::fabs(v[i * 3 + 1] - groundY) <= limit)) return false;
+    return true;
+  };
+  if (!flat(tile->verts, tile->header->vertCount) || !flat(tile->detailVerts, tile->header->detailVertCount))
+    return edges;
+  edges.resize(size_t(tile->header->polyCount));
+  for (int p = 0; p < tile->header->polyCount; ++p) {
+    const dtPoly& poly = tile->polys[p];
+    const int n = poly.vertCount;
+    if (poly.getType() != DT_POLYTYPE_GROUND || n < 3 || n > 6) continue;
+    double x[6], z[6], cx = 0, cz = 0;
+    for (int i = 0; i < n; ++i) {
+      x[i] = tile->verts[poly.verts[i] * 3];
+      z[i] = tile->verts[poly.verts[i] * 3 + 2];
+      cx += x[i] / n;
+      cz += z[i] / n;
+    }
+    NavPolyEdges& e = edges[size_t(p)];
+    bool convex = true;
+    for (int i = 0; i < n && convex; ++i) {
+      const int j = (i + 1) % n;
+      const double dx = x[j] - x[i], dz = z[j] - z[i], length = std::sqrt(dx * dx + dz * dz);
+      if (!(length > 0)) convex = false;
+      double nx = -dz / length, nz = dx / length;
+      if (nx * (cx - x[i]) + nz * (cz - z[i]) < 0) {
+        nx = -nx;
+        nz = -nz;
+      }
+      e.nx[i] = nx;
+      e.nz[i] = nz;
+      e.offset[i] = nx * x[i] + nz * z[i];
+      for (int k = 0; k < n && convex; ++k) convex = nx * x[k] + nz * z[k] - e.offset[i] >= -1e-6;
+    }
+    e.count = convex ? n : 0;
+  }
+  return edges;
+}
+
 }  // namespace
 
 float NavWorld::Impl::CrowdRadius() const {
@@ -102,9 +156,41 @@ bool NavWorld::Impl::FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* re
   return true;
 }
 
+bool NavWorld::Impl::InsideClear(NavPolyRef ref, Vector3 point) const {
+  // A thousandth of a unit is far beyond the rounding of the library's own
+  // tests at any field size, so they all see the point as this does.
+  constexpr double kClear = 1e-3;
+  if (!std::isfinite(point.x) || !std::isfinite(point.z)) return false;
+  const unsigned int index = mesh->decodePolyIdPoly(ref);
+  if (mesh->decodePolyIdTile(ref) != 0 || index >= polyEdges.size()) return false;
+  const NavPolyEdges& e = polyEdges[index];
+  for (int i = 0; i < e.count; ++i)
+    if (!(e.nx[i] * point.x + e.nz[i] * point.z - e.offset[i] > kClear)) return false;
+  return e.count > 0;
+}
+
+bool NavWorld::Impl::StraightPathInOnePolygon(Vector3 start, Vector3 end, const NavPolyRef* polys, int count,
+                                              int limit, std::vector<Vector3>* corners, bool* complete) const {
+  if (count != 1 || limit < 2 || !InsideClear(polys[0], start) || !InsideClear(polys[0], end)) return false;
+  float s[3], e[3];
+  ToMesh(start, s);
+  ToMesh(end, e);
+  corners->clear();
+  corners->push_back(FromMesh(s));
+  if (!dtVequal(s, e)) corners->push_back(FromMesh(e));
+  *complete = true;
+  return true;
+}
+
 bool NavWorld::Impl::FindNearest(Vector3 point, int32_t areaMask, NavNearestMemo& memo, NavPolyRef* ref,
                                  Vector3* onMesh) const {
-  if (!(memo.known && point == memo.asked && areaMask == memo.mask)) {
+  const bool sameAsk = memo.known && areaMask == memo.mask;
+  if (sameAsk && point != memo.asked && InsideClear(memo.ref, point)) {
+    // The mesh's own search would find the remembered polygon again, and on
+    // flat ground the point itself (its height is dropped with the plane).
+    memo.asked = point;
+    memo.onMesh = {point.x, 0, point.z};
+  } else if (!(sameAsk && point == memo.asked)) {
     if (!FindNearest(point, areaMask, &memo.ref, &memo.onMesh)) return false;
     memo.known = true;
     memo.asked = point;
@@ -144,6 +230,20 @@ bool NavWorld::Impl::PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 en
   return true;
 }
 
+int NavWorld::Impl::CornerLimit(int maxCorners) {
+  return maxCorners > 0 ? std::min(maxCorners, kMaxStraightCorners) : kMaxStraightCorners;
+}
+
+float NavWorld::Impl::PathLength(Vector3 start, const std::vector<Vector3>& corners, size_t count) {
+  float length = 0;
+  Vector3 previous = start;
+  for (size_t i = 0; i < count; ++i) {
+    length += Vector3::Distance(previous, corners[i]);
+    previous = corners[i];
+  }
+  return length;
+}
+
 float NavWorld::Impl::StraightPath(Vector3 start, Vector3 end, const NavPolyRef* polys, int count,
                                    std::vector<Vector3>* corners, int maxCorners, bool* complete) const {
   float s[3], e[3];
@@ -151,23 +251,12 @@ float NavWorld::Impl::StraightPath(Vector3 start, Vector3 end, const NavPolyRef*
   ToMesh(end, e);
   float buffer[kMaxStraightCorners * 3];
   unsigned char flags[kMaxStraightCorners];
-  const int limit = maxCorners > 0 ? std::min(maxCorners, kMaxStraightCorners) : kMaxStraightCorners;
   int n = 0;
-  query->findStraightPath(s, e, polys, count, buffer, flags, nullptr, &n, limit);
+  query->findStraightPath(s, e, polys, count, buffer, flags, nullptr, &n, CornerLimit(maxCorners));
   if (complete) *complete = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
-  if (corners) {
-    corners->clear();
-    corners->reserve(size_t(n));
-  }
-  float length = 0;
-  Vector3 previous = start;
-  for (int i = 0; i < n; ++i) {
-    const Vector3 c = FromMesh(&buffer[i * 3]);
-    length += Vector3::Distance(previous, c);
-    previous = c;
-    if (corners) corners->push_back(c);
-  }
-  return length;
+  corners->clear();
+  for (int i = 0; i < n; ++i) corners->push_back(FromMesh(&buffer[i * 3]));
+  return PathLength(start, *corners, corners->size());
 }
 
 void NavWorld::Impl::PlaceCrowdAgent(int index, NavPolyRef ref, Vector3 position, Vector3 velocity) {
@@ -218,6 +307,7 @@ NavWorld::BuildResult NavWorld::Build(const NavField& field, const NavWorldSetti
   if (!impl->crowd || !impl->crowd->init(settings.maxAgents, settings.maxAgentRadius, impl->mesh.get()))
     return fail("setting up the crowd failed");
   SetAvoidanceQualities(*impl->crowd);
+  impl->polyEdges = FlatPolygonEdges(*impl->mesh, impl->groundY);
   for (int mask = 0; mask < kFilterCount; ++mask) Impl::MakeFilter(mask, impl->crowd->getEditableFilter(mask));
 
   result.world.reset(new NavWorld(std::move(impl)));

@@ -25,13 +25,28 @@ struct NavNearestMemo {
   NavPolyRef ref = 0;
 };
 
+// The inward edge lines of one convex polygon of the ground plane:
+// nx * x + nz * z - offset is a point's distance inside edge i.
+struct NavPolyEdges {
+  int count = 0;  // 0: never answered from here
+  double nx[6], nz[6], offset[6];
+};
+
+// The corners last walked along an agent's followed path, with the most the
+// walk was allowed; dropped whenever the path changes (State::EditCorridor).
+struct NavCornersMemo {
+  bool known = false;
+  int limit = 0;
+  bool complete = false;
+  std::vector<Vector3> corners;
+};
+
 struct NavAgent::State {
   NavAgentSettings settings;
   bool enabled = true;
   bool onMesh = false;
   NavPolyRef poly = 0;   // the polygon under the agent while on the mesh
   Vector3 nextPosition;  // simulated, on the ground plane
-  Vector3 position;      // what the owner shows
   Vector3 velocity;
   bool updatePosition = true;
 
@@ -42,7 +57,16 @@ struct NavAgent::State {
   NavNearestMemo destinationNearest;
   NavNearestMemo warpNearest;
   NavNearestMemo planEndNearest;  // the destination's polygon, for re-plans
-  std::unique_ptr<dtPathCorridor, DetourFree> corridor;  // the followed path
+  // The followed path. Every change to it goes through EditCorridor, which
+  // forgets the corners remembered for it: the move tasks read the remaining
+  // distance and the step then steers by the same corners.
+  const dtPathCorridor& corridor() const { return *corridor_; }
+  dtPathCorridor& EditCorridor() {
+    corners.known = false;
+    return *corridor_;
+  }
+  std::unique_ptr<dtPathCorridor, DetourFree> corridor_;
+  NavCornersMemo corners;
   bool hasPath = false;
   bool pending = false;
   bool stale = false;
@@ -69,6 +93,11 @@ struct NavWorld::Impl {
   std::unique_ptr<dtNavMeshQuery, DetourFree> query;
   std::unique_ptr<dtCrowd, DetourFree> crowd;
   float groundY = 0;
+  // Each polygon's edges, by polygon index, when the whole mesh lies flat
+  // (empty otherwise). Built with the mesh, which never changes.
+  std::vector<NavPolyEdges> polyEdges;
+  int crowdMembers = 0;  // agents holding a crowd slot
+  bool crowdFullWarned = false;
   std::vector<NavAgent*> agents;  // creation order, which is also the update order
   std::vector<NavPolyRef> planScratch;  // the polygons of the path being planned, storage reused
 
@@ -83,19 +112,35 @@ struct NavWorld::Impl {
   mutable std::deque<std::pair<int32_t, dtQueryFilter>> filters;
   // The nearest polygon the mask allows within the placement extents.
   bool FindNearest(Vector3 point, int32_t areaMask, NavPolyRef* ref, Vector3* onMesh) const;
-  // The same, answered from `memo` when it holds this point and mask.
+  // The same, answered from `memo` when it holds this point and mask, or
+  // when the point lies inside the remembered polygon clear of its edges.
   bool FindNearest(Vector3 point, int32_t areaMask, NavNearestMemo& memo, NavPolyRef* ref, Vector3* onMesh) const;
+  // On a flat mesh, true when `point` lies inside polygon `ref` further than
+  // a hair from each of its edges. Polygons never overlap, so then `ref` is
+  // the one polygon the mesh's own searches find under the point, every other
+  // is further off, and the point is its own nearest point on the polygon.
+  bool InsideClear(NavPolyRef ref, Vector3 point) const;
   // Plans from (startRef, start) towards `end`. Fills the polygon corridor and
   // the point the path really ends at; false when no path can be made. With
   // `endMemo` the end's polygon is looked up through it.
   bool PlanCorridor(NavPolyRef startRef, Vector3 start, Vector3 end, int32_t areaMask,
                     std::vector<NavPolyRef>* polys, Vector3* pathEnd, bool* partial,
                     NavNearestMemo* endMemo = nullptr) const;
-  // Corners of a polygon corridor from `start` towards `end` and their
-  // length. With `maxCorners` the walk may stop early; `complete` then says
-  // whether the corners reach the end.
+  // Corners of a polygon corridor from `start` towards `end` (into
+  // `corners`) and their length. With `maxCorners` the walk may stop early;
+  // `complete` then says whether the corners reach the end.
   float StraightPath(Vector3 start, Vector3 end, const NavPolyRef* polys, int count, std::vector<Vector3>* corners,
                      int maxCorners = 0, bool* complete = nullptr) const;
+  // The corners of a one-polygon corridor whose ends both lie clear inside
+  // it, as the mesh library's walk finds them: the start, then the end
+  // unless it is the start within the library's own tolerance. False (and
+  // nothing written) when the corridor is not such a one.
+  bool StraightPathInOnePolygon(Vector3 start, Vector3 end, const NavPolyRef* polys, int count, int limit,
+                                std::vector<Vector3>* corners, bool* complete) const;
+  // The most corners a walk with `maxCorners` (0: no limit of its own) returns.
+  static int CornerLimit(int maxCorners);
+  // Length of the line from `start` through the first `count` corners.
+  static float PathLength(Vector3 start, const std::vector<Vector3>& corners, size_t count);
   // The largest radius among the crowd's agents, and the neighbour grid
   // sized from it before each crowd update.
   float CrowdRadius() const;

@@ -88,23 +88,15 @@ void UISkinInvenFrame::RefreshCellView() {
 // --- the header row
 
 bool UISkinMiddleFrame::LoadFields(const Fields& fields) {
-  ReadSlot(fields, "TextCardList", TextCardList);
-  ReadSlot(fields, "TextSort", TextSort);
+  UISortBarFrame::LoadFields(fields);
   ReadSlot(fields, "TextHPRate", TextHPRate);
-  ReadSlot(fields, "ButtonSort", ButtonSort);
   ReadSlot(fields, "ButtonHPInfo", ButtonHPInfo);
   return fields.ok();
 }
 
 void UISkinMiddleFrame::Awake() {
-  UIBaseCardFrame::Awake();
-  collection::Bind(ButtonSort, [this] { OnSortClick(); });
+  UISortBarFrame::Awake();
   collection::Bind(ButtonHPInfo, [this] { OnHPIncreaseInfoClick(); });
-}
-
-void UISkinMiddleFrame::OnEnter() {
-  ResolveSlotsOnce();
-  RefreshCellView();
 }
 
 void UISkinMiddleFrame::RefreshCellView() {
@@ -113,8 +105,6 @@ void UISkinMiddleFrame::RefreshCellView() {
                             Format(" ({0}/{1})", user.GetOpenSkinCount(), int(user.skinDataList.size())));
   SetText(TextHPRate, Format("{0:0.##}%", Data::Game().GetSkinHPRate() * 100));
 }
-
-void UISkinMiddleFrame::OnSortClick() { UIStateManager::Send(EventName::OnInvenSort); }
 
 void UISkinMiddleFrame::OnHPIncreaseInfoClick() {
   UIStateManager::Send(EventName::OnPopover, PopoverParam::Create(LocalizeManager::Localize("Localize_ToolTip_22")));

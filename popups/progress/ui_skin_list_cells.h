@@ -49,16 +49,17 @@ class UISkinInvenFrame : public UIBaseCardFrame {
   bool LoadFields(const Fields& fields) override;
 };
 
-class UISkinMiddleFrame : public UIBaseCardFrame {
+// The workshop's header bar: the sort bar with the total health bonus beside the count and the sort.
+class UISkinMiddleFrame : public UISortBarFrame {
  public:
-  Slot<Label> TextCardList, TextSort, TextHPRate;
-  Slot<qm::Button> ButtonSort, ButtonHPInfo;
+  Slot<Label> TextHPRate;
+  Slot<qm::Button> ButtonHPInfo;
 
-  void OnEnter() override;
   void RefreshCellView() override;
-  void OnSortClick();
+  // "OnPopover" with the total bonus's explanation.
   void OnHPIncreaseInfoClick();
 
+  // "TextHPRate", "ButtonHPInfo" (paths) beside the bar's.
   bool LoadFields(const Fields& fields) override;
 
  protected:

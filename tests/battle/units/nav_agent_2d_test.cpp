@@ -95,6 +95,28 @@ TEST_F(NavAgent2DTest, AnAgentTooFarFromItsObjectComesBackUnderItOnlyWithACollid
   }
 }
 
+// A standing unit's object is moved by someone else, directly or through
+// its parent, after its agent had settled under it: the next step puts it
+// back on the agent.
+TEST_F(NavAgent2DTest, AnObjectMovedOffItsStandingAgentIsPutBackOnIt) {
+  GameObject& holder = engine.world().CreateObject("Holder");
+  NavAgent2D& agent = Bare({1, 1}, false);
+  agent.transform().SetParent(&holder.transform());
+  Frames(2);
+  const Vector2 standing = NavToField(agent.agent()->position());
+  auto onAgent = [&](const char* what) {
+    Frames(1);
+    EXPECT_EQ(agent.transform().position().x, standing.x) << what;
+    EXPECT_EQ(agent.transform().position().y, standing.y) << what;
+  };
+  agent.transform().SetPosition({standing.x + 0.3f, standing.y, 0});
+  onAgent("the object itself moved");
+  holder.transform().SetPosition({0.25f, -0.5f, 0});
+  onAgent("its parent moved");
+  Frames(3);
+  onAgent("nothing moved");
+}
+
 TEST_F(NavAgent2DTest, AfterTheExitTheAgentReadsTheOriginAndIgnoresItsSetters) {
   NavAgent2D& agent = Bare({2, 2}, false);
   agent.OnExit();

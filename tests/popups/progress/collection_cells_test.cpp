@@ -141,6 +141,13 @@ TEST_F(CollectionCellsTest, TheHeaderRowsCountAndAnswerTheirButtons) {
   skinHeader.OnEnter();
   EXPECT_EQ(TextOf(skinHeader.TextCardList), Text("Localize_Common_210") + Format(" ({0}/{1})", User().GetOpenSkinCount(),
                                                                                   int(User().skinDataList.size())));
+  EXPECT_EQ(TextOf(skinHeader.TextHPRate), Format("{0:0.##}%", Game().GetSkinHPRate() * 100));
+  messages.clear();
+  CollectionFixture::Tap(skinHeader.ButtonSort.get());
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(EventName::OnInvenSort)}) << "the shared bar's sort";
+  messages.clear();
+  CollectionFixture::Tap(skinHeader.ButtonHPInfo.get());
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(EventName::OnPopover)}) << "the health bonus's explanation";
   auto& elem = Make<UISkinCardElem>("ui/town/UISkinCardElem");
   elem.OnEnter({eCardElemType::Card, "Card_10001"});
   messages.clear();

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/backend_service.h"
+#include "app/pool_manager.h"
 #include "app/localize_manager.h"
 #include "data/shop_data.h"
 #include "data/table_shop.h"
@@ -99,6 +100,43 @@ TEST_F(CurrencyOffersTest, AFailedVideoLeavesTheChanceOpenAndGrantsNothing) {
   EXPECT_EQ(User().gem, gems);
   EXPECT_EQ(User().adsChanceRewardCount, 0);
   EXPECT_EQ(Count(EventName::OpenRewardPopup), 0);
+}
+
+TEST_F(CurrencyOffersTest, AClosedChanceGoesBackToThePoolAndOpensAgainFresh) {
+  Start();
+  Spawner* copies = PoolManager::UIPopupPool() ? PoolManager::UIPopupPool()->Find("UIAdRewardChancePopup") : nullptr;
+  ASSERT_NE(copies, nullptr) << "the chance is one of the pooled popups";
+  UIAdRewardChancePopupState* popup = OpenChance(50);
+  ASSERT_TRUE(popup && popup->View());
+  UIAdRewardChancePopupView* first = popup->View();
+  Run(3.1);
+  Tap(first->AnimationClose);
+  StepReal(1);  // past the closing clip
+  ASSERT_EQ(Top<UIAdRewardChancePopupState>(), nullptr) << "its close control closed it";
+  EXPECT_TRUE(copies->Owns(first->gameObject())) << "not destroyed";
+  EXPECT_EQ(copies->idleCount(), 1u) << "back in the pool";
+  EXPECT_EQ(copies->spawnedCount(), 0u);
+
+  // The second opening takes the same copy, drawn and timed anew.
+  popup = OpenChance(80);
+  ASSERT_TRUE(popup && popup->View());
+  UIAdRewardChancePopupView& view = *popup->View();
+  EXPECT_EQ(&view, first) << "the pooled copy, not a new one";
+  EXPECT_EQ(view.TextAmount->text(), "80");
+  EXPECT_FALSE(Shown(view.AnimationClose)) << "the close control hidden again";
+  Run(2.9);
+  PressBackKey();
+  EXPECT_EQ(Top<UIAdRewardChancePopupState>(), popup) << "refused again during its first 3 s";
+  Run(0.3);
+  EXPECT_TRUE(Shown(view.AnimationClose));
+  const int gems = User().gem;
+  ServiceSettings::Get().adsWatchedWithoutAdapter = true;
+  Tap(view.ButtonAds);
+  StepReal(1.5);
+  EXPECT_EQ(Top<UIAdRewardChancePopupState>(), nullptr);
+  EXPECT_EQ(User().gem, gems + 80) << "the second opening's amount, once";
+  EXPECT_EQ(copies->idleCount(), 1u) << "back again after a watched video";
+  EXPECT_EQ(copies->spawnedCount(), 0u);
 }
 
 TEST_F(CurrencyOffersTest, TheTownsAdviceShowsOnlyOnceTheTownIsOpen) {

@@ -543,8 +543,7 @@ BattleLeftovers BattleRoad::Leftovers() const {
       left.lobbyPopups = popups->children().size();
       popupTrees.push_back(popups);
     }
-  if (GameObject* pool = const_cast<Engine&>(engine).world().FindByName("UIPopupPool(Clone)"))
-    popupTrees.push_back(&pool->transform());
+  if (Pool* pool = PoolManager::UIPopupPool()) popupTrees.push_back(&pool->transform());
   for (size_t k = 0; k < popupTrees.size(); ++k) {
     --left.objects;
     popupTrees.insert(popupTrees.end(), popupTrees[k]->children().begin(), popupTrees[k]->children().end());
