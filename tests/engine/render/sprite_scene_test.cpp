@@ -229,9 +229,6 @@ TEST_F(SpriteSceneTest, OverlayPassesDrawAfterTheWorldInTheirOrder) {
   EXPECT_EQ(fb().GetPixel(50, 50), kBlue);
 }
 
-}  // namespace
-}  // namespace qm::test
-
 // The camera skips its clear under a picture that hides the whole screen; a
 // cover that falls short anywhere must still show the clear, not the last frame.
 struct CoverCase {
@@ -286,3 +283,6 @@ TEST(SpriteOpaqueTest, TheOpaqueMarkFollowsTheTexturesPixels) {
   texture.data()[2 * 4 + 2] = Rgba8{1, 2, 3, 255};
   EXPECT_TRUE(sprite.opaque());
 }
+
+}  // namespace
+}  // namespace qm::test
