@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/before_draw.h"
 #include "engine/render/camera.h"
@@ -69,15 +70,6 @@ void RenderSystem::Render(Engine& engine) {
   for (Camera* camera : cameras) {
     ++stats_.cameras;
     const Rect viewport = camera->pixelRect();
-    if (camera->clearFlags() == CameraClearFlags::SolidColor) {
-      Color bg = camera->backgroundColor();
-      bg.a = 1;
-      const Rgba8 px = Rgba8::FromColor(bg);
-      // Viewport rows: screen y runs up, framebuffer rows down.
-      const int x0 = static_cast<int>(viewport.x), w = static_cast<int>(viewport.width);
-      const int top = framebuffer_.height() - static_cast<int>(viewport.yMax());
-      framebuffer_.FillRect(x0, top, w, static_cast<int>(viewport.height), px);
-    }
     const auto planes = camera->CalculateFrustumPlanes();
     items.clear();
     for (Renderer* r : registry.renderers()) {
@@ -97,6 +89,20 @@ void RenderSystem::Render(Engine& engine) {
       return a.serial < b.serial;
     });
     const RenderContext context{framebuffer_, *camera, camera->worldToScreen(), &viewport};
+    // No clear where the first thing drawn (the battlefield) hides all of it;
+    // only a whole-pixel viewport clears exactly the pixels its clip draws.
+    const bool wholePixels = viewport.x == std::floor(viewport.x) && viewport.y == std::floor(viewport.y) &&
+                             viewport.width == std::floor(viewport.width) && viewport.height == std::floor(viewport.height);
+    const bool hidden = wholePixels && !items.empty() && items.front().renderer->CoversOpaque(context, viewport);
+    if (camera->clearFlags() == CameraClearFlags::SolidColor && !hidden) {
+      Color bg = camera->backgroundColor();
+      bg.a = 1;
+      const Rgba8 px = Rgba8::FromColor(bg);
+      // Viewport rows: screen y runs up, framebuffer rows down.
+      const int x0 = static_cast<int>(viewport.x), w = static_cast<int>(viewport.width);
+      const int top = framebuffer_.height() - static_cast<int>(viewport.yMax());
+      framebuffer_.FillRect(x0, top, w, static_cast<int>(viewport.height), px);
+    }
     for (const Item& item : items) {
       item.renderer->Draw(context);
       lastOrder_.push_back(item.renderer);

@@ -55,6 +55,10 @@ class Renderer : public Component {
   // World-space box of what this renderer draws; used for culling.
   virtual Bounds bounds() const = 0;
   virtual void Draw(const RenderContext& context) = 0;
+  // True when Draw leaves every pixel of `area` (screen pixels, whole-pixel
+  // edges, inside the context's clip) opaque whatever it held before, so a
+  // clear beneath would never show.
+  virtual bool CoversOpaque(const RenderContext&, const Rect& /*area*/) const { return false; }
 
   // Template fields shared by every renderer: "sortingLayer", "sortingOrder",
   // "material" (a shared material's name; unknown names add a plain one).

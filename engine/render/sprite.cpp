@@ -12,6 +12,25 @@ Bounds Sprite::bounds() const {
   return Bounds{Vector3(centre), Vector3(s * 0.5f)};
 }
 
+bool Sprite::opaque() const {
+  if (!texture) return false;
+  if (opaqueOf_ == texture->id() && opaqueVersion_ == texture->pixelsVersion()) return opaque_;
+  opaqueOf_ = texture->id();
+  opaqueVersion_ = texture->pixelsVersion();
+  const PixelRect& r = rect;
+  opaque_ = r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= texture->width() &&
+            r.y + r.height <= texture->height();
+  for (int y = r.y; opaque_ && y < r.y + r.height; ++y) {
+    const Rgba8* row = texture->data() + static_cast<size_t>(y) * texture->width();
+    for (int x = r.x; x < r.x + r.width; ++x)
+      if (row[x].a != 255) {
+        opaque_ = false;
+        break;
+      }
+  }
+  return opaque_;
+}
+
 int Sprite::outlineRadius() const { return std::max(2, static_cast<int>(std::lround(pixelsPerUnit * 0.04f))); }
 
 const Texture& Sprite::OutlineMask() const {

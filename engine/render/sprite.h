@@ -31,8 +31,16 @@ class Sprite {
   const Texture& OutlineMask() const;
   int outlineRadius() const;
 
+  // Every texel of the rect fully opaque, so drawing it plainly hides what
+  // lies beneath. Worked out on first use and kept until the texture's
+  // pixels change.
+  bool opaque() const;
+
  private:
   mutable std::unique_ptr<Texture> outline_;
+  mutable uint64_t opaqueOf_ = 0;  // the texture's id
+  mutable uint64_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
 };
 
 }  // namespace qm

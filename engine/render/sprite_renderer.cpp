@@ -1,5 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/fields.h"
@@ -89,6 +90,26 @@ void SpriteRenderer::Draw(const RenderContext& context) {
     const Affine2 local = i == body ? bodyPose : bodyPose * posed(i, parts_->joints[i] - parts_->joints[body]);
     DrawSprite(context.framebuffer, *part, figure * local, look, plain, {}, context.clip);
   }
+}
+
+bool SpriteRenderer::CoversOpaque(const RenderContext& context, const Rect& area) const {
+  const Sprite* s = sprite();
+  // A sliced picture's nine pieces tile its rect edge to edge.
+  if (!s || parts_ || options_.fill.method != FillMethod::None) return false;
+  const SpriteLook look = ResolveSpriteLook(properties(), color_);
+  // Grey and flash keep each texel's alpha; a clip, a dissolve or a see-through tint do not.
+  const QuadShading& sh = look.shading;
+  if (sh.clipBottom > 0 || sh.dissolve > 0 || sh.tint.a * 255.0f + 0.5f < 255.0f || !s->opaque()) return false;
+  Vector2 size = s->size();
+  if (options_.mode == SpriteDrawMode::Sliced && size_.x > 0 && size_.y > 0) size = size_;
+  const Affine2 m = context.worldToScreen * ToAffine2(transform().localToWorld());
+  if (m.b != 0 || m.c != 0) return false;
+  const Vector2 p0 = m.Apply({-s->pivot.x * size.x, -s->pivot.y * size.y});
+  const Vector2 p1 = m.Apply({(1 - s->pivot.x) * size.x, (1 - s->pivot.y) * size.y});
+  // A pixel's centre half a pixel inside the area's edge must fall inside the
+  // picture with room to spare.
+  return std::min(p0.x, p1.x) <= area.xMin() - 1 && std::max(p0.x, p1.x) >= area.xMax() + 1 &&
+         std::min(p0.y, p1.y) <= area.yMin() - 1 && std::max(p0.y, p1.y) >= area.yMax() + 1;
 }
 
 namespace {

@@ -48,6 +48,8 @@ class SpriteRenderer : public Renderer {
 
   Bounds bounds() const override;
   void Draw(const RenderContext& context) override;
+  // A whole opaque picture (simple or sliced) drawn plainly and unrotated over all of the area.
+  bool CoversOpaque(const RenderContext& context, const Rect& area) const override;
 
   // "sprite", "color", "flipX", "flipY", "drawMode" ("Simple"/"Sliced"), "size",
   // "fillMethod" ("None"/"Horizontal"/"Vertical"/"Radial360"), "fillAmount",

@@ -34,6 +34,7 @@ Rgba8 Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Rgba8 p) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++pixelsVersion_;
   pixels_[static_cast<size_t>(y) * width_ + x] = p;
 }
 

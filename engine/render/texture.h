@@ -32,8 +32,15 @@ class Texture {
   // Process-unique, for caches keyed by texture.
   uint64_t id() const { return id_; }
 
-  Rgba8* data() { return pixels_.data(); }
+  // Writable pixels mark the texture changed (see pixelsVersion()).
+  Rgba8* data() {
+    ++pixelsVersion_;
+    return pixels_.data();
+  }
   const Rgba8* data() const { return pixels_.data(); }
+  // Changes whenever the pixels may have changed (SetPixel, writable data()),
+  // so what is worked out from them can tell when to work it out again.
+  uint64_t pixelsVersion() const { return pixelsVersion_; }
   // Premultiplied pixel; transparent outside.
   Rgba8 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Rgba8 premultiplied);
@@ -49,6 +56,7 @@ class Texture {
   int width_;
   int height_;
   uint64_t id_;
+  uint64_t pixelsVersion_ = 0;
   std::vector<Rgba8> pixels_;
 };
 

@@ -229,5 +229,60 @@ TEST_F(SpriteSceneTest, OverlayPassesDrawAfterTheWorldInTheirOrder) {
   EXPECT_EQ(fb().GetPixel(50, 50), kBlue);
 }
 
+// The camera skips its clear under a picture that hides the whole screen; a
+// cover that falls short anywhere must still show the clear, not the last frame.
+struct CoverCase {
+  const char* name;
+  Vector3 scale;
+  float angle;  // degrees about z
+  float alpha;
+  float fill;   // a horizontal fill's amount
+  Vector2 probe;  // world point that must show the clear (or the tint over it)
+  Rgba8 expected;
+};
+
+class CoverTest : public RenderFixture, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoverTest, ACoverThatFallsShortStillShowsTheClear) {
+  const CoverCase& c = GetParam();
+  SpriteRenderer& cover = AddSprite("Green", {0, 0, 0});
+  cover.transform().SetLocalScale({6, 12, 1});
+  Frame();
+  ASSERT_EQ(AtWorld({-2.45f, 4.95f}), kGreen);  // the whole screen, corner to corner
+  ASSERT_EQ(AtWorld({2.45f, -4.95f}), kGreen);
+  cover.SetSprite(std::string_view("Red"));
+  cover.transform().SetLocalScale(c.scale);
+  cover.transform().SetLocalEulerAngles({0, 0, c.angle});
+  cover.SetColor(Color{1, 1, 1, c.alpha});
+  if (c.fill < 1) cover.SetFill(FillSettings{FillMethod::Horizontal, c.fill, FillOrigin::Left, true});
+  Frame();
+  EXPECT_EQ(AtWorld(c.probe), c.expected);
+  EXPECT_EQ(AtWorld({-1, 0}), c.alpha < 1 ? c.expected : kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, CoverTest,
+    ::testing::Values(CoverCase{"Whole", {6, 12, 1}, 0, 1, 1, {2.45f, 4.95f}, kRed},
+                      CoverCase{"ShortOfTheEdge", {4.9f, 12, 1}, 0, 1, 1, {2.48f, 0}, kBlack},
+                      CoverCase{"Turned", {6, 12, 1}, 10, 1, 1, {2.45f, 4.95f}, kBlack},
+                      CoverCase{"SeeThrough", {6, 12, 1}, 0, 0.5f, 1, {2.45f, 4.95f}, Rgba8{128, 0, 0, 255}},
+                      CoverCase{"HalfFilled", {6, 12, 1}, 0, 1, 0.5f, {2, 0}, kBlack}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+
+TEST(SpriteOpaqueTest, TheOpaqueMarkFollowsTheTexturesPixels) {
+  Texture texture("T", 4, 4);
+  Sprite sprite;
+  sprite.texture = &texture;
+  sprite.rect = PixelRect{1, 1, 2, 2};
+  EXPECT_FALSE(sprite.opaque());
+  for (int y = 1; y < 3; ++y)
+    for (int x = 1; x < 3; ++x) texture.SetPixel(x, y, Rgba8{10, 20, 30, 255});
+  EXPECT_TRUE(sprite.opaque());  // pixels outside the rect do not count
+  texture.SetPixel(2, 2, Rgba8{5, 5, 5, 128});
+  EXPECT_FALSE(sprite.opaque());
+  texture.data()[2 * 4 + 2] = Rgba8{1, 2, 3, 255};
+  EXPECT_TRUE(sprite.opaque());
+}
+
 }  // namespace
 }  // namespace qm::test
