@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "bases_fixture.h"
 #include "engine/render/camera.h"
@@ -56,8 +59,10 @@ TEST_F(BasesScreenshotTest, TheCastleAndTheHalvedPortalShowOnTheGround) {
   ASSERT_EQ(portal.View->SpriteRenderer->sprite(), CatalogueSprite("Portal_Breaking"));
 
   Run(0.2f);  // the number has risen
-  // In the temporary folder: a run from a source tree must not leave the shot behind.
-  const std::string file = (std::filesystem::temp_directory_path() / "qm_bases_screenshot.png").string();
+  // In the temporary folder: a run from a source tree must not leave the shot
+  // behind, and a run beside another (two checkouts, a repeat) has its own file.
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("qm_bases_screenshot_" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(render.framebuffer().SavePng(file).ok);
   Framebuffer shot;
   ASSERT_TRUE(shot.LoadPng(file).ok);
